@@ -1,0 +1,5 @@
+#include "content/Content.h"
+
+namespace pz::content {
+void RegisterAll() {}
+} // namespace pz::content

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace pz {
+
+// The machine-readable event log: one JSON object per line with the frame number, game time and
+// real time, never the machine's clock, so the same inputs give the same bytes. Main thread only
+// (log lines from other threads are queued by the log sink).
+class EventLog {
+public:
+    // Opens (truncates) the log file; false when it cannot be created.
+    static bool Open(const std::string& path);
+    static void Close();
+    static bool IsOpen();
+    // Writes {"frame":..,"time":..,"real":..,"type":type, ...fields}.
+    static void Write(std::string_view type, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    // Also records every log line as type "log" (call once after Open).
+    static void CaptureLog();
+    // Records scene loads and unloads of the current engine as type "scene".
+    static void CaptureScenes();
+};
+
+} // namespace pz
