@@ -1,5 +1,19 @@
 #include "content/Content.h"
 
+#include "content/customization/CustomizationContent.h"
+#include "content/flow/FlowContent.h"
+#include "content/settings/DataContent.h"
+
 namespace pz::content {
-void RegisterAll() {}
+
+void RegisterAll() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterDataContent();
+    RegisterCustomizationContent();
+    RegisterFlowContent();
+    RegisterScenes();
+}
+
 } // namespace pz::content

@@ -144,7 +144,7 @@ void Destroy(Object* object) {
 }
 void Destroy(Ref<GameObject> object) { Destroy(object.Get()); }
 
-void DontDestroyOnLoad(GameObject* object) {
+void KeepAcrossSceneLoads(GameObject* object) {
     if (!object || object->IsPrototype()) return;
     GameObject& root = object->GetTransform().Root().GetGameObject();
     const int target = SceneManager::DontDestroyScene().handle;

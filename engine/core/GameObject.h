@@ -62,7 +62,7 @@ private:
     friend class SceneManager;
     friend class Transform;
     friend class Component;
-    friend void DontDestroyOnLoad(GameObject* object);
+    friend void KeepAcrossSceneLoads(GameObject* object);
 
     GameObject() = default;
     static GameObject* CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> t);
@@ -84,7 +84,7 @@ private:
 void Destroy(Object* object);
 void Destroy(Ref<GameObject> object);
 // Moves the object's root into the scene that survives scene loads.
-void DontDestroyOnLoad(GameObject* object);
+void KeepAcrossSceneLoads(GameObject* object);
 
 // ---- templates ----
 

@@ -14,10 +14,21 @@ bool MainThreadRunner::s_HasMainThread = false;
 uint32_t MainThreadRunner::s_DrainCount = 0;
 
 void MainThreadRunner::OnCreate() {
-    DontDestroyOnLoad(&GetGameObject());
+    if (s_Instance && s_Instance != this) {
+        Log::Error("MainThreadRunner instance already exists. The one from the scene " +
+                   GetGameObject().GetScene().Name() + " shouldn't exist.");
+        pz::Destroy(this);
+        return;
+    }
+    s_Instance = this;
+    KeepAcrossSceneLoads(&GetGameObject());
     std::lock_guard lock(s_Lock);
     MainThread = std::this_thread::get_id();
     s_HasMainThread = true;
+}
+
+void MainThreadRunner::OnDestroy() {
+    if (s_Instance == this) s_Instance = nullptr;
 }
 
 void MainThreadRunner::Update() {
@@ -96,6 +107,7 @@ size_t MainThreadRunner::QueuedCount() {
 void MainThreadRunner::ResetForTests() {
     std::lock_guard lock(s_Lock);
     m_Actions.clear();
+    s_Instance = nullptr;
     s_HasMainThread = false;
     MainThread = {};
 }

@@ -34,8 +34,10 @@ public:
 protected:
     void OnCreate() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    static inline MainThreadRunner* s_Instance = nullptr;
     static void Drain();
 
     static std::recursive_mutex s_Lock; // re-entrant: actions run under it and may call Run

@@ -76,7 +76,7 @@ TEST_F(SceneTest, AsynchronousLoadAndUnloadCompleteOnTheNextFrame) {
 TEST_F(SceneTest, SurvivingObjectsOutliveSingleLoads) {
     GameObject* keeper = GameObject::Create("Keeper");
     GameObject::Create("Child", &keeper->GetTransform());
-    DontDestroyOnLoad(keeper);
+    KeepAcrossSceneLoads(keeper);
     GameObject* local = GameObject::Create("Local");
     Ref<GameObject> keeperRef(keeper), localRef(local);
     SceneManager::LoadScene("S1");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pz::app {
+
+// Everything the command line can ask for.
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;          // empty: the user's data folder
+    std::string contentDir;       // empty: the built-in content
+    uint32_t seed = 1;
+    std::optional<int> level;     // play from this raw level
+    std::string scene;            // open one scene instead of booting
+    std::optional<uint64_t> frames;
+    std::optional<double> seconds;
+    std::string clock;            // ISO 8601 local time
+    std::string inputScript;
+    std::string eventsFile;
+    std::string remoteConfig;
+    std::string screenshot;
+    // Sub-commands: "save dump FILE", "content check [DIR]", "notifications".
+    std::vector<std::string> command;
+};
+
+// Parses argv; returns an exit code to stop with (0 for --help) or no value to run.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out);
+
+// The folder for saves and preferences when none is given.
+std::string DefaultDataDir();
+
+} // namespace pz::app

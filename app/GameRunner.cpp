@@ -1,0 +1,124 @@
+#include "app/GameRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/flow/Bootstrap.h"
+#include "game/flow/GameInstance.h"
+#include "game/player/PlayerData.h"
+
+namespace pz::app {
+namespace {
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+bool HasDisplay() {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+bool PrepareFolders(const AppOptions& o) {
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir)) {
+        std::fprintf(stderr, "pawzolla: cannot use data folder '%s'\n", dataDir.c_str());
+        return false;
+    }
+    Application::SetPersistentDataPath(dataDir);
+    if (!o.contentDir.empty()) {
+        if (!std::filesystem::is_directory(std::filesystem::path(o.contentDir) / "JSON")) {
+            std::fprintf(stderr, "pawzolla: '%s' holds no JSON/ folder\n", o.contentDir.c_str());
+            return false;
+        }
+        Application::SetStreamingAssetsPath(o.contentDir);
+    }
+    return true;
+}
+
+// Boots as the application does, or opens one scene for development.
+bool Start(const AppOptions& o) {
+    if (!o.scene.empty()) {
+        if (!SceneManager::LoadScene(o.scene).IsValid()) return false;
+        return true;
+    }
+    SceneManager::LoadScene("Boot");
+    QelBootstrap::Bootstrap::AutoLoad();
+    if (o.level && PlayerData::Instance()) {
+        // Like the level selector: play from this level without touching the save.
+        PlayerData::Instance()->Level = *o.level;
+        GameInstance::SetLevel(*o.level);
+        GameInstance::Attempts = 0;
+    }
+    return true;
+}
+
+// A headless run with nothing to stop it ends after this much game time.
+constexpr double kHeadlessDefaultSeconds = 60.0;
+
+bool ShouldStop(const AppOptions& o, const Engine& engine) {
+    if (o.frames) return engine.Time().FrameCount >= *o.frames;
+    const double limit = o.seconds ? *o.seconds : (o.headless ? kHeadlessDefaultSeconds : -1.0);
+    return limit >= 0 && engine.Time().GameTime + 1e-9 >= limit;
+}
+} // namespace
+
+int RunGame(const AppOptions& o) {
+    if (!o.headless && !HasDisplay()) {
+        std::fprintf(stderr, "pawzolla: no display found (set DISPLAY, or run with --headless)\n");
+        return 2;
+    }
+    if (!o.headless) {
+        std::fprintf(stderr, "pawzolla: the window is not available in this build yet; run with --headless\n");
+        return 2;
+    }
+    if (!PrepareFolders(o)) return 1;
+
+    if (!o.eventsFile.empty() && !EventLog::Open(o.eventsFile)) {
+        std::fprintf(stderr, "pawzolla: cannot write the event log '%s'\n", o.eventsFile.c_str());
+        return 1;
+    }
+    Random::InitState(o.seed);
+    int exitCode = 0;
+    {
+        Engine engine;
+        int64_t start = 0;
+        if (!o.clock.empty()) {
+            if (!WallClock::ParseIso8601(o.clock.c_str(), start)) {
+                std::fprintf(stderr, "pawzolla: --clock wants an ISO 8601 local time, e.g. 2026-12-23T09:30:00\n");
+                return 1;
+            }
+            WallClock::Set(start);
+        } else if (!o.headless) {
+            WallClock::SetToSystemLocalTime();
+        }
+        EventLog::CaptureLog();
+        EventLog::CaptureScenes();
+        EventLog::Write("run", {{"seed", o.seed}, {"headless", o.headless}, {"scene", o.scene}});
+        Preferences::Load();
+        content::RegisterAll();
+
+        if (!Start(o)) {
+            exitCode = 1;
+        } else {
+            while (!ShouldStop(o, engine)) engine.Tick(kHeadlessFrameTime);
+        }
+        EventLog::StopCapturingScenes();
+        EventLog::Write("exit", {{"code", exitCode}});
+    }
+    EventLog::Close();
+    return exitCode;
+}
+
+} // namespace pz::app

@@ -1,0 +1,45 @@
+#include "content/flow/FlowContent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "game/data/GameSettings.h"
+#include "game/flow/Bootstrap.h"
+#include "game/flow/MainThreadRunner.h"
+#include "game/flow/PawzollaGameflow.h"
+#include "game/flow/RoutineStarterInitializer.h"
+#include "game/flow/TemplateSpawner.h"
+
+namespace pz::content {
+
+void RegisterFlowContent() {
+    Resources::RegisterAsset<RoutineStarterInitializer>(
+        "RoutineStarterInitializer", [] { return std::make_unique<RoutineStarterInitializer>(); });
+    Resources::RegisterAsset<TemplateSpawner>("TemplateSpawner", [] {
+        auto spawner = std::make_unique<TemplateSpawner>();
+        spawner->Templates = {"MainThreadRunner"};
+        return spawner;
+    });
+    Resources::RegisterAsset<Gameflow>("Gameflow", [] {
+        auto flow = std::make_unique<PawzollaGameflow>();
+        // Off until the first-time cinematics exist: a new player starts from the front end.
+        flow->m_UseFTUE = false;
+        flow->m_ResetSave = false;
+        return flow;
+    });
+
+    Resources::RegisterTemplate("MainThreadRunner", [](GameObject& root) { root.AddComponent<MainThreadRunner>(); });
+
+    // Settings first: the flow's first boot step reads them; the runner before the flow, whose
+    // first step loads content through it.
+    Resources::RegisterTemplate(QelBootstrap::Bootstrap::TemplatePath, [](GameObject& root) {
+        auto* bootstrap = root.AddComponent<QelBootstrap::Bootstrap>();
+        bootstrap->BootstrapSystems = {
+            Resources::Load<GameSettings>("GameSettings"),
+            Resources::Load<RoutineStarterInitializer>("RoutineStarterInitializer"),
+            Resources::Load<TemplateSpawner>("TemplateSpawner"),
+            Resources::Load<Gameflow>("Gameflow"),
+        };
+    });
+}
+
+} // namespace pz::content

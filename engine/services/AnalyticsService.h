@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace pz {
+
+// The local game-analytics service: appends every design and progression event as a JSON line
+// to "analytics.jsonl" in the data folder and to the event log (type "analytics").
+class AnalyticsService {
+public:
+    static constexpr const char* FileName = "analytics.jsonl";
+
+    static void DesignEvent(const std::string& name);
+    static void DesignEvent(const std::string& name, float value);
+    // kind: "start", "complete", "fail"; score is ignored for "start".
+    static void ProgressionEvent(const std::string& kind, const std::string& level, int score = 0);
+    static void EarnMoney(const std::string& level, int earned, int total);
+    // Number of events recorded in this process (for tests and tools).
+    static int EventCount();
+};
+
+} // namespace pz

@@ -1,0 +1,382 @@
+#include "game/flow/Gameflow.h"
+
+#include <string>
+
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/ads/AdProvider.h"
+#include "game/ads/AdsPlayer.h"
+#include "game/ads/GA.h"
+#include "game/data/GameSettings.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/GameInstance.h"
+#include "game/flow/RoutineStarter.h"
+#include "game/meta/CustomizationDatabase.h"
+#include "game/meta/DailyRewardDatabase.h"
+#include "game/meta/ObjectiveDatabase.h"
+#include "game/meta/PushNotification.h"
+#include "game/player/PlayerData.h"
+#include "game/player/SaveSystem.h"
+#include "game/screens/LevelIntro.h"
+
+namespace pz {
+
+Gameflow* Gameflow::s_Instance = nullptr;
+bool Gameflow::s_LoadingDone = false;
+
+Event<> Gameflow::OnActionPhaseStart;
+Event<> Gameflow::OnActionPhaseReset;
+Event<bool> Gameflow::OnActionPhaseEnd;
+Event<> Gameflow::OnActionPhaseSuccess;
+Event<> Gameflow::OnActionPhaseFailure;
+Event<> Gameflow::OnFirstTimeUserExperience;
+Event<> Gameflow::OnPauseGame;
+Event<> Gameflow::OnResumeGame;
+Event<Scene> Gameflow::OnLeaveScene;
+
+namespace {
+// Static operations need the flow; without it they log and do nothing.
+Gameflow* Flow(const char* operation) {
+    Gameflow* flow = Gameflow::Instance();
+    if (!flow) Log::Error(std::string("Gameflow.") + operation + ": the game flow is not initialised");
+    return flow;
+}
+void WriteScreen(const char* action, const std::string& scene) {
+    EventLog::Write("screen", {{"action", action}, {"scene", scene}});
+}
+} // namespace
+
+Gameflow::~Gameflow() {
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+void Gameflow::ResetForTests() {
+    s_Instance = nullptr;
+    s_LoadingDone = false;
+}
+
+void Gameflow::Init() {
+    s_Instance = this;
+    RoutineStarter::Launch(BootSequence());
+}
+
+void Gameflow::OnLoadingDone() { s_LoadingDone = true; }
+
+Routine Gameflow::BootSequence() {
+    GameSettings* settings = GameSettings::Instance();
+    if (settings && settings->PushNotifications.Enabled) {
+        std::vector<std::string> ids;
+        for (const auto& entry : settings->PushNotifications.Entries) ids.push_back(entry.id);
+        PushNotification::Initialize(ids);
+    }
+
+    {
+        const int count = SceneManager::SceneCount();
+        const Scene top = count > 0 ? SceneManager::GetSceneAt(count - 1) : Scene{};
+        if (top.Name().find("Test") != std::string::npos) co_return;
+    }
+
+    if (m_ResetSave)
+        PlayerData::SetInstance(PlayerData::CreateNew());
+    else
+        SaveSystem::Load();
+
+    PlayerData& player = *PlayerData::Instance();
+    if (!player.Initialized) {
+        player.Initialized = true;
+        SaveSystem::Save();
+        AdProvider::TrackAttributionEvent("af_install");
+    }
+    GameInstance::SetLevel(player.Level);
+    AdProvider::TrackAttributionEvent("af_app_session");
+    Preferences::SetInt("gdprOptin", 1);
+
+    if (SceneManager::GetActiveScene().Name() != m_BootScene) {
+        SceneManager::LoadScene(m_BootScene);
+        co_await WaitForFrame();
+    }
+
+    if (m_LoadingScreen.empty()) {
+        SceneManager::LoadScene(m_GameScene);
+    } else {
+        SceneManager::LoadScene(m_LoadingScreen);
+        co_await WaitForFrame();
+        auto load = SceneManager::LoadSceneAsync(m_GameScene);
+        // An unknown game scene was logged by the load; nothing will ever report done.
+        if (load) co_await WaitUntil([load] { return load->IsDone(); });
+        co_await WaitUntil([] { return Gameflow::LoadingDone(); });
+    }
+
+    m_GameScenesCount = 1;
+    if (!m_GameUIScene.empty()) {
+        m_GameScenesCount = 2;
+        SceneManager::LoadScene(m_GameUIScene, LoadSceneMode::Additive);
+    }
+
+    LoadDatabases();
+    GameInstance::RefreshInterstitialDelay();
+
+    co_await WaitForFrame();
+    if (m_UseFTUE && PlayerData::Instance()->Level == 0) {
+        EventLog::Write("flow", {{"event", "OnFirstTimeUserExperience"}});
+        OnFirstTimeUserExperience.Raise();
+    } else {
+        ChangeScreen(m_FrontEndScene);
+    }
+}
+
+namespace {
+// A database the content does not provide is skipped with one warning; the boot goes on.
+template <typename T> T* LoadDatabase(const char* path) {
+    if (!Resources::Exists(path)) {
+        Log::Warning(std::string("Gameflow: no ") + path + " in the resources; its feature stays empty.");
+        return nullptr;
+    }
+    T* database = Resources::Load<T>(path);
+    if (database) database->Init();
+    return database;
+}
+} // namespace
+
+void Gameflow::LoadDatabases() {
+    m_ObjectiveDatabase = LoadDatabase<ObjectiveDatabase>("ObjectiveDatabase");
+    m_DailyRewardDatabase = LoadDatabase<DailyRewardDatabase>("DailyRewardDatabase");
+    m_CustomizationDatabase = LoadDatabase<CustomizationDatabase>("CustomizationDatabase");
+}
+
+// ---- screen stack ----
+
+bool Gameflow::GetCurrentScene(Scene& current) const {
+    const int count = SceneManager::SceneCount();
+    current = SceneManager::GetSceneAt(count - 1);
+    return count > m_GameScenesCount;
+}
+
+Scene Gameflow::CurrentScene() {
+    const int count = SceneManager::SceneCount();
+    return SceneManager::GetSceneAt(count - 1);
+}
+
+bool Gameflow::PushScreen(const std::string& id, CanvasGroup* hiddenCanvas) {
+    Gameflow* flow = Flow("PushScreen");
+    if (!flow) return true;
+    flow->m_HiddenMenus.emplace_back(hiddenCanvas);
+    if (hiddenCanvas) {
+        hiddenCanvas->SetAlpha(0.0f);
+        hiddenCanvas->SetBlocksRaycasts(false);
+        hiddenCanvas->SetInteractable(false);
+    }
+    WriteScreen("push", id);
+    SceneManager::LoadScene(id, LoadSceneMode::Additive);
+    if (id == flow->m_FrontEndScene) {
+        EventLog::Write("flow", {{"event", "OnActionPhaseReset"}});
+        OnActionPhaseReset.Raise();
+    }
+    return true;
+}
+
+void Gameflow::PopScreen(bool revealPreviousMenu) {
+    Gameflow* flow = Flow("PopScreen");
+    if (!flow) return;
+    if (revealPreviousMenu && !flow->m_HiddenMenus.empty()) {
+        Ref<CanvasGroup> top = flow->m_HiddenMenus.back();
+        flow->m_HiddenMenus.pop_back();
+        if (CanvasGroup* group = top.Get()) {
+            group->SetAlpha(1.0f);
+            group->SetBlocksRaycasts(true);
+            group->SetInteractable(true);
+        }
+    }
+    Scene current;
+    if (flow->GetCurrentScene(current)) flow->LaunchFade(current);
+}
+
+bool Gameflow::ChangeScreen(const std::string& id, bool clearStack) {
+    Gameflow* flow = Flow("ChangeScreen");
+    if (!flow) return true;
+    Ref<CanvasGroup> remembered;
+    if (!flow->m_HiddenMenus.empty()) {
+        remembered = flow->m_HiddenMenus.back();
+        PopScreen(true);
+    } else {
+        PopScreen(false);
+    }
+    if (clearStack) {
+        flow->m_HiddenMenus.clear();
+        PopAllScreens();
+        remembered.Reset();
+    }
+    return PushScreen(id, remembered.Get());
+}
+
+void Gameflow::PopAllScreens() {
+    Gameflow* flow = Flow("PopAllScreens");
+    if (!flow) return;
+    const int count = SceneManager::SceneCount();
+    for (int i = flow->m_GameScenesCount; i < count; ++i) flow->LaunchFade(SceneManager::GetSceneAt(i));
+}
+
+void Gameflow::CloseScene(Scene scene) {
+    if (Gameflow* flow = Flow("CloseScene")) flow->LaunchFade(scene);
+}
+
+void Gameflow::LaunchFade(Scene scene) { RoutineStarter::Launch(FadeScreen(scene)); }
+
+Routine Gameflow::FadeScreen(Scene scene) {
+    OnLeaveScene.Raise(scene);
+    while (m_ExpectedFades.count(scene.handle)) co_await WaitForFrame();
+    // Already unloading or gone: the request is refused, which is fine.
+    const std::string name = scene.Name();
+    if (SceneManager::UnloadSceneAsync(scene)) WriteScreen("close", name);
+}
+
+void Gameflow::ChangeExpectedFades(Scene scene, int delta) {
+    Gameflow* flow = Flow("ChangeExpectedFades");
+    if (!flow) return;
+    auto it = flow->m_ExpectedFades.find(scene.handle);
+    const int value = (it == flow->m_ExpectedFades.end() ? 0 : it->second) + delta;
+    if (value <= 0)
+        flow->m_ExpectedFades.erase(scene.handle);
+    else
+        flow->m_ExpectedFades[scene.handle] = value;
+}
+
+int Gameflow::ExpectedFades(Scene scene) const {
+    auto it = m_ExpectedFades.find(scene.handle);
+    return it == m_ExpectedFades.end() ? 0 : it->second;
+}
+
+// ---- action phase ----
+
+void Gameflow::StartActionPhase(int level) {
+    GameSettings* settings = GameSettings::Instance();
+    if (settings && settings->RateGameSettings.timing == GameSettings::RequestStoreReview::Timing::GameplayStart &&
+        GameInstance::Result > 0 && PlayerData::Instance())
+        PlayerData::Instance()->RequestStoreReview();
+    GameInstance::Active = true;
+    GameInstance::SetLevel(level);
+    GameInstance::Stars = 0;
+    GameInstance::Result = 0;
+    GameInstance::Attempts += 1;
+    PopAllScreens();
+    EventLog::Write("flow", {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", GameInstance::Attempts}});
+    OnActionPhaseStart.Raise();
+    ShowLevelIntro();
+}
+
+void Gameflow::ShowLevelIntro() {
+    const LevelSettings* level = GameInstance::CurrentLevel();
+    if (level && level->LevelID != "FTUE" && LevelIntro::Instance()) LevelIntro::ShowLevelIntro();
+}
+
+void Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
+    LogEndAnalytics(true, score);
+    GameInstance::Result = 1;
+    GameInstance::Score = score;
+    EventLog::Write("flow", {{"event", "OnActionPhaseSuccess"}, {"score", score}});
+    OnActionPhaseSuccess.Raise();
+    if (!handleFlow) return;
+    Gameflow* flow = Flow("SignalSuccess");
+    const float delay = GameSettings::Instance() ? GameSettings::Instance()->WinDelay : 0.0f;
+    if (flow) flow->m_CurrentRoutine = RoutineStarter::Launch(flow->TriggerEndOfActionPhase(delay, true, score));
+}
+
+void Gameflow::SignalFailure(int score, int param, float delay) {
+    LogEndAnalytics(false, score);
+    GameInstance::Score = score;
+    GameInstance::Result = param;
+    EventLog::Write("flow", {{"event", "OnActionPhaseFailure"}, {"score", score}, {"result", param}});
+    OnActionPhaseFailure.Raise();
+    if (delay < 0) delay = GameSettings::Instance() ? GameSettings::Instance()->LoseDelay : 0.0f;
+    if (Gameflow* flow = Flow("SignalFailure"))
+        flow->m_CurrentRoutine = RoutineStarter::Launch(flow->TriggerEndOfActionPhase(delay, false, score));
+}
+
+Routine Gameflow::TriggerEndOfActionPhase(float delay, bool won, int score) {
+    co_await WaitForSeconds(delay);
+    EndActionPhase(score, won, true);
+}
+
+void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
+    GameInstance::Active = false;
+    EventLog::Write("flow", {{"event", "OnActionPhaseEnd"}, {"levelSuccess", levelSuccess}});
+    OnActionPhaseEnd.Raise(levelSuccess);
+    GameSettings* settings = GameSettings::Instance();
+    if (settings && settings->Ads.Timing == GameSettings::AdsSettings::InterstitialTiming::BeforeResultScreen &&
+        GameInstance::ShouldShowInterstitial()) {
+        AdsPlayer::Play(false, "InterstitialEndOfLevel",
+                        [this, levelSuccess, showResults](bool) { LoadResults(levelSuccess, showResults); });
+    } else {
+        LoadResults(levelSuccess, showResults);
+    }
+}
+
+void Gameflow::LoadResults(bool levelSuccess, bool showResults) {
+    const std::string& target = !showResults ? m_FrontEndScene : levelSuccess ? m_ResultScreenScene : m_FailureScreenScene;
+    ChangeScreen(target, false);
+}
+
+void Gameflow::ExitGameplay() {
+    Interrupt();
+    if (Gameflow* flow = Flow("ExitGameplay")) flow->EndActionPhase(0, false, false);
+}
+
+void Gameflow::Interrupt() {
+    Gameflow* flow = s_Instance;
+    if (!flow || !flow->m_CurrentRoutine) return;
+    RoutineStarter::Stop(flow->m_CurrentRoutine);
+    flow->m_CurrentRoutine = {};
+}
+
+void Gameflow::PauseGame() {
+    EventLog::Write("flow", {{"event", "OnPauseGame"}});
+    OnPauseGame.Raise();
+}
+
+void Gameflow::ResumeGame() {
+    EventLog::Write("flow", {{"event", "OnResumeGame"}});
+    OnResumeGame.Raise();
+}
+
+void Gameflow::ResetGame() {
+    EventLog::Write("flow", {{"event", "OnActionPhaseReset"}});
+    OnActionPhaseReset.Raise();
+}
+
+void Gameflow::ResetAndInit() {
+    Gameflow* flow = Flow("ResetAndInit");
+    if (flow && flow->m_UseFTUE && PlayerData::Instance() && PlayerData::Instance()->Level == 0) {
+        EventLog::Write("flow", {{"event", "OnFirstTimeUserExperience"}});
+        OnFirstTimeUserExperience.Raise();
+    } else {
+        ResetGame();
+    }
+}
+
+// ---- analytics ----
+
+std::optional<std::string> Gameflow::GetStartParameter(int index) const {
+    if (index == 0) return std::to_string(GameInstance::Level());
+    return std::nullopt;
+}
+
+void Gameflow::LogStartAnalytics() {
+    Gameflow* flow = Flow("LogStartAnalytics");
+    if (flow) GA::StartProgression(flow->GetStartParameter(0).value_or(""));
+}
+
+void Gameflow::LogEndAnalytics(bool success, int score) {
+    Gameflow* flow = Flow("LogEndAnalytics");
+    if (!flow) return;
+    const std::string levelName = flow->GetStartParameter(0).value_or("");
+    if (success)
+        GA::CompleteProgression(levelName, score);
+    else
+        GA::FailProgression(levelName, score);
+}
+
+} // namespace pz

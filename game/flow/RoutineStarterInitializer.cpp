@@ -1,0 +1,10 @@
+#include "game/flow/RoutineStarterInitializer.h"
+
+#include "engine/core/GameObject.h"
+#include "game/flow/RoutineStarter.h"
+
+namespace pz {
+
+void RoutineStarterInitializer::Init() { GameObject::Create("RoutineStarter")->AddComponent<RoutineStarter>(); }
+
+} // namespace pz

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/flow/Bootstrap.h"
+
+namespace pz {
+
+// Boot system that creates the persistent object carrying the RoutineStarter.
+class RoutineStarterInitializer final : public QelBootstrap::BootstrapSystem {
+public:
+    void Init() override;
+};
+
+} // namespace pz

@@ -1,0 +1,91 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the real executable and returns its exit code.
+int RunPawzolla(const std::string& args, std::string* output = nullptr) {
+    const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
+    std::FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return -1;
+    std::string text;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() /
+                ("pz-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+    fs::path m_Dir;
+};
+
+} // namespace
+
+TEST_F(HeadlessRunTest, BootsToTheFrontEndAndLogsTheSameBytesEveryRun) {
+    const fs::path log1 = m_Dir / "a.jsonl", log2 = m_Dir / "b.jsonl";
+    ASSERT_EQ(RunPawzolla("--headless --frames 300 --data-dir " + (m_Dir / "d1").string() + " --events " + log1.string()), 0);
+    ASSERT_EQ(RunPawzolla("--headless --frames 300 --data-dir " + (m_Dir / "d2").string() + " --events " + log2.string()), 0);
+    const std::string text = ReadFile(log1);
+    EXPECT_EQ(text, ReadFile(log2)) << "same seed, content and clock: the same log";
+
+    std::vector<std::string> scenes;
+    bool reset = false, frontEnd = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        ASSERT_TRUE(j.contains("frame") && j.contains("time") && j.contains("real") && j.contains("type"));
+        if (j["type"] == "scene" && j["action"] == "load") scenes.push_back(j["scene"]);
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseReset") reset = true;
+        if (j["type"] == "screen" && j["action"] == "push" && j["scene"] == "FrontEnd") frontEnd = true;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Loading", "Game", "GameUI", "FrontEnd"}));
+    EXPECT_TRUE(frontEnd);
+    EXPECT_TRUE(reset);
+    EXPECT_TRUE(fs::exists(m_Dir / "d1" / "player.dat"));
+}
+
+TEST_F(HeadlessRunTest, RefusesToOpenAWindowWithoutADisplay) {
+    std::string out;
+    EXPECT_NE(RunPawzolla("--frames 1 --data-dir " + m_Dir.string(), &out), 0);
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
+}
+
+TEST_F(HeadlessRunTest, BadArgumentsAndUnknownScenesFailClearly) {
+    std::string out;
+    EXPECT_NE(RunPawzolla("--headless --frames 2 --clock yesterday --data-dir " + m_Dir.string(), &out), 0);
+    EXPECT_NE(out.find("ISO 8601"), std::string::npos) << out;
+    EXPECT_NE(RunPawzolla("--headless --frames 2 --scene NoSuchScene --data-dir " + m_Dir.string(), &out), 0);
+    EXPECT_NE(out.find("NoSuchScene"), std::string::npos) << out;
+    EXPECT_EQ(RunPawzolla("--help", &out), 0);
+    EXPECT_NE(out.find("--headless"), std::string::npos);
+}

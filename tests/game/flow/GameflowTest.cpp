@@ -1,0 +1,293 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/data/GameSettings.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/Bootstrap.h"
+#include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
+#include "game/flow/MainThreadRunner.h"
+#include "game/flow/PawzollaGameflow.h"
+#include "game/flow/RoutineStarter.h"
+#include "game/player/PlayerData.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pz;
+
+namespace {
+
+// Boots the real content into a fresh data folder and records the flow's events in order.
+class GameflowTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        m_Dir = std::filesystem::temp_directory_path() /
+                ("pz-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_Dir);
+        std::filesystem::create_directories(m_Dir);
+        Application::SetPersistentDataPath(m_Dir.string());
+        Preferences::Load();
+        ResetStatics();
+        content::RegisterAll();
+        for (const char* name : {"Menu", "Menu2", "Shop"})
+            if (!SceneManager::HasBuilder(name)) SceneManager::RegisterBuilder(name, [](Scene) {});
+        Record(Gameflow::OnActionPhaseReset, "Reset");
+        Record(Gameflow::OnActionPhaseStart, "Start");
+        Record(Gameflow::OnActionPhaseSuccess, "Success");
+        Record(Gameflow::OnActionPhaseFailure, "Failure");
+        Record(Gameflow::OnFirstTimeUserExperience, "FTUE");
+        Record(Gameflow::OnPauseGame, "Pause");
+        Record(Gameflow::OnResumeGame, "Resume");
+        m_Subs += Gameflow::OnActionPhaseEnd.Subscribe(
+            [this](bool won) { m_Events.push_back(won ? "End(won)" : "End(lost)"); });
+        m_Subs += Gameflow::OnLeaveScene.Subscribe([this](Scene s) { m_Events.push_back("Leave(" + s.Name() + ")"); });
+    }
+    void TearDown() override {
+        m_Subs.Clear();
+        EventLog::Close();
+        EngineFixture::TearDown();
+        ResetStatics();
+        std::filesystem::remove_all(m_Dir);
+    }
+    static void ResetStatics() {
+        Gameflow::ResetForTests();
+        GameInstance::ResetForTests();
+        MainThreadRunner::ResetForTests();
+        PlayerData::SetInstance(nullptr);
+    }
+    void Record(Event<>& e, std::string name) {
+        m_Subs += e.Subscribe([this, name] { m_Events.push_back(name); });
+    }
+    Gameflow& Flow() { return *Resources::Load<Gameflow>("Gameflow"); }
+    GameSettings& Settings() { return *Resources::Load<GameSettings>("GameSettings"); }
+
+    // Loads the first scene and initialises the boot systems, as the application does.
+    void Boot(double seconds = 3.0) {
+        SceneManager::LoadScene("Boot");
+        QelBootstrap::Bootstrap::AutoLoad();
+        Simulate(seconds);
+    }
+    std::vector<std::string> Scenes() {
+        std::vector<std::string> out;
+        for (int i = 0; i < SceneManager::SceneCount(); ++i) out.push_back(SceneManager::GetSceneAt(i).Name());
+        return out;
+    }
+    std::vector<nlohmann::json> LogLines(const std::string& type) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(m_Dir / "events.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["type"] == type) out.push_back(j);
+        }
+        return out;
+    }
+
+    std::filesystem::path m_Dir;
+    std::vector<std::string> m_Events;
+    Subscriptions m_Subs;
+};
+
+} // namespace
+
+TEST_F(GameflowTest, BootReachesTheFrontEndAndReportsInstallOnce) {
+    ASSERT_TRUE(EventLog::Open((m_Dir / "events.jsonl").string()));
+    Boot();
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "FrontEnd"}));
+    EXPECT_TRUE(Gameflow::LoadingDone());
+    EXPECT_EQ(Flow().GameScenesCount(), 2);
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"Reset"}));
+    EXPECT_TRUE(std::filesystem::exists(m_Dir / "player.dat")) << "a fresh record is saved at once";
+    EXPECT_EQ(Preferences::GetInt("gdprOptin"), 1);
+    ASSERT_NE(RoutineStarter::Instance(), nullptr);
+    EXPECT_NE(GameObject::Find("MainThreadRunner"), nullptr);
+
+    // A second boot on the same data folder is a returning player.
+    m_Engine.reset();
+    ResetStatics();
+    m_Engine = std::make_unique<Engine>();
+    Boot();
+    EventLog::Close();
+    std::vector<std::string> attribution;
+    for (const auto& j : LogLines("attribution")) attribution.push_back(j["event"]);
+    EXPECT_EQ(attribution, (std::vector<std::string>{"af_install", "af_app_session", "af_app_session"}));
+}
+
+TEST_F(GameflowTest, WithoutAGameUISceneTheFirstScreenSitsRightAboveTheGame) {
+    Flow().m_GameUIScene = "";
+    Boot();
+    EXPECT_EQ(Flow().GameScenesCount(), 1);
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "FrontEnd"}));
+    Scene current;
+    EXPECT_TRUE(Flow().GetCurrentScene(current));
+    EXPECT_EQ(current.Name(), "FrontEnd");
+}
+
+TEST_F(GameflowTest, ScreenStackHidesAndRevealsMenus) {
+    Boot();
+    m_Events.clear();
+    CanvasGroup* menu = GameObject::Create("MenuCanvas")->AddComponent<CanvasGroup>();
+
+    EXPECT_EQ(Flow().HiddenMenuCount(), 1u);
+    Gameflow::PushScreen("Menu", menu);
+    EXPECT_EQ(Flow().HiddenMenuCount(), 2u);
+    EXPECT_EQ(menu->Alpha(), 0.0f);
+    EXPECT_FALSE(menu->Interactable());
+    EXPECT_FALSE(menu->BlocksRaycasts());
+    EXPECT_TRUE(m_Events.empty()) << "only the front end resets the table";
+
+    // Replacing the top screen keeps the hidden menu hidden under the new one.
+    Gameflow::ChangeScreen("Menu2");
+    EXPECT_EQ(menu->Alpha(), 0.0f);
+    EXPECT_EQ(Flow().HiddenMenuCount(), 2u) << "the front end's empty entry and the menu";
+    Step();
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "FrontEnd", "Menu2"}));
+
+    // Clearing the stack fades every screen and pushes the new one with nothing hidden.
+    Gameflow::ChangeScreen("Shop", true);
+    EXPECT_EQ(menu->Alpha(), 1.0f);
+    EXPECT_TRUE(menu->Interactable());
+    EXPECT_EQ(Flow().HiddenMenuCount(), 1u) << "the new push records an empty entry";
+    Step();
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "Shop"}));
+
+    // Popping with nothing to reveal still closes the top screen.
+    Gameflow::PopScreen(true);
+    Gameflow::PopScreen(true);
+    Step();
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI"}));
+}
+
+TEST_F(GameflowTest, AScreenStaysUntilEveryFadeOutHasReported) {
+    Boot();
+    // Two faders on the front end: each adds one when its fade-out starts.
+    auto sub = Gameflow::OnLeaveScene.Subscribe([](Scene s) { Gameflow::ChangeExpectedFades(s, +2); });
+    const Scene frontEnd = SceneManager::GetSceneByName("FrontEnd");
+    Gameflow::PopScreen(false);
+    Step(5);
+    EXPECT_TRUE(frontEnd.IsValid());
+    Gameflow::ChangeExpectedFades(frontEnd, -1);
+    Step(3);
+    EXPECT_TRUE(frontEnd.IsValid());
+    Gameflow::ChangeExpectedFades(frontEnd, -1);
+    EXPECT_EQ(Flow().ExpectedFades(frontEnd), 0);
+    Step(2);
+    EXPECT_FALSE(frontEnd.IsValid());
+}
+
+TEST_F(GameflowTest, OneWonAttemptRaisesEveryEventInOrder) {
+    Settings().WinDelay = 1.0f;
+    Boot();
+    Gameflow::StartActionPhase(GameInstance::Level());
+    EXPECT_TRUE(GameInstance::Active);
+    EXPECT_EQ(GameInstance::Attempts, 1);
+    Gameflow::PauseGame();
+    Gameflow::ResumeGame();
+    Gameflow::SignalSuccess(42, 7);
+    EXPECT_EQ(GameInstance::Result, 1);
+    EXPECT_EQ(GameInstance::Score, 42);
+    Simulate(0.9);
+    EXPECT_TRUE(GameInstance::Active) << "the win delay is still running";
+    Simulate(0.2);
+    EXPECT_FALSE(GameInstance::Active);
+    Step();
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"Reset", "Leave(FrontEnd)", "Start", "Pause", "Resume", "Success",
+                                                  "End(won)"}));
+    EXPECT_EQ(Scenes().back(), "ResultScreen");
+}
+
+TEST_F(GameflowTest, FailureWaitsTheLoseDelayAndRecordsWhy) {
+    Settings().LoseDelay = 2.0f;
+    Boot();
+    Gameflow::StartActionPhase(0);
+    Gameflow::SignalFailure(5, -1);
+    EXPECT_EQ(GameInstance::Result, -1);
+    Simulate(1.9);
+    EXPECT_EQ(m_Events.back(), "Failure");
+    Simulate(0.2);
+    Step();
+    EXPECT_EQ(m_Events.back(), "End(lost)");
+    EXPECT_EQ(Scenes().back(), "ResultFail");
+}
+
+TEST_F(GameflowTest, InterruptAndExitCancelThePendingEnd) {
+    Settings().WinDelay = 1.0f;
+    Boot();
+    Gameflow::StartActionPhase(0);
+    Gameflow::SignalSuccess(10, 0);
+    EXPECT_TRUE(Flow().HasPendingEnd());
+    Gameflow::Interrupt();
+    EXPECT_FALSE(Flow().HasPendingEnd());
+    Simulate(3.0);
+    EXPECT_EQ(m_Events.back(), "Success") << "the result screen never opens";
+    EXPECT_TRUE(GameInstance::Active);
+
+    // Without handling the flow, success opens nothing either.
+    Gameflow::SignalSuccess(10, 0, false);
+    EXPECT_FALSE(Flow().HasPendingEnd());
+
+    // Exit after a success: the phase ends lost at once and the front end opens, no results.
+    Gameflow::SignalSuccess(10, 0);
+    Gameflow::ExitGameplay();
+    EXPECT_EQ(m_Events.back(), "Reset");
+    EXPECT_EQ(m_Events[m_Events.size() - 2], "End(lost)");
+    Simulate(2.0);
+    EXPECT_EQ(Scenes().back(), "FrontEnd");
+    EXPECT_EQ(std::count(m_Events.begin(), m_Events.end(), "End(lost)"), 1);
+}
+
+TEST_F(GameflowTest, FirstTimePlayersGetTheFirstTimeExperienceWhenEnabled) {
+    Flow().m_UseFTUE = true;
+    Boot();
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"FTUE"}));
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI"}));
+    Gameflow::ResetAndInit();
+    EXPECT_EQ(m_Events.back(), "FTUE");
+    PlayerData::Instance()->Level = 3;
+    Gameflow::ResetAndInit();
+    EXPECT_EQ(m_Events.back(), "Reset");
+}
+
+TEST_F(GameflowTest, StartParametersNameTheLevelTheModeAndTheAttempts) {
+    Boot();
+    PawzollaGameflow flow;
+    GameInstance::SetLevel(7);
+    GameInstance::Attempts = 2;
+    EXPECT_EQ(flow.GetStartParameter(0), "0007");
+    EXPECT_EQ(flow.GetStartParameter(2), "2");
+    EXPECT_FALSE(flow.GetStartParameter(3).has_value());
+    GameInstance::SetLevel(12345);
+    EXPECT_EQ(flow.GetStartParameter(0), "12345");
+    Gameflow plain;
+    EXPECT_EQ(plain.GetStartParameter(0), "12345");
+    EXPECT_FALSE(plain.GetStartParameter(1).has_value());
+
+    struct Case {
+        bool coinRush;
+        std::string boss;
+        int hoops, cloth;
+        const char* mode;
+    };
+    for (const Case& c : {Case{true, "Boss", 0, 0, "CoinRush"}, Case{false, "Boss", 1, 1, "Boss"},
+                          Case{false, "", 1, 1, "Catsketball"}, Case{false, "", 0, 3, "TableClothTerror"},
+                          Case{false, "", 0, 0, "Default"}}) {
+        LevelSettings level;
+        if (c.coinRush) level.coinRush.resize(1);
+        level.bossID = c.boss;
+        level.CatsketBallTarget = c.hoops;
+        level.TableClothTarget = c.cloth;
+        EXPECT_EQ(PawzollaGameflow::LevelMode(&level), c.mode);
+    }
+}

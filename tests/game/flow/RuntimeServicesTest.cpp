@@ -1,0 +1,212 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "game/flow/Bootstrap.h"
+#include "game/flow/DontDestroyOnLoad.h"
+#include "game/flow/MainThreadRunner.h"
+#include "game/flow/RoutineStarter.h"
+#include "game/flow/SafeArea.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/TemplateSpawner.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pz;
+
+namespace {
+class RuntimeServicesTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        MainThreadRunner::ResetForTests();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        MainThreadRunner::ResetForTests();
+    }
+    void CreateRunner() { GameObject::Create("Runner")->AddComponent<MainThreadRunner>(); }
+};
+
+Routine CountFrames(int* n) {
+    for (;;) {
+        ++*n;
+        co_await WaitForFrame();
+    }
+}
+} // namespace
+
+TEST_F(RuntimeServicesTest, RunSynchronousBeforeTheRunnerLogsAndSkips) {
+    bool ran = false;
+    MainThreadRunner::RunSynchronous([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "### ERROR: ACCESSING MAINTHREAD BEFORE ITS INITIALIZATION ###"));
+}
+
+TEST_F(RuntimeServicesTest, OnTheMainThreadActionsRunAtOnceEvenWithOthersQueued) {
+    CreateRunner();
+    std::vector<std::string> order;
+    std::thread([&] { MainThreadRunner::Run([&] { order.push_back("queued"); }); }).join();
+    MainThreadRunner::RunSynchronous([&] { order.push_back("sync"); });
+    MainThreadRunner::Run([&] { order.push_back("run"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"sync", "run"}));
+    Step();
+    EXPECT_EQ(order.back(), "queued");
+}
+
+TEST_F(RuntimeServicesTest, WorkerActionsRunInQueueOrderOnTheNextFrame) {
+    CreateRunner();
+    std::vector<int> order;
+    std::thread([&] {
+        MainThreadRunner::Run([&] { order.push_back(1); });
+        MainThreadRunner::Run([&] { order.push_back(2); });
+    }).join();
+    EXPECT_TRUE(order.empty());
+    const uint32_t drains = MainThreadRunner::DrainCount();
+    Step();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(MainThreadRunner::DrainCount(), drains + 1);
+}
+
+TEST_F(RuntimeServicesTest, RunSynchronousFromAWorkerReturnsAfterTheMainThreadRanIt) {
+    CreateRunner();
+    std::atomic<bool> returned{false};
+    bool ranOnMain = false;
+    std::thread worker([&] {
+        MainThreadRunner::RunSynchronous([&] { ranOnMain = MainThreadRunner::IsMainThread(); });
+        returned = true;
+    });
+    // Step frames until the worker is released; each frame drains the queue once.
+    for (int i = 0; i < 10000 && !returned; ++i) {
+        Step();
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(ranOnMain);
+}
+
+TEST_F(RuntimeServicesTest, AThrowingActionEndsTheDrainAndTheRestWaitForTheNextFrame) {
+    CreateRunner();
+    std::vector<int> order;
+    std::thread([&] {
+        MainThreadRunner::Run([] { throw std::runtime_error("bad action"); });
+        MainThreadRunner::Run([&] { order.push_back(2); });
+    }).join();
+    Step();
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "bad action"));
+    EXPECT_TRUE(order.empty());
+    Step();
+    EXPECT_EQ(order, (std::vector<int>{2}));
+}
+
+TEST_F(RuntimeServicesTest, RoutineStarterLaunchesStopsAndOutlivesSceneLoads) {
+    int n = 0;
+    EXPECT_FALSE(RoutineStarter::Launch(CountFrames(&n))) << "no starter yet: nothing starts";
+    EXPECT_EQ(n, 0);
+    RoutineStarter::Stop(RoutineHandle{42}); // no starter: nothing happens
+    RoutineStarter::StopAll();
+
+    GameObject::Create("Starter")->AddComponent<RoutineStarter>();
+    ASSERT_NE(RoutineStarter::Instance(), nullptr);
+    const RoutineHandle h = RoutineStarter::Launch(CountFrames(&n));
+    EXPECT_EQ(n, 1) << "the first step runs inside Launch";
+    SceneManager::RegisterBuilder("Other", [](Scene) {});
+    SceneManager::LoadScene("Other");
+    Step(2);
+    EXPECT_EQ(n, 3);
+    RoutineStarter::Stop(h);
+    Step();
+    EXPECT_EQ(n, 3);
+
+    GameObject::Create("Second")->AddComponent<RoutineStarter>();
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "RoutineStarter instance already exists. The one from the scene Other"));
+    RoutineStarter::Instance()->Destroy();
+    EXPECT_EQ(RoutineStarter::Instance(), nullptr);
+    EXPECT_FALSE(RoutineStarter::Launch(CountFrames(&n)));
+}
+
+TEST_F(RuntimeServicesTest, TemplateSpawnerKeepsExactNamesAndPersists) {
+    Resources::RegisterTemplate("Persistent/Thing", [](GameObject& root) { root.AddComponent<DontDestroyOnLoad>(); });
+    TemplateSpawner spawner;
+    spawner.Templates = {"Persistent/Thing", "Missing/Template"};
+    spawner.Init();
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "Template 'Missing/Template' does not exist"));
+    GameObject* thing = GameObject::Find("Persistent/Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->GetScene(), SceneManager::DontDestroyScene());
+    SceneManager::RegisterBuilder("Other", [](Scene) {});
+    SceneManager::LoadScene("Other");
+    Step();
+    EXPECT_NE(GameObject::Find("Persistent/Thing"), nullptr);
+}
+
+namespace {
+std::vector<std::string> g_InitOrder;
+class NamedSystem : public QelBootstrap::BootstrapSystem {
+public:
+    explicit NamedSystem(std::string n) : name(std::move(n)) {}
+    void Init() override { g_InitOrder.push_back(name); }
+    std::string name;
+};
+} // namespace
+
+TEST_F(RuntimeServicesTest, BootstrapInitialisesInOrderUnlessATestSceneIsActive) {
+    g_InitOrder.clear();
+    static NamedSystem a("a"), b("b");
+    Resources::RegisterTemplate(QelBootstrap::Bootstrap::TemplatePath, [](GameObject& root) {
+        root.AddComponent<QelBootstrap::Bootstrap>()->BootstrapSystems = {&a, nullptr, &b};
+    });
+    int raised = 0;
+    auto sub = QelBootstrap::Bootstrap::OnSystemsInitialized.Subscribe([&] { ++raised; });
+
+    QelBootstrap::Bootstrap::AutoLoad(); // the fixture's scene is "TestScene"
+    EXPECT_TRUE(g_InitOrder.empty());
+
+    SceneManager::RegisterBuilder("Boot", [](Scene) {});
+    SceneManager::LoadScene("Boot");
+    QelBootstrap::Bootstrap::AutoLoad();
+    EXPECT_EQ(g_InitOrder, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(GameObject::Find("Bootstrap/Bootstrap"), nullptr) << "the template itself, not an instance";
+}
+
+TEST_F(RuntimeServicesTest, SafeAreaAppliesOnlyWhenTheAreaChanges) {
+    Screen::SetSize(1000, 2000);
+    Screen::SetSafeArea({0, 100, 1000, 1800});
+    GameObject* go = GameObject::CreateWith<RectTransform>("Panel");
+    auto* safe = go->AddComponent<SafeArea>();
+    auto* rect = dynamic_cast<RectTransform*>(&go->GetTransform());
+    EXPECT_EQ(safe->ApplyCount(), 1);
+    EXPECT_FLOAT_EQ(rect->AnchorMin().y, 0.05f);
+    EXPECT_FLOAT_EQ(rect->AnchorMax().y, 0.95f);
+    Step(3);
+    EXPECT_EQ(safe->ApplyCount(), 1) << "an unchanged safe area is applied once";
+    // Rotated: the notch is now on the left.
+    Screen::SetSize(2000, 1000);
+    Screen::SetSafeArea({100, 0, 1800, 1000});
+    Step();
+    EXPECT_EQ(safe->ApplyCount(), 2);
+    EXPECT_FLOAT_EQ(rect->AnchorMin().x, 0.05f);
+    EXPECT_FLOAT_EQ(rect->AnchorMax().x, 0.95f);
+    Screen::SetSafeArea({});
+    Screen::SetSize(720, 1280);
+}
+
+TEST_F(RuntimeServicesTest, ASecondRunnerLogsAndRemovesItself) {
+    CreateRunner();
+    GameObject* second = GameObject::Create("Second");
+    Ref<MainThreadRunner> extra(second->AddComponent<MainThreadRunner>());
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "MainThreadRunner instance already exists"));
+    Step();
+    EXPECT_FALSE(extra);
+    bool ran = false;
+    MainThreadRunner::RunSynchronous([&] { ran = true; });
+    EXPECT_TRUE(ran) << "the first runner still serves";
+}
