@@ -1,0 +1,27 @@
+#include "engine/input/Input.h"
+
+#include "engine/input/InputSystem.h"
+
+namespace pz {
+
+bool Input::GetPointerDown() {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->Down();
+}
+
+bool Input::GetPointer() {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->Held();
+}
+
+bool Input::GetPointerUp() {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->Up();
+}
+
+Vector2 Input::PointerPosition() {
+    const InputSystem* system = InputSystem::Current();
+    return system ? system->Position() : Vector2{0, 0};
+}
+
+} // namespace pz

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pz {
+
+// A parsed input script: timed pointer commands, taps on named UI elements and the end of the
+// run (the format is in engine/input/README.md). Lines that do not parse are logged with their
+// number and left out; the rest of the script still runs.
+class InputScript {
+public:
+    // A coordinate in pixels, or a percentage of the screen's width (x) or height (y).
+    struct Coordinate {
+        float value = 0;
+        bool percent = false;
+        // Pixels along an axis of `extent` pixels.
+        float Resolve(int extent) const {
+            return percent ? value * 0.01f * static_cast<float>(extent) : value;
+        }
+    };
+
+    struct Command {
+        enum class Kind { Press, Move, Release, Tap, Drag };
+        Kind kind = Kind::Press;
+        int line = 0;
+        double time = 0;    // seconds of real time; Drag: when the press happens
+        double endTime = 0; // Drag: when the release happens
+        Coordinate x, y;    // Press, Move, Release (when hasPosition), Drag start
+        Coordinate x1, y1;  // Drag end
+        bool hasPosition = false;
+        std::string element; // Tap
+    };
+
+    // Parses script text; `name` (usually the path) prefixes every log line.
+    static InputScript Parse(std::string_view text, std::string name = "input script");
+    // Reads and parses a file; no value (with an error logged) when it cannot be read.
+    static std::optional<InputScript> Load(const std::string& path);
+
+    // The arguments listed by a first line of the form "# args: --level 3"; double quotes group
+    // words. Empty when there is no such line.
+    static std::vector<std::string> ExtraArgs(std::string_view text);
+
+    const std::string& Name() const { return m_Name; }
+    // Commands in line order.
+    const std::vector<Command>& Commands() const { return m_Commands; }
+    // When the run stops (real seconds), if the script says.
+    std::optional<double> EndTime() const { return m_EndTime; }
+    int ErrorCount() const { return m_Errors; }
+
+private:
+    bool ParseLine(std::string_view line, int number);
+    void Error(int line, const std::string& message);
+
+    std::string m_Name;
+    std::vector<Command> m_Commands;
+    std::optional<double> m_EndTime;
+    int m_EndLine = 0;
+    int m_Errors = 0;
+};
+
+} // namespace pz

@@ -1,0 +1,107 @@
+#include "engine/input/ScriptedInputSource.h"
+
+#include <algorithm>
+
+#include "engine/core/FileUtil.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+
+namespace pz {
+namespace {
+// Real time is a sum of frame steps; a command due at 1.0 must not slip a frame on rounding.
+constexpr double kTimeSlack = 1e-9;
+} // namespace
+
+ScriptedInputSource::ScriptedInputSource(InputScript script) : m_Script(std::move(script)) {
+    const auto& commands = m_Script.Commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const InputScript::Command& c = commands[i];
+        m_Actions.push_back({c.time, c.line, i, false});
+        if (c.kind == InputScript::Command::Kind::Drag)
+            m_Actions.push_back({c.endTime, c.line, i, true});
+    }
+    std::stable_sort(m_Actions.begin(), m_Actions.end(), [](const Action& a, const Action& b) {
+        if (a.time != b.time)
+            return a.time < b.time;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return !a.dragEnd && b.dragEnd;
+    });
+}
+
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromFile(const std::string& path) {
+    std::optional<InputScript> script = InputScript::Load(path);
+    if (!script)
+        return nullptr;
+    return std::make_unique<ScriptedInputSource>(std::move(*script));
+}
+
+std::vector<std::string> ScriptedInputSource::ExtraArgs(const std::string& path) {
+    const std::optional<std::string> text = FileUtil::ReadAll(path);
+    return text ? InputScript::ExtraArgs(*text) : std::vector<std::string>{};
+}
+
+void ScriptedInputSource::Poll(double realTime, std::vector<PointerEvent>& out) {
+    const double due = realTime + kTimeSlack;
+    const auto& commands = m_Script.Commands();
+    // Drags pressed in an earlier frame move first; one ending now moves with its release.
+    for (const size_t index : m_ActiveDrags) {
+        const InputScript::Command& d = commands[index];
+        if (d.endTime <= due)
+            continue;
+        const float t = static_cast<float>((realTime - d.time) / (d.endTime - d.time));
+        const Vector2 from = Resolve(d.x, d.y);
+        const Vector2 to = Resolve(d.x1, d.y1);
+        Emit(PointerEvent::Type::Move, from + (to - from) * std::clamp(t, 0.0f, 1.0f), out);
+    }
+    while (m_Next < m_Actions.size() && m_Actions[m_Next].time <= due)
+        Fire(m_Actions[m_Next++], out);
+    if (const auto end = m_Script.EndTime(); end && *end <= due)
+        m_EndReached = true;
+}
+
+void ScriptedInputSource::Fire(const Action& action, std::vector<PointerEvent>& out) {
+    using Kind = InputScript::Command::Kind;
+    const InputScript::Command& c = m_Script.Commands()[action.command];
+    switch (c.kind) {
+    case Kind::Press:
+        Emit(PointerEvent::Type::Press, Resolve(c.x, c.y), out);
+        break;
+    case Kind::Move:
+        Emit(PointerEvent::Type::Move, Resolve(c.x, c.y), out);
+        break;
+    case Kind::Release:
+        Emit(PointerEvent::Type::Release, c.hasPosition ? Resolve(c.x, c.y) : m_Position, out);
+        break;
+    case Kind::Drag:
+        if (action.dragEnd) {
+            std::erase(m_ActiveDrags, action.command);
+            Emit(PointerEvent::Type::Release, Resolve(c.x1, c.y1), out);
+        } else {
+            m_ActiveDrags.push_back(action.command);
+            Emit(PointerEvent::Type::Press, Resolve(c.x, c.y), out);
+        }
+        break;
+    case Kind::Tap:
+        if (!m_TapHandler) {
+            Log::Warning(m_Script.Name() + " line " + std::to_string(c.line) + ": cannot tap \"" + c.element +
+                         "\": no user interface takes taps");
+        } else if (!m_TapHandler(c.element)) {
+            Log::Warning(m_Script.Name() + " line " + std::to_string(c.line) + ": no UI element \"" +
+                         c.element + "\" to tap");
+        }
+        break;
+    }
+}
+
+Vector2 ScriptedInputSource::Resolve(const InputScript::Coordinate& x,
+                                     const InputScript::Coordinate& y) const {
+    return {x.Resolve(Screen::Width()), y.Resolve(Screen::Height())};
+}
+
+void ScriptedInputSource::Emit(PointerEvent::Type type, Vector2 position, std::vector<PointerEvent>& out) {
+    m_Position = position;
+    out.push_back({type, position});
+}
+
+} // namespace pz

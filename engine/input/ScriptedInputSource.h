@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputScript.h"
+#include "engine/input/PointerSource.h"
+
+namespace pz {
+
+// Plays an input script against real time (headless, real time advances with the fixed frame
+// rate, so a script replays the same frames every run). A command fires in the first frame whose
+// real time has reached its time; commands due in the same frame fire in line order. A drag
+// presses at its start, moves along the line once every later frame, and moves to its end point
+// and releases at its end. Percent coordinates are resolved against pz::Screen when they fire.
+class ScriptedInputSource final : public PointerSource {
+public:
+    // Asks the UI to tap the named element; false when there is no such element to tap.
+    using TapHandler = std::function<bool(const std::string& element)>;
+
+    explicit ScriptedInputSource(InputScript script);
+    // Null (with an error logged) when the file cannot be read.
+    static std::unique_ptr<ScriptedInputSource> FromFile(const std::string& path);
+    // The extra command-line arguments on the script's first line ("# args: ..."); empty when
+    // there are none or the file cannot be read.
+    static std::vector<std::string> ExtraArgs(const std::string& path);
+
+    void SetTapHandler(TapHandler handler) { m_TapHandler = std::move(handler); }
+    // True once a poll has reached the script's end time; the application then stops the run.
+    bool EndReached() const { return m_EndReached; }
+    std::optional<double> EndTime() const { return m_Script.EndTime(); }
+    const InputScript& Script() const { return m_Script; }
+
+    void Poll(double realTime, std::vector<PointerEvent>& out) override;
+
+private:
+    struct Action {
+        double time = 0;
+        int order = 0; // line order breaks ties
+        size_t command = 0;
+        bool dragEnd = false;
+    };
+
+    void Fire(const Action& action, std::vector<PointerEvent>& out);
+    Vector2 Resolve(const InputScript::Coordinate& x, const InputScript::Coordinate& y) const;
+    void Emit(PointerEvent::Type type, Vector2 position, std::vector<PointerEvent>& out);
+
+    InputScript m_Script;
+    std::vector<Action> m_Actions; // sorted by time, then line
+    size_t m_Next = 0;
+    std::vector<size_t> m_ActiveDrags; // commands whose press fired and release has not
+    TapHandler m_TapHandler;
+    Vector2 m_Position{0, 0};
+    bool m_EndReached = false;
+};
+
+} // namespace pz

@@ -1,0 +1,93 @@
+#include "engine/input/SdlPointerSource.h"
+
+#include <SDL.h>
+
+#include "engine/core/Screen.h"
+
+namespace pz {
+namespace {
+
+// Mouse coordinates are in window units, which differ from the drawable's pixels on high-DPI
+// displays; without a window (tests) they are taken as pixels.
+Vector2 MouseToScreen(Uint32 windowId, Sint32 x, Sint32 y) {
+    float sx = 1;
+    float sy = 1;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) {
+            sx = static_cast<float>(Screen::Width()) / static_cast<float>(w);
+            sy = static_cast<float>(Screen::Height()) / static_cast<float>(h);
+        }
+    }
+    return {static_cast<float>(x) * sx,
+            static_cast<float>(Screen::Height() - 1) - static_cast<float>(y) * sy};
+}
+
+// Finger coordinates are normalised to the window; 0..1 spans the pixel range like the mouse.
+Vector2 FingerToScreen(float x, float y) {
+    return {x * static_cast<float>(Screen::Width() - 1),
+            (1.0f - y) * static_cast<float>(Screen::Height() - 1)};
+}
+
+} // namespace
+
+void SdlPointerSource::HandleSdlEvent(const void* sdlEvent) {
+    if (!sdlEvent)
+        return;
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            return;
+        const Vector2 p = MouseToScreen(e.button.windowID, e.button.x, e.button.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN && m_Owner == Owner::None) {
+            m_Owner = Owner::Mouse;
+            Emit(PointerEvent::Type::Press, p);
+        } else if (e.type == SDL_MOUSEBUTTONUP && m_Owner == Owner::Mouse) {
+            m_Owner = Owner::None;
+            Emit(PointerEvent::Type::Release, p);
+        }
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || m_Owner == Owner::Finger)
+            return;
+        Emit(PointerEvent::Type::Move, MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+        return;
+    case SDL_FINGERDOWN:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_Owner != Owner::None)
+            return;
+        m_Owner = Owner::Finger;
+        m_TouchId = e.tfinger.touchId;
+        m_FingerId = e.tfinger.fingerId;
+        Emit(PointerEvent::Type::Press, FingerToScreen(e.tfinger.x, e.tfinger.y));
+        return;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (m_Owner != Owner::Finger || e.tfinger.touchId != m_TouchId || e.tfinger.fingerId != m_FingerId)
+            return;
+        if (e.type == SDL_FINGERUP) {
+            m_Owner = Owner::None;
+            Emit(PointerEvent::Type::Release, FingerToScreen(e.tfinger.x, e.tfinger.y));
+        } else {
+            Emit(PointerEvent::Type::Move, FingerToScreen(e.tfinger.x, e.tfinger.y));
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void SdlPointerSource::Poll(double, std::vector<PointerEvent>& out) {
+    out.insert(out.end(), m_Queue.begin(), m_Queue.end());
+    m_Queue.clear();
+}
+
+void SdlPointerSource::Emit(PointerEvent::Type type, Vector2 position) {
+    m_Queue.push_back({type, position});
+}
+
+} // namespace pz

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UISystem.h"
+#include "tests/engine/ui/UIFixture.h"
+
+using namespace pz;
+
+namespace {
+class DrawListTest : public test::UIFixture {
+protected:
+    UIDrawList Build() {
+        UIDrawList list;
+        UI::BuildDrawList(list);
+        return list;
+    }
+};
+} // namespace
+
+TEST_F(DrawListTest, CommandsRunBackToFrontAcrossCanvasesAndTree) {
+    GameObject* top = MakeCanvas("Top", 2);
+    MakeImage("TopImage", top)->SetSprite("star");
+    GameObject* bottom = MakeCanvas("Bottom", 1);
+    Image* parent = MakeImage("Parent", bottom);
+    MakeImage("Child", &parent->GetGameObject(), {0, 0}, {10, 10});
+    MakeImage("Sibling", bottom);
+    GameObject* world = MakeCanvas("World", 50);
+    world->GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    MakeElement("Label", world)->AddComponent<Text>()->SetText("hi");
+
+    const UIDrawList list = Build();
+    ASSERT_EQ(list.commands.size(), 5u);
+    // World-space canvases go under the screen ones whatever their sort order.
+    EXPECT_EQ(list.commands[0].kind, UIDrawCommand::Kind::Text);
+    EXPECT_TRUE(list.commands[0].worldSpace);
+    EXPECT_EQ(list.commands[1].rect, (Rect{310, 590, 100, 100}));
+    EXPECT_EQ(list.commands[2].rect, (Rect{355, 635, 10, 10}));
+    EXPECT_EQ(list.commands[3].sortOrder, 1);
+    EXPECT_EQ(list.commands[4].sprite, "star");
+    EXPECT_EQ(list.commands[4].sortOrder, 2);
+}
+
+TEST_F(DrawListTest, GroupAlphaMultipliesDownTheTreeUntilAGroupIgnoresItsParents) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* outer = MakeElement("Outer", canvas);
+    outer->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    Image* a = MakeImage("A", outer);
+    a->SetColor({1, 0, 0, 0.8f});
+    GameObject* inner = MakeElement("Inner", outer);
+    auto* innerGroup = inner->AddComponent<CanvasGroup>();
+    innerGroup->SetAlpha(0.5f);
+    MakeImage("B", inner);
+    GameObject* hidden = MakeElement("Hidden", canvas);
+    hidden->AddComponent<CanvasGroup>()->SetAlpha(0);
+    MakeImage("C", hidden);
+
+    UIDrawList list = Build();
+    ASSERT_EQ(list.commands.size(), 2u); // nothing drawn at alpha 0
+    EXPECT_FLOAT_EQ(list.commands[0].color.a, 0.4f);
+    EXPECT_FLOAT_EQ(list.commands[0].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(list.commands[1].color.a, 0.25f);
+
+    innerGroup->SetIgnoreParentGroups(true);
+    list = Build();
+    EXPECT_FLOAT_EQ(list.commands[1].color.a, 0.5f);
+}
+
+TEST_F(DrawListTest, FillAmountsAndMethodsReachTheRenderer) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* bar = MakeImage("Bar", canvas);
+    bar->SetFillAmount(0.25f);
+    Image* dial = MakeImage("Dial", canvas);
+    dial->SetFillMethod(Image::FillMethod::Radial360);
+    dial->SetFillAmount(2.0f); // clamped
+    dial->SetCornerRadius(8);
+    canvas->GetComponent<Canvas>()->SetScaleFactor(2);
+
+    const UIDrawList list = Build();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_FLOAT_EQ(list.commands[0].fillAmount, 0.25f);
+    EXPECT_FALSE(list.commands[0].radialFill);
+    EXPECT_FLOAT_EQ(list.commands[1].fillAmount, 1.0f);
+    EXPECT_TRUE(list.commands[1].radialFill);
+    EXPECT_FLOAT_EQ(list.commands[1].cornerRadius, 16.0f); // canvas units to pixels
+    EXPECT_EQ(list.commands[1].rect, (Rect{260, 540, 200, 200}));
+}
+
+TEST_F(DrawListTest, TextCarriesItsStyleInPixelsAndWorldTextItsProjection) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    canvas->GetComponent<Canvas>()->SetReferenceResolution({360, 640}); // scale 2
+    auto* label = MakeElement("Label", canvas, {0, 0}, {200, 40})->AddComponent<Text>();
+    label->SetText("LEFT: 4");
+    label->SetFontSize(20);
+    label->SetAlignment(Text::Alignment::Left);
+    label->SetColor({0, 1, 0, 1});
+    MakeElement("Empty", canvas)->AddComponent<Text>(); // empty text draws nothing
+
+    GameObject* world = MakeCanvas("World");
+    world->GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    RectOf(world).SetSizeDelta({4, 2});
+    RectOf(world).SetLocalScale({0.5f, 0.5f, 0.5f});
+    RectOf(world).SetPosition({1, 2, 3});
+    auto* caption = MakeElement("Caption", world, {0, 0}, {4, 2})->AddComponent<Text>();
+    caption->SetText("3");
+    caption->SetFontSize(1);
+
+    UIDrawList list = Build();
+    ASSERT_EQ(list.commands.size(), 2u);
+    const UIDrawCommand& world3 = list.commands[0];
+    EXPECT_TRUE(world3.worldSpace);
+    EXPECT_EQ(world3.worldPosition, Vector3(1, 2, 3));
+    const UIDrawCommand& screen = list.commands[1];
+    EXPECT_EQ(screen.text, "LEFT: 4");
+    EXPECT_FLOAT_EQ(screen.fontSize, 40.0f);
+    EXPECT_EQ(screen.align, UIDrawCommand::Align::Left);
+    EXPECT_EQ(screen.rect, (Rect{160, 600, 400, 80}));
+    EXPECT_FALSE(screen.worldSpace);
+
+    // With a projection, world text gets a screen rectangle and a pixel size.
+    UI::SetWorldToScreen([](const Vector3& w, Vector2& s) {
+        s = Vector2(w.x * 100, w.y * 100);
+        return w.z > 0;
+    });
+    list = Build();
+    EXPECT_FLOAT_EQ(list.commands[0].fontSize, 50.0f); // 1 unit x 0.5 scale x 100 px per unit
+    EXPECT_EQ(list.commands[0].rect, (Rect{0, 150, 200, 100}));
+}
+
+TEST_F(DrawListTest, SystemRefreshesTheListEveryFrameAfterDestruction) {
+    UISystem ui;
+    m_Engine->AddSystem(&ui, UISystem::Order);
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* image = MakeImage("Image", canvas);
+    Step();
+    EXPECT_EQ(ui.DrawList().commands.size(), 1u);
+    Destroy(&image->GetGameObject());
+    Step();
+    EXPECT_TRUE(ui.DrawList().commands.empty());
+    m_Engine->RemoveSystem(&ui);
+}
+
+TEST_F(DrawListTest, TextMeasureDefaultsToFixedAdvanceAndCanBeReplaced) {
+    EXPECT_EQ(UI::MeasureText("abcd", 10), Vector2(22, 10));
+    EXPECT_EQ(UI::MeasureText("\xC3\xA9t\xC3\xA9\nab", 10), Vector2(16.5f, 20)); // code points, lines
+    UI::SetTextMeasure([](const std::string& s, float size) { return Vector2(float(s.size()), size); });
+    Text* t = MakeElement("T", MakeCanvas("C"))->AddComponent<Text>();
+    t->SetText("abc");
+    t->SetFontSize(7);
+    EXPECT_EQ(t->PreferredSize(), Vector2(3, 7));
+}
