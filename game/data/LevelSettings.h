@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Math.h"
+#include "game/data/ISerializableEntry.h"
+
+namespace pz {
+
+// Everything one level contains; a record of JSON/LevelSettings.json. Field names are the
+// JSON keys. The mode follows from the record: coinRush non-empty, bossID non-empty,
+// CatsketBallTarget > 0 or TableClothTarget > 0, else an ordinary star level.
+class LevelSettings : public ISerializableEntry {
+public:
+    // A star target, key or hoop placement.
+    struct StarSetup {
+        Vector2 location{0.0f};     // world x, y of the start; z is 0
+        Vector2 movement{0.0f};     // swings between location and location + movement
+        float cycleDuration = 0.0f; // period of the swing; <= 0 means it does not move
+    };
+
+    // A box obstacle.
+    struct BarrierSetup {
+        Vector3 dimensions{0.0f}; // scale of the box
+        Vector3 location{0.0f};
+        Vector3 movement{0.0f};
+        Vector3 rotation{0.0f}; // Euler angles in degrees
+        float cycleDuration = 0.0f;
+    };
+
+    // A floating coin bag of a coin rush; location is measured from the grid's bottomleft along
+    // the camera's right (x) and up (y).
+    struct CoinBagSetup : StarSetup {
+        int amount = 0;
+    };
+
+    // A rectangular grid of coins facing the camera.
+    struct CoinRushSetup {
+        Vector3 bottomleft{0.0f}; // world position of cell (0, 0)
+        int width = 0;            // columns, along the camera's right
+        int height = 0;           // rows, along the camera's up
+        float spacing = 0.0f;
+        std::vector<Vector3Int> staticCoinBags; // x = column, y = row, z = value
+        std::vector<CoinBagSetup> floatingCoinBags;
+
+        // 0 outside the grid; else the z of the first static bag on (x, y); else 1.
+        int GetCoinValue(int x, int y) const;
+    };
+
+    std::string LevelID; // "FTUE" marks the first-time level
+    std::string displayString;
+    bool progressionReward = false;
+    std::string bossID;
+    int bossHP = 0;
+    Vector3 bossSpawnPosition{0.0f};
+    bool enableCoinFeed = true;
+    std::string prop; // used when props is empty; empty picks a random template
+    std::vector<std::string> props;
+    bool loopProps = false;
+    bool fractureOnTarget = false;
+    float timer = 0.0f; // seconds before the owner reaches the table
+    int baseReward = 0;
+    std::vector<int> starBonus;
+    std::vector<StarSetup> stars;
+    bool sequentialStars = false;
+    float starSpawnDelay = 1.0f; // real seconds
+    std::vector<StarSetup> keys;
+    std::vector<StarSetup> casketballHoops;
+    std::vector<BarrierSetup> barriers;
+    std::vector<CoinRushSetup> coinRush;
+    int TableClothTarget = 0;
+    int CatsketBallTarget = 0;
+
+    std::string GetKey() const override { return LevelID; }
+};
+
+// Readers for the loader: present keys overwrite, absent keys keep the defaults above.
+void from_json(const nlohmann::json& j, LevelSettings& r);
+void from_json(const nlohmann::json& j, LevelSettings::StarSetup& r);
+void from_json(const nlohmann::json& j, LevelSettings::BarrierSetup& r);
+void from_json(const nlohmann::json& j, LevelSettings::CoinBagSetup& r);
+void from_json(const nlohmann::json& j, LevelSettings::CoinRushSetup& r);
+
+} // namespace pz

@@ -1,0 +1,244 @@
+#include "game/flow/GameInstance.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/data/GameSettings.h"
+#include "game/data/JsonDTO.h"
+#include "game/player/PlayerData.h"
+
+namespace pz {
+
+void GameInstance::SetLevel(int value) {
+    m_CachedLevel = value;
+    m_CurrentLevel = GetCurrentLevel();
+}
+
+const LevelSettings* GameInstance::CurrentLevel() {
+    if (!m_CurrentLevel)
+        Log::Warning("No Current level - this should not happen. Application version = " +
+                     Application::Version());
+    return m_CurrentLevel;
+}
+
+float GameInstance::Get(const std::string& key) {
+    const auto it = m_Values.find(key);
+    return it == m_Values.end() ? 0.0f : it->second;
+}
+
+float GameInstance::Set(const std::string& key, float val) {
+    m_Values[key] = val;
+    return val;
+}
+
+void GameInstance::InitializeDatabases() {
+    // Loaded once even when the progression is missing, so a broken file is reported once.
+    if (s_Loaded)
+        return;
+    s_Loaded = true;
+    std::vector<ProgressionSettings> progression = JsonDTO<ProgressionSettings>::LoadFromJSON();
+    if (progression.empty())
+        Log::Error("GameInstance: the progression has no record; no level can be played.");
+    else
+        s_Progression = std::move(progression.front());
+    s_LevelPacks = JsonDTO<LevelPackSettings>::LoadFromJSON();
+    s_Locations = JsonDTO<LocationSettings>::LoadFromJSON();
+    s_Levels = JsonDTO<LevelSettings>::LoadFromJSON();
+}
+
+const LevelPackSettings* GameInstance::FindPack(const std::string& packID) {
+    for (const LevelPackSettings& pack : s_LevelPacks)
+        if (pack.LevelPackID == packID)
+            return &pack;
+    Log::Error("Level pack " + packID + " named by the progression does not exist.");
+    return nullptr;
+}
+
+LevelSettings* GameInstance::FindLevel(const std::string& levelID) {
+    LevelSettings* found = nullptr;
+    for (LevelSettings& level : s_Levels) // the last record with the identifier wins
+        if (level.LevelID == levelID)
+            found = &level;
+    return found;
+}
+
+const LevelPackSettings* GameInstance::GetCurrentLevelPack(int rawLevel, bool& looped, int& levelIndex) {
+    looped = false;
+    levelIndex = 0;
+    InitializeDatabases();
+    if (!s_Progression || s_Progression->levelPackIDs.empty() || rawLevel < 0) {
+        if (rawLevel < 0)
+            Log::Error("GameInstance: raw level " + std::to_string(rawLevel) + " is negative.");
+        return nullptr;
+    }
+    const std::vector<std::string>& ids = s_Progression->levelPackIDs;
+
+    // First pass: every pack in order.
+    for (const std::string& id : ids) {
+        const LevelPackSettings* pack = FindPack(id);
+        if (!pack)
+            return nullptr;
+        const int n = static_cast<int>(pack->levels.size());
+        if (rawLevel < n) {
+            levelIndex = rawLevel;
+            return pack;
+        }
+        rawLevel -= n;
+    }
+
+    // Later passes cycle through every pack but the first. Reducing by the loop's length first
+    // keeps huge numbers cheap and an empty loop from spinning forever.
+    looped = true;
+    int loopLength = 0;
+    for (size_t p = 1; p < ids.size(); ++p) {
+        const LevelPackSettings* pack = FindPack(ids[p]);
+        if (!pack)
+            return nullptr;
+        loopLength += static_cast<int>(pack->levels.size());
+    }
+    if (loopLength == 0) {
+        Log::Error("GameInstance: raw level past the last level, but the progression has no looping levels "
+                   "(it needs a second pack with levels).");
+        return nullptr;
+    }
+    rawLevel %= loopLength;
+    for (size_t p = 1; p < ids.size(); ++p) {
+        const LevelPackSettings* pack = FindPack(ids[p]);
+        const int n = static_cast<int>(pack->levels.size());
+        if (rawLevel < n) {
+            levelIndex = rawLevel;
+            return pack;
+        }
+        rawLevel -= n;
+    }
+    return nullptr; // unreachable: rawLevel < loopLength
+}
+
+const LevelSettings* GameInstance::GetCurrentLevel() {
+    InitializeDatabases();
+    bool looped = false;
+    int index = 0;
+    const LevelPackSettings* pack = GetCurrentLevelPack(m_CachedLevel, looped, index);
+    if (!pack)
+        return nullptr;
+    LevelSettings* level = FindLevel(pack->levels[static_cast<size_t>(index)]);
+    if (level && looped) {
+        // Kept on the shared record for the rest of the process.
+        level->displayString = "LEVEL " + std::to_string(m_CachedLevel);
+        if (level->timer == 0.0f && s_Levels.size() > 1)
+            level->timer = s_Levels[1].timer;
+    }
+    return level;
+}
+
+const std::vector<LocationSettings>& GameInstance::AllLocations() {
+    InitializeDatabases();
+    return s_Locations;
+}
+
+const LocationSettings* GameInstance::CurrentLocation() {
+    bool looped = false;
+    int index = 0;
+    if (const LevelPackSettings* pack = GetCurrentLevelPack(m_CachedLevel, looped, index)) {
+        for (const LocationSettings& location : s_Locations)
+            if (location.LocationID == pack->location)
+                return &location;
+    }
+    Log::Error("Unable to find a location for Level " + std::to_string(m_CachedLevel) + "!");
+    return nullptr;
+}
+
+int GameInstance::GetLevelIndex(const std::string& levelID, bool errorMsg) {
+    InitializeDatabases();
+    int count = 0;
+    if (s_Progression) {
+        for (const std::string& id : s_Progression->levelPackIDs) {
+            const LevelPackSettings* pack = FindPack(id);
+            if (!pack)
+                break;
+            const auto it = std::find(pack->levels.begin(), pack->levels.end(), levelID);
+            if (it != pack->levels.end())
+                return count + static_cast<int>(it - pack->levels.begin());
+            count += static_cast<int>(pack->levels.size());
+        }
+    }
+    if (errorMsg)
+        Log::Error("Level " + levelID + " is not included in the progression.");
+    return -1;
+}
+
+std::optional<std::string> GameInstance::GetLevelId(int level, bool allowLoop) {
+    bool looped = false;
+    int index = 0;
+    const LevelPackSettings* pack = GetCurrentLevelPack(level, looped, index);
+    if (!pack || (looped && !allowLoop))
+        return std::nullopt;
+    return pack->levels[static_cast<size_t>(index)];
+}
+
+const LevelSettings* GameInstance::GetLevelSettings(int level) {
+    const std::optional<std::string> id = GetLevelId(level, true);
+    return id ? FindLevel(*id) : nullptr;
+}
+
+void GameInstance::RefreshInterstitialDelay() {
+    GameSettings* settings = GameSettings::Instance();
+    if (!settings) {
+        Log::Error("GameInstance.RefreshInterstitialDelay: no game settings are registered.");
+        return;
+    }
+    NextInterstitial = WallClock::NowTicks() +
+                       static_cast<int64_t>(settings->Ads.InterstitialTime()) * WallClock::TicksPerSecond;
+}
+
+bool GameInstance::ShouldShowInterstitial() {
+    const GameSettings* settings = GameSettings::Instance();
+    if (!settings || !settings->Ads.Enabled ||
+        settings->Ads.Timing == GameSettings::AdsSettings::InterstitialTiming::Never)
+        return false;
+    return WallClock::NowTicks() >= NextInterstitial;
+}
+
+int64_t GameInstance::TimeUntilNextDailyReward() {
+    const GameSettings* settings = GameSettings::Instance();
+    const PlayerData* player = PlayerData::Instance();
+    if (!settings || !player)
+        return 0;
+    const int64_t day =
+        settings->DailyRewards.TestWith2Minutes ? 120 * WallClock::TicksPerSecond : WallClock::TicksPerDay;
+    const int64_t left = player->LastDayStamp + day - WallClock::NowTicks();
+    return left > 0 ? left : 0;
+}
+
+bool GameInstance::IsDailyRewardAvailable() {
+    GameSettings* settings = GameSettings::Instance();
+    const PlayerData* player = PlayerData::Instance();
+    if (!settings || !player)
+        return false;
+    GameSettings::DailyRewardsSettings& daily = settings->DailyRewards;
+    return (daily.Repopulate || player->DailyRewardsCollected <= 7) && daily.Enabled &&
+           m_CachedLevel >= daily.DailyRewardLevel() && TimeUntilNextDailyReward() == 0;
+}
+
+void GameInstance::ResetForTests() {
+    Active = false;
+    Attempts = 0;
+    Score = 0;
+    Stars = 0;
+    Result = 0;
+    CollectedKey = false;
+    NextInterstitial = 0;
+    GamesSinceLastThumbnail = 0;
+    m_Values.clear();
+    m_CurrentLevel = nullptr;
+    m_CachedLevel = 0;
+    s_Loaded = false;
+    s_Levels.clear();
+    s_LevelPacks.clear();
+    s_Locations.clear();
+    s_Progression.reset();
+}
+
+} // namespace pz

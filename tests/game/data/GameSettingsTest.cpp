@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "content/settings/DataContent.h"
+#include "engine/core/Resources.h"
+#include "tests/game/data/DataContentFixture.h"
+
+namespace pz::test {
+namespace {
+
+class GameSettingsTest : public DataContentFixture {
+protected:
+    GameSettings& S() { return *m_Settings; }
+};
+
+TEST_F(GameSettingsTest, WithoutRemoteValuesTheFallbacksApply) {
+    EXPECT_EQ(S().RateGameSettings.RateUsLevel(), 10);
+    EXPECT_FLOAT_EQ(S().Ads.CoinMultiplier(), 2.0f);
+    EXPECT_EQ(S().Ads.ThumbnailLevelCount(), 5);
+    EXPECT_EQ(S().Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(S().DailyRewards.DailyRewardLevel(), 0);
+    // Boot read of a level-0 player gives the first-time delay, every later read the regular one.
+    EXPECT_EQ(S().Ads.InterstitialTime(), 120);
+    EXPECT_EQ(S().Ads.InterstitialTime(), 30);
+    EXPECT_EQ(S().Ads.InterstitialTime(), 30);
+}
+
+TEST_F(GameSettingsTest, RemoteValuesOverrideOncePerRun) {
+    RemoteConfig::SetValue("rateus_level", "7");
+    RemoteConfig::SetValue("coin_mult", "2.5");
+    RemoteConfig::SetValue("thumb_levelcount", " 3 ");
+    RemoteConfig::SetValue("daily_level", "4");
+    RemoteConfig::SetValue("ftue_timer", "90");
+    RemoteConfig::SetValue("inter_timer", "45");
+    RemoteConfig::SetValue("rvr_reward1", "5");
+    EXPECT_EQ(S().RateGameSettings.RateUsLevel(), 7);
+    EXPECT_FLOAT_EQ(S().Ads.CoinMultiplier(), 2.5f);
+    EXPECT_EQ(S().Ads.ThumbnailLevelCount(), 3);
+    EXPECT_EQ(S().DailyRewards.DailyRewardLevel(), 4);
+    EXPECT_EQ(S().Ads.InterstitialTime(), 90);
+    EXPECT_EQ(S().Ads.InterstitialTime(), 45);
+    EXPECT_EQ(S().Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{2, 5, 6}));
+
+    // Cached: later remote changes do not reach this run.
+    RemoteConfig::SetValue("rateus_level", "99");
+    RemoteConfig::SetValue("inter_timer", "99");
+    RemoteConfig::SetValue("rvr_reward0", "99");
+    EXPECT_EQ(S().RateGameSettings.RateUsLevel(), 7);
+    EXPECT_EQ(S().Ads.InterstitialTime(), 45);
+    EXPECT_EQ(S().Ads.AdsRewardProgress.RewardThreshold()[0], 2);
+}
+
+TEST_F(GameSettingsTest, APlayerPastLevelZeroSpendsTheFirstTimeDelay) {
+    PlayerData::Instance()->Level = 3;
+    RemoteConfig::SetValue("ftue_timer", "90");
+    EXPECT_EQ(S().Ads.InterstitialTime(), 30);
+    PlayerData::Instance()->Level = 0;
+    EXPECT_EQ(S().Ads.InterstitialTime(), 30); // the first-time read is gone for the run
+}
+
+TEST_F(GameSettingsTest, UnparseableRemoteValuesLeaveTheFallback) {
+    const struct {
+        const char* integer;
+        const char* decimal;
+    } cases[] = {{"", ""},   {"abc", "abc"},         {"3.5", "2,5"}, {"12x", "1.5x"},
+                 {"+", "-"}, {"99999999999", "nan"}, {"0x10", "inf"}};
+    for (const auto& c : cases) {
+        GameSettings s; // not registered: its fallbacks come from the registered record
+        RemoteConfig::SetValue("rateus_level", c.integer);
+        RemoteConfig::SetValue("ftue_timer", c.integer);
+        RemoteConfig::SetValue("rvr_reward2", c.integer);
+        RemoteConfig::SetValue("coin_mult", c.decimal);
+        EXPECT_EQ(s.RateGameSettings.RateUsLevel(), 10) << c.integer;
+        EXPECT_EQ(s.Ads.InterstitialTime(), 120) << c.integer;
+        EXPECT_EQ(s.Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{2, 4, 6})) << c.integer;
+        EXPECT_FLOAT_EQ(s.Ads.CoinMultiplier(), 2.0f) << c.decimal;
+    }
+}
+
+TEST_F(GameSettingsTest, ZeroIsAResolvedValue) {
+    RemoteConfig::SetValue("coin_mult", "0");
+    EXPECT_EQ(S().Ads.CoinMultiplier(), 0.0f);
+    RemoteConfig::SetValue("coin_mult", "3");
+    EXPECT_EQ(S().Ads.CoinMultiplier(), 0.0f);
+}
+
+TEST_F(GameSettingsTest, FallbacksComeFromTheRegisteredSettings) {
+    S().RateGameSettings.m_RateUsLevel_Fallback = 12;
+    S().Ads.AdsRewardProgress.RewardThreshold_Fallback = {1, 2}; // fewer than three gifts
+    RemoteConfig::SetValue("rvr_reward2", "9");
+    GameSettings other;
+    EXPECT_EQ(other.RateGameSettings.RateUsLevel(), 12);
+    EXPECT_EQ(other.Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(GameSettingsTest, InitRegistersAndDestructionReleasesOnlyItsOwnSlot) {
+    EXPECT_EQ(GameSettings::Instance(), m_Settings.get());
+    {
+        GameSettings other;
+        EXPECT_EQ(GameSettings::Instance(), m_Settings.get());
+    }
+    EXPECT_EQ(GameSettings::Instance(), m_Settings.get());
+    m_Settings.reset();
+    EXPECT_EQ(GameSettings::Instance(), nullptr);
+}
+
+TEST_F(GameSettingsTest, TheShippedAssetIsRegisteredWithEditorValues) {
+    content::RegisterDataContent();
+    GameSettings* shipped = Resources::Load<GameSettings>("GameSettings");
+    ASSERT_NE(shipped, nullptr);
+    shipped->Init();
+    EXPECT_EQ(GameSettings::Instance(), shipped);
+    EXPECT_GT(shipped->WinDelay, 0.0f);
+    EXPECT_GT(shipped->LoseDelay, 0.0f);
+    EXPECT_EQ(shipped->Keys.UnlockedAllMessage, "Unlocked All");
+    EXPECT_EQ(shipped->ProgressGift.StarsRewards.size(), 3u);
+    EXPECT_GE(shipped->Ads.AdsRewardProgress.RewardThreshold_Fallback.size(), 3u);
+    EXPECT_EQ(shipped->PushNotifications.Entries.at(0).id, "DailyRewards");
+    EXPECT_NE(shipped->LevelIntros.TableclothTerrorText.find("[X]"), std::string::npos);
+}
+
+} // namespace
+} // namespace pz::test
