@@ -8,8 +8,10 @@
 namespace pz::app {
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pawzolla";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pawzolla";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/pawzolla";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/pawzolla";
     return "pawzolla-data";
 }
 

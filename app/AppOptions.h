@@ -10,14 +10,14 @@ namespace pz::app {
 // Everything the command line can ask for.
 struct AppOptions {
     bool headless = false;
-    std::string dataDir;          // empty: the user's data folder
-    std::string contentDir;       // empty: the built-in content
+    std::string dataDir;    // empty: the user's data folder
+    std::string contentDir; // empty: the built-in content
     uint32_t seed = 1;
-    std::optional<int> level;     // play from this raw level
-    std::string scene;            // open one scene instead of booting
+    std::optional<int> level; // play from this raw level
+    std::string scene;        // open one scene instead of booting
     std::optional<uint64_t> frames;
     std::optional<double> seconds;
-    std::string clock;            // ISO 8601 local time
+    std::string clock; // ISO 8601 local time
     std::string inputScript;
     std::string eventsFile;
     std::string remoteConfig;

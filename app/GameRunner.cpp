@@ -1,9 +1,12 @@
 #include "app/GameRunner.h"
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Platform.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -13,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/RemoteConfig.h"
 #include "game/flow/Bootstrap.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
@@ -22,7 +26,8 @@ namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
 bool HasDisplay() {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) return true;
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
+        return true;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
@@ -50,7 +55,8 @@ bool PrepareFolders(const AppOptions& o) {
 // Boots as the application does, or opens one scene for development.
 bool Start(const AppOptions& o) {
     if (!o.scene.empty()) {
-        if (!SceneManager::LoadScene(o.scene).IsValid()) return false;
+        if (!SceneManager::LoadScene(o.scene).IsValid())
+            return false;
         return true;
     }
     SceneManager::LoadScene("Boot");
@@ -68,7 +74,8 @@ bool Start(const AppOptions& o) {
 constexpr double kHeadlessDefaultSeconds = 60.0;
 
 bool ShouldStop(const AppOptions& o, const Engine& engine) {
-    if (o.frames) return engine.Time().FrameCount >= *o.frames;
+    if (o.frames)
+        return engine.Time().FrameCount >= *o.frames;
     const double limit = o.seconds ? *o.seconds : (o.headless ? kHeadlessDefaultSeconds : -1.0);
     return limit >= 0 && engine.Time().GameTime + 1e-9 >= limit;
 }
@@ -79,24 +86,28 @@ int RunGame(const AppOptions& o) {
         std::fprintf(stderr, "pawzolla: no display found (set DISPLAY, or run with --headless)\n");
         return 2;
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "pawzolla: the window is not available in this build yet; run with --headless\n");
-        return 2;
-    }
-    if (!PrepareFolders(o)) return 1;
+    if (!PrepareFolders(o))
+        return 1;
 
     if (!o.eventsFile.empty() && !EventLog::Open(o.eventsFile)) {
         std::fprintf(stderr, "pawzolla: cannot write the event log '%s'\n", o.eventsFile.c_str());
         return 1;
     }
+    // Remote values resolve once per run, on first read: load them before anything boots.
+    if (!o.remoteConfig.empty() && !RemoteConfig::LoadFromFile(o.remoteConfig)) {
+        std::fprintf(stderr, "pawzolla: cannot read the remote configuration '%s'\n", o.remoteConfig.c_str());
+        return 1;
+    }
     Random::InitState(o.seed);
     int exitCode = 0;
     {
+        std::unique_ptr<Platform> platform; // outlives the engine: objects leave the world first
         Engine engine;
         int64_t start = 0;
         if (!o.clock.empty()) {
             if (!WallClock::ParseIso8601(o.clock.c_str(), start)) {
-                std::fprintf(stderr, "pawzolla: --clock wants an ISO 8601 local time, e.g. 2026-12-23T09:30:00\n");
+                std::fprintf(stderr,
+                             "pawzolla: --clock wants an ISO 8601 local time, e.g. 2026-12-23T09:30:00\n");
                 return 1;
             }
             WallClock::Set(start);
@@ -109,10 +120,29 @@ int RunGame(const AppOptions& o) {
         Preferences::Load();
         content::RegisterAll();
 
-        if (!Start(o)) {
+        std::string error;
+        platform = Platform::Create(o, engine, &error);
+        if (!platform) {
+            std::fprintf(stderr, "pawzolla: %s\n", error.c_str());
+            exitCode = o.headless ? 1 : 2;
+        } else if (!Start(o)) {
             exitCode = 1;
         } else {
-            while (!ShouldStop(o, engine)) engine.Tick(kHeadlessFrameTime);
+            // Headless time advances by a fixed frame; in a window by the measured frame time.
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            while (!ShouldStop(o, engine) && !platform->InputEnded() && platform->PumpEvents()) {
+                double dt = kHeadlessFrameTime;
+                if (platform->HasWindow()) {
+                    const auto now = Clock::now();
+                    dt = std::chrono::duration<double>(now - last).count();
+                    last = now;
+                }
+                engine.Tick(dt);
+                platform->Present();
+            }
+            if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot))
+                exitCode = 1;
         }
         EventLog::StopCapturingScenes();
         EventLog::Write("exit", {{"code", exitCode}});

@@ -8,7 +8,8 @@ namespace pz::content {
 
 void RegisterAll() {
     static bool registered = false;
-    if (registered) return;
+    if (registered)
+        return;
     registered = true;
     RegisterDataContent();
     RegisterCustomizationContent();

@@ -27,7 +27,8 @@ void RegisterFlowContent() {
         return flow;
     });
 
-    Resources::RegisterTemplate("MainThreadRunner", [](GameObject& root) { root.AddComponent<MainThreadRunner>(); });
+    Resources::RegisterTemplate("MainThreadRunner",
+                                [](GameObject& root) { root.AddComponent<MainThreadRunner>(); });
 
     // Settings first: the flow's first boot step reads them; the runner before the flow, whose
     // first step loads content through it.

@@ -8,9 +8,8 @@
 namespace pz::content {
 
 void RegisterScenes() {
-    SceneManager::RegisterBuilder("Boot", [](Scene) {
-        GameObject::Create("GameAnalytics")->AddComponent<GameAnalyticsLauncher>();
-    });
+    SceneManager::RegisterBuilder(
+        "Boot", [](Scene) { GameObject::Create("GameAnalytics")->AddComponent<GameAnalyticsLauncher>(); });
     SceneManager::RegisterBuilder("Loading", [](Scene) {
         GameObject::Create("LoadingScreen")->AddComponent<LoadingScreen>()->m_MinimumLoadTime = 1.5f;
     });

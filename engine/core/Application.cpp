@@ -6,10 +6,20 @@ std::string g_DataPath = ".";
 std::string g_StreamingAssets = PAWZOLLA_SOURCE_DIR "/content";
 } // namespace
 
-const std::string& Application::PersistentDataPath() { return g_DataPath; }
-void Application::SetPersistentDataPath(std::string path) { g_DataPath = std::move(path); }
-const std::string& Application::StreamingAssetsPath() { return g_StreamingAssets; }
-void Application::SetStreamingAssetsPath(std::string path) { g_StreamingAssets = std::move(path); }
-std::string Application::Version() { return PAWZOLLA_VERSION; }
+const std::string& Application::PersistentDataPath() {
+    return g_DataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+    g_DataPath = std::move(path);
+}
+const std::string& Application::StreamingAssetsPath() {
+    return g_StreamingAssets;
+}
+void Application::SetStreamingAssetsPath(std::string path) {
+    g_StreamingAssets = std::move(path);
+}
+std::string Application::Version() {
+    return PAWZOLLA_VERSION;
+}
 
 } // namespace pz

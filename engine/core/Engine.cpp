@@ -38,7 +38,9 @@ Engine& Engine::Current() {
     assert(g_Current && "no engine is running");
     return *g_Current;
 }
-Engine* Engine::TryCurrent() { return g_Current; }
+Engine* Engine::TryCurrent() {
+    return g_Current;
+}
 
 void Engine::AddSystem(EngineSystem* system, int order) {
     m_Systems.emplace_back(order, system);
@@ -50,9 +52,15 @@ void Engine::RemoveSystem(EngineSystem* system) {
     std::erase_if(m_Systems, [system](const auto& p) { return p.second == system; });
 }
 
-void Engine::RegisterComponent(Component* c) { m_Live.emplace_back(c); }
-void Engine::QueueStart(Component* c) { m_PendingStart.emplace_back(c); }
-void Engine::DeferCreation(Component* c) { m_Deferred.emplace_back(c); }
+void Engine::RegisterComponent(Component* c) {
+    m_Live.emplace_back(c);
+}
+void Engine::QueueStart(Component* c) {
+    m_PendingStart.emplace_back(c);
+}
+void Engine::DeferCreation(Component* c) {
+    m_Deferred.emplace_back(c);
+}
 
 void Engine::QueueDestroy(Object* object) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
@@ -60,15 +68,18 @@ void Engine::QueueDestroy(Object* object) {
             Log::Error("Destroy: '" + go->Name() + "' is a template prototype and cannot be destroyed");
             return;
         }
-        if (go->m_Destroying) return;
+        if (go->m_Destroying)
+            return;
         go->m_Destroying = true;
-        for (auto& c : go->m_Components) c->m_Destroying = true;
+        for (auto& c : go->m_Components)
+            c->m_Destroying = true;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("Destroy: a transform cannot be destroyed on its own; destroy its object");
             return;
         }
-        if (c->m_Destroying) return;
+        if (c->m_Destroying)
+            return;
         c->m_Destroying = true;
     } else {
         return;
@@ -78,7 +89,8 @@ void Engine::QueueDestroy(Object* object) {
 
 void Engine::DestroyNow(GameObject& go) {
     go.m_Destroying = true;
-    for (auto& c : go.m_Components) c->m_Destroying = true;
+    for (auto& c : go.m_Components)
+        c->m_Destroying = true;
     for (auto& c : go.m_Components) {
         m_Routines->StopAll(c.get());
         if (c->m_EnableCalled) {
@@ -92,7 +104,8 @@ void Engine::DestroyNow(GameObject& go) {
             c->OnDestroy();
         }
     const auto children = go.m_Transform->Children();
-    for (Transform* child : children) DestroyNow(child->GetGameObject());
+    for (Transform* child : children)
+        DestroyNow(child->GetGameObject());
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -115,7 +128,8 @@ void Engine::FlushDestroy() {
         std::vector<GameObject*> roots;
         for (auto& ref : pending) {
             Object* o = ref.Get();
-            if (!o) continue;
+            if (!o)
+                continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 DestroyNow(*go);
                 roots.push_back(go);
@@ -129,9 +143,12 @@ void Engine::FlushDestroy() {
             // A root whose ancestor is being freed too goes with that ancestor.
             bool nested = false;
             for (Transform* t = root->m_Transform->Parent(); t; t = t->Parent())
-                if (std::find(roots.begin(), roots.end(), &t->GetGameObject()) != roots.end()) nested = true;
-            if (nested) continue;
-            if (Transform* parent = root->m_Transform->Parent()) parent->DetachChild(root->m_Transform);
+                if (std::find(roots.begin(), roots.end(), &t->GetGameObject()) != roots.end())
+                    nested = true;
+            if (nested)
+                continue;
+            if (Transform* parent = root->m_Transform->Parent())
+                parent->DetachChild(root->m_Transform);
             root->m_Transform->m_Parent = nullptr;
             std::vector<GameObject*> subtree;
             std::vector<GameObject*> stack{root};
@@ -139,10 +156,12 @@ void Engine::FlushDestroy() {
                 GameObject* g = stack.back();
                 stack.pop_back();
                 subtree.push_back(g);
-                for (Transform* ch : g->m_Transform->Children()) stack.push_back(&ch->GetGameObject());
+                for (Transform* ch : g->m_Transform->Children())
+                    stack.push_back(&ch->GetGameObject());
             }
             std::vector<std::unique_ptr<GameObject>> owned;
-            for (GameObject* g : subtree) owned.push_back(m_Scenes->ReleaseObject(g));
+            for (GameObject* g : subtree)
+                owned.push_back(m_Scenes->ReleaseObject(g));
             owned.clear(); // frees; every Ref to them now reads empty
         }
     }
@@ -154,7 +173,8 @@ template <typename F> void Engine::ForEachLive(F&& f) {
     const size_t count = m_Live.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_Live[i].Get();
-        if (!c || !c->m_Started || !c->m_EnableCalled || c->m_Destroying) continue;
+        if (!c || !c->m_Started || !c->m_EnableCalled || c->m_Destroying)
+            continue;
         f(c);
     }
 }
@@ -165,7 +185,8 @@ void Engine::RunStarts() {
         m_PendingStart.clear();
         for (auto& ref : pending) {
             Component* c = ref.Get();
-            if (!c || c->m_Started || !c->m_EnableCalled || c->m_Destroying) continue;
+            if (!c || c->m_Started || !c->m_EnableCalled || c->m_Destroying)
+                continue;
             c->m_Started = true;
             c->OnFirstStart();
         }
@@ -181,16 +202,20 @@ void Engine::RunUpdates() {
 }
 
 void Engine::EndConstruction() {
-    if (--m_ConstructionDepth > 0) return;
+    if (--m_ConstructionDepth > 0)
+        return;
     auto deferred = std::move(m_Deferred);
     m_Deferred.clear();
     for (auto& ref : deferred)
-        if (Component* c = ref.Get()) c->m_Constructing = false;
+        if (Component* c = ref.Get())
+            c->m_Constructing = false;
     for (auto& ref : deferred) {
         Component* c = ref.Get();
-        if (!c || c->m_Destroying || c->m_Created) continue;
+        if (!c || c->m_Destroying || c->m_Created)
+            continue;
         GameObject& go = c->GetGameObject();
-        if (!go.ActiveInHierarchy()) continue;
+        if (!go.ActiveInHierarchy())
+            continue;
         c->m_Created = true;
         c->OnCreate();
         if (c->m_Enabled && !c->m_EnableCalled && !c->m_Destroying && go.ActiveInHierarchy()) {
@@ -202,7 +227,8 @@ void Engine::EndConstruction() {
 }
 
 void Engine::Tick(double realDelta) {
-    if (realDelta < 0) realDelta = 0;
+    if (realDelta < 0)
+        realDelta = 0;
     TimeState& t = m_Time;
     ++t.FrameCount;
     t.UnscaledDeltaTime = realDelta;
@@ -211,7 +237,8 @@ void Engine::Tick(double realDelta) {
     t.GameTime += t.DeltaTime;
 
     m_Scenes->ProcessPending(t.FrameCount);
-    for (auto& [order, s] : m_Systems) s->BeginFrame();
+    for (auto& [order, s] : m_Systems)
+        s->BeginFrame();
     RunStarts();
 
     m_Accumulator += t.DeltaTime;
@@ -219,7 +246,8 @@ void Engine::Tick(double realDelta) {
     while (m_Accumulator + 1e-9 >= step) {
         t.InFixedStep = true;
         RunFixedUpdates();
-        for (auto& [order, s] : m_Systems) s->PhysicsStep(static_cast<float>(step));
+        for (auto& [order, s] : m_Systems)
+            s->PhysicsStep(static_cast<float>(step));
         t.InFixedStep = false;
         t.FixedTime += step;
         m_Accumulator -= step;
@@ -231,10 +259,15 @@ void Engine::Tick(double realDelta) {
     m_Routines->ResumeFrame(t.FrameCount, t.GameTime, t.RealTime);
     m_Routines->ResumeEndOfFrame(t.FrameCount);
     FlushDestroy();
-    for (auto& [order, s] : m_Systems) s->EndFrame();
+    for (auto& [order, s] : m_Systems)
+        s->EndFrame();
 }
 
-ConstructionScope::ConstructionScope() { Engine::Current().BeginConstruction(); }
-ConstructionScope::~ConstructionScope() { Engine::Current().EndConstruction(); }
+ConstructionScope::ConstructionScope() {
+    Engine::Current().BeginConstruction();
+}
+ConstructionScope::~ConstructionScope() {
+    Engine::Current().EndConstruction();
+}
 
 } // namespace pz

@@ -18,9 +18,9 @@ class Resources;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}                // before the physics steps: sample input
-    virtual void PhysicsStep(float dt) {}       // after the physics-step hooks; report contacts here
-    virtual void EndFrame() {}                  // after destruction: draw
+    virtual void BeginFrame() {}          // before the physics steps: sample input
+    virtual void PhysicsStep(float dt) {} // after the physics-step hooks; report contacts here
+    virtual void EndFrame() {}            // after destruction: draw
 };
 
 struct EngineConfig {
@@ -29,10 +29,10 @@ struct EngineConfig {
 };
 
 struct TimeState {
-    double GameTime = 0;      // scaled, accumulated frame time
-    double DeltaTime = 0;     // this frame's scaled time (the fixed step inside physics steps)
+    double GameTime = 0;  // scaled, accumulated frame time
+    double DeltaTime = 0; // this frame's scaled time (the fixed step inside physics steps)
     double UnscaledDeltaTime = 0;
-    double RealTime = 0;      // since start-up, unscaled
+    double RealTime = 0; // since start-up, unscaled
     double TimeScale = 1;
     double FixedDeltaTime = 0.02;
     double FixedTime = 0;

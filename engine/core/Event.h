@@ -28,7 +28,8 @@ public:
     ~Subscription() { Reset(); }
 
     void Reset() {
-        if (auto f = std::exchange(m_Unsubscribe, nullptr)) f();
+        if (auto f = std::exchange(m_Unsubscribe, nullptr))
+            f();
     }
     bool Active() const { return static_cast<bool>(m_Unsubscribe); }
 
@@ -67,14 +68,17 @@ public:
         const uint64_t id = m_Impl->Add(std::move(listener));
         std::weak_ptr<Impl> weak = m_Impl;
         return Subscription([weak, id] {
-            if (auto impl = weak.lock()) impl->Remove(id);
+            if (auto impl = weak.lock())
+                impl->Remove(id);
         });
     }
 
     void Raise(Args... args) const {
         const auto snapshot = m_Impl->Snapshot();
-        if (!snapshot) return;
-        for (const auto& entry : *snapshot) entry.second(args...);
+        if (!snapshot)
+            return;
+        for (const auto& entry : *snapshot)
+            entry.second(args...);
     }
 
     size_t ListenerCount() const {
@@ -100,7 +104,8 @@ private:
         }
         void Remove(uint64_t id) {
             std::lock_guard lock(mutex);
-            if (!list) return;
+            if (!list)
+                return;
             auto next = std::make_shared<List>(*list);
             std::erase_if(*next, [id](const auto& e) { return e.first == id; });
             list = std::move(next);

@@ -17,7 +17,8 @@ public:
     static void Close();
     static bool IsOpen();
     // Writes {"frame":..,"time":..,"real":..,"type":type, ...fields}.
-    static void Write(std::string_view type, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    static void Write(std::string_view type,
+                      nlohmann::ordered_json fields = nlohmann::ordered_json::object());
     // Also records every log line as type "log" (call once after Open).
     static void CaptureLog();
     // Records scene loads and unloads of the current engine as type "scene".

@@ -103,7 +103,8 @@ template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... ar
 template <typename T> T* GameObject::GetComponent() const {
     for (const auto& c : m_Components)
         if (!c->IsDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
     return nullptr;
 }
 
@@ -111,30 +112,38 @@ template <typename T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_Components)
         if (!c->IsDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
     return out;
 }
 
 template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (!includeInactive && !ActiveInHierarchy())
+        return nullptr;
+    if (auto* t = GetComponent<T>())
+        return t;
     for (Transform* child : m_Transform->Children())
-        if (auto* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        if (auto* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
 template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !ActiveInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    if (!includeInactive && !ActiveInHierarchy())
+        return out;
+    for (T* t : GetComponents<T>())
+        out.push_back(t);
     for (Transform* child : m_Transform->Children())
-        for (T* t : child->GetGameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->GetGameObject().GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 
 template <typename T> T* GameObject::GetComponentInParent() const {
     for (Transform* t = m_Transform; t; t = t->Parent())
-        if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+        if (auto* c = t->GetGameObject().GetComponent<T>())
+            return c;
     return nullptr;
 }
 
@@ -142,7 +151,8 @@ template <typename T> T* GameObject::FindObjectOfType() {
     for (GameObject* go : AllObjects())
         if (go->ActiveInHierarchy())
             for (const auto& c : go->m_Components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying() && c->Enabled()) return t;
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying() && c->Enabled())
+                    return t;
     return nullptr;
 }
 
@@ -156,7 +166,9 @@ template <typename T> std::vector<T*> GameObject::FindObjectsOfType() {
     return out;
 }
 
-template <typename T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
+template <typename T> T* Component::GetComponent() const {
+    return m_GameObject->GetComponent<T>();
+}
 template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_GameObject->GetComponentInChildren<T>(includeInactive);
 }

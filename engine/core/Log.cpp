@@ -27,9 +27,15 @@ LogState& State() {
 }
 } // namespace
 
-void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
-void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
+void Log::Info(std::string_view m) {
+    Write(LogLevel::Info, m);
+}
+void Log::Warning(std::string_view m) {
+    Write(LogLevel::Warning, m);
+}
+void Log::Error(std::string_view m) {
+    Write(LogLevel::Error, m);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
@@ -40,7 +46,8 @@ void Log::Write(LogLevel level, std::string_view message) {
                                                            : spdlog::level::err;
         s.logger->log(spdLevel, "{}", message);
     }
-    for (auto& [id, sink] : s.sinks) sink(level, message);
+    for (auto& [id, sink] : s.sinks)
+        sink(level, message);
 }
 
 int Log::AddSink(Sink sink) {
@@ -64,9 +71,12 @@ void Log::SetConsoleEnabled(bool enabled) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }

@@ -14,8 +14,10 @@ Quaternion Euler(const Vector3& d) {
 
 static float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    if (a >= 360.0f) a -= 360.0f;
+    if (a < 0)
+        a += 360.0f;
+    if (a >= 360.0f)
+        a -= 360.0f;
     return a;
 }
 
@@ -37,17 +39,39 @@ Vector3 EulerAngles(const Quaternion& q) {
     return {Wrap360(x * Rad2Deg), Wrap360(y * Rad2Deg), Wrap360(z * Rad2Deg)};
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+    const float len = glm::length(forward);
+    if (len < 1e-6f)
+        return Quaternion(1, 0, 0, 0);
+    const Vector3 z = forward / len;
+    Vector3 x = glm::cross(up, z);
+    if (glm::length(x) < 1e-6f)
+        x = glm::cross(std::abs(z.y) < 0.99f ? Vector3(0, 1, 0) : Vector3(1, 0, 0), z);
+    x = glm::normalize(x);
+    const Vector3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
+    if (std::abs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 float DeltaAngle(float current, float target) {
     float d = std::fmod(target - current, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
+    if (d > 180.0f)
+        d -= 360.0f;
+    if (d <= -180.0f)
+        d += 360.0f;
     return d;
 }
 

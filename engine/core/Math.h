@@ -33,6 +33,9 @@ inline constexpr float Rad2Deg = 57.29577951308232f;
 Quaternion Euler(const Vector3& degrees);
 // Euler angles in degrees, each in [0, 360), inverse of Euler().
 Vector3 EulerAngles(const Quaternion& q);
+// Rotation whose forward (+z) is `forward` and whose up (+y) leans towards `up`; identity for a
+// zero forward.
+Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 float Clamp01(float v);
 float Lerp(float a, float b, float t);
 float InverseLerp(float a, float b, float v);

@@ -9,6 +9,8 @@ std::atomic<uint64_t> g_NextInstanceId{1};
 
 Object::Object() : m_Life(std::make_shared<Object*>(this)), m_InstanceId(g_NextInstanceId++) {}
 
-Object::~Object() { *m_Life = nullptr; }
+Object::~Object() {
+    *m_Life = nullptr;
+}
 
 } // namespace pz

@@ -9,20 +9,24 @@
 namespace pz {
 namespace {
 std::map<std::string, int> g_Values;
-std::string PathOf() { return FileUtil::Join(Application::PersistentDataPath(), Preferences::FileName); }
+std::string PathOf() {
+    return FileUtil::Join(Application::PersistentDataPath(), Preferences::FileName);
+}
 } // namespace
 
 void Preferences::Load() {
     g_Values.clear();
     const auto text = FileUtil::ReadAll(PathOf());
-    if (!text) return;
+    if (!text)
+        return;
     const auto json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_object()) {
         Log::Warning("Preferences: '" + PathOf() + "' is damaged; starting with no preferences");
         return;
     }
     for (const auto& [key, value] : json.items())
-        if (value.is_number_integer()) g_Values[key] = value.get<int>();
+        if (value.is_number_integer())
+            g_Values[key] = value.get<int>();
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {
@@ -35,10 +39,13 @@ void Preferences::SetInt(const std::string& key, int value) {
     Save();
 }
 
-bool Preferences::HasKey(const std::string& key) { return g_Values.count(key) > 0; }
+bool Preferences::HasKey(const std::string& key) {
+    return g_Values.count(key) > 0;
+}
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (g_Values.erase(key)) Save();
+    if (g_Values.erase(key))
+        Save();
 }
 
 void Preferences::DeleteAll() {
@@ -46,11 +53,14 @@ void Preferences::DeleteAll() {
     Save();
 }
 
-const std::map<std::string, int>& Preferences::All() { return g_Values; }
+const std::map<std::string, int>& Preferences::All() {
+    return g_Values;
+}
 
 void Preferences::Save() {
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [k, v] : g_Values) json[k] = v;
+    for (const auto& [k, v] : g_Values)
+        json[k] = v;
     std::string error;
     if (!FileUtil::WriteAtomic(PathOf(), json.dump(2) + "\n", &error))
         Log::Warning("Preferences: not saved: " + error);

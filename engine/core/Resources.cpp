@@ -19,7 +19,8 @@ Registry& Reg() {
 }
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 } // namespace
@@ -31,7 +32,9 @@ Resources::~Resources() {
     m_Assets.clear();
 }
 
-Resources& Resources::Instance() { return Engine::Current().Assets(); }
+Resources& Resources::Instance() {
+    return Engine::Current().Assets();
+}
 
 void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
     auto t = std::make_unique<Template>(path, std::move(builder));
@@ -48,15 +51,18 @@ const Template* Resources::FindTemplate(std::string_view path) {
 }
 
 const Template* Resources::FindTemplateIgnoreCase(std::string_view name) {
-    if (const Template* t = FindTemplate(name)) return t;
+    if (const Template* t = FindTemplate(name))
+        return t;
     for (const auto& [key, t] : Reg().templates)
-        if (EqualsIgnoreCase(key, name)) return t.get();
+        if (EqualsIgnoreCase(key, name))
+            return t.get();
     return nullptr;
 }
 
 std::vector<std::string> Resources::TemplateNames() {
     std::vector<std::string> names;
-    for (const auto& [key, t] : Reg().templates) names.push_back(key);
+    for (const auto& [key, t] : Reg().templates)
+        names.push_back(key);
     return names;
 }
 
@@ -70,15 +76,18 @@ void Resources::LogMissing(std::string_view path, const char* what) {
 
 Asset* Resources::LoadAsset(std::string_view path) {
     Resources& self = Instance();
-    if (auto it = self.m_Assets.find(path); it != self.m_Assets.end()) return it->second.get();
+    if (auto it = self.m_Assets.find(path); it != self.m_Assets.end())
+        return it->second.get();
     auto f = Reg().assets.find(path);
     if (f == Reg().assets.end()) {
         LogMissing(path, "asset");
         return nullptr;
     }
     auto asset = f->second();
-    if (!asset) return nullptr;
-    asset->SetName(std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1)));
+    if (!asset)
+        return nullptr;
+    asset->SetName(
+        std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1)));
     Asset* raw = asset.get();
     self.m_Assets.emplace(std::string(path), std::move(asset));
     return raw;
@@ -113,7 +122,8 @@ GameObject* Template::Instantiate(Transform* parent) const {
     return root;
 }
 
-GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
+GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rotation,
+                                  Transform* parent) const {
     ConstructionScope construct;
     GameObject* root = GameObject::Create(m_Name + "(Clone)", parent);
     m_Builder(*root);
@@ -123,7 +133,8 @@ GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rot
 
 GameObject* Template::Prototype() const {
     Resources& res = Resources::Instance();
-    if (auto it = res.m_Prototypes.find(m_Name); it != res.m_Prototypes.end()) return it->second;
+    if (auto it = res.m_Prototypes.find(m_Name); it != res.m_Prototypes.end())
+        return it->second;
     Engine& engine = Engine::Current();
     engine.BeginPrototype();
     GameObject* root = GameObject::Create(m_Name);

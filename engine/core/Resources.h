@@ -23,11 +23,13 @@ using TemplateBuilder = std::function<void(GameObject& root)>;
 // A named object template. Instantiating builds a fresh tree whose components wake up together.
 class Template {
 public:
-    Template(std::string name, TemplateBuilder builder) : m_Name(std::move(name)), m_Builder(std::move(builder)) {}
+    Template(std::string name, TemplateBuilder builder)
+        : m_Name(std::move(name)), m_Builder(std::move(builder)) {}
     const std::string& Name() const { return m_Name; }
     // The instance's root is named "<name>(Clone)"; it goes under parent, else the active scene.
     GameObject* Instantiate(Transform* parent = nullptr) const;
-    GameObject* Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) const;
+    GameObject* Instantiate(const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr) const;
     // The inert tree of the template itself (hooks never run), built once per engine.
     GameObject* Prototype() const;
 
@@ -45,7 +47,8 @@ public:
     ~Resources();
 
     static void RegisterTemplate(std::string path, TemplateBuilder builder);
-    template <typename T> static void RegisterAsset(std::string path, std::function<std::unique_ptr<T>()> factory);
+    template <typename T>
+    static void RegisterAsset(std::string path, std::function<std::unique_ptr<T>()> factory);
 
     // Exact path; null when absent (no log: callers decide how bad that is).
     static const Template* FindTemplate(std::string_view path);
@@ -80,9 +83,9 @@ private:
 template <typename T>
 void Resources::RegisterAsset(std::string path, std::function<std::unique_ptr<T>()> factory) {
     static_assert(std::is_base_of_v<Asset, T>);
-    RegisterAssetFactory(std::move(path), [factory = std::move(factory)]() -> std::unique_ptr<Asset> { return factory(); });
+    RegisterAssetFactory(std::move(path),
+                         [factory = std::move(factory)]() -> std::unique_ptr<Asset> { return factory(); });
 }
-
 
 } // namespace pz
 
@@ -93,12 +96,14 @@ template <typename T> T* Resources::Load(std::string_view path) {
     if constexpr (std::is_base_of_v<Component, T>) {
         GameObject* proto = LoadPrototype(path);
         T* c = proto ? proto->GetComponent<T>() : nullptr;
-        if (!c && proto) LogMissing(path, "component of that type");
+        if (!c && proto)
+            LogMissing(path, "component of that type");
         return c;
     } else {
         Asset* a = LoadAsset(path);
         T* t = dynamic_cast<T*>(a);
-        if (!t && a) LogMissing(path, "asset of that type");
+        if (!t && a)
+            LogMissing(path, "asset of that type");
         return t;
     }
 }

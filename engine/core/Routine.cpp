@@ -15,7 +15,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) const noe
         p.chain->leaf = p.parent;
         return p.parent;
     }
-    if (p.chain) p.chain->done = true;
+    if (p.chain)
+        p.chain->done = true;
     return std::noop_coroutine();
 }
 
@@ -28,27 +29,32 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         Log::Error("Routine ended by an unknown exception");
     }
-    if (chain) chain->done = true;
+    if (chain)
+        chain->done = true;
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle awaiter) noexcept {
     promise_type& child = m_Handle.promise();
     child.chain = awaiter.promise().chain;
     child.parent = awaiter;
-    if (child.chain) child.chain->leaf = m_Handle;
+    if (child.chain)
+        child.chain->leaf = m_Handle;
     return m_Handle;
 }
 
 namespace detail {
 void WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineChain* chain = h.promise().chain;
-    if (!chain) return;
+    if (!chain)
+        return;
     Engine& engine = Engine::Current();
     const TimeState& t = engine.Time();
     wait.frame = t.FrameCount;
     wait.duringEndOfFrame = engine.Routines().InEndOfFrame();
-    if (wait.kind == RoutineWait::Kind::GameSeconds) wait.until += t.GameTime;
-    if (wait.kind == RoutineWait::Kind::RealSeconds) wait.until += t.RealTime;
+    if (wait.kind == RoutineWait::Kind::GameSeconds)
+        wait.until += t.GameTime;
+    if (wait.kind == RoutineWait::Kind::RealSeconds)
+        wait.until += t.RealTime;
     chain->wait = std::move(wait);
 }
 } // namespace detail
@@ -61,10 +67,18 @@ static detail::WaitAwaiter MakeWait(RoutineWait::Kind kind, double until = 0, st
     return w;
 }
 
-detail::WaitAwaiter WaitForFrame() { return MakeWait(RoutineWait::Kind::NextFrame); }
-detail::WaitAwaiter WaitForEndOfFrame() { return MakeWait(RoutineWait::Kind::EndOfFrame); }
-detail::WaitAwaiter WaitForSeconds(float s) { return MakeWait(RoutineWait::Kind::GameSeconds, s); }
-detail::WaitAwaiter WaitForSecondsRealtime(float s) { return MakeWait(RoutineWait::Kind::RealSeconds, s); }
+detail::WaitAwaiter WaitForFrame() {
+    return MakeWait(RoutineWait::Kind::NextFrame);
+}
+detail::WaitAwaiter WaitForEndOfFrame() {
+    return MakeWait(RoutineWait::Kind::EndOfFrame);
+}
+detail::WaitAwaiter WaitForSeconds(float s) {
+    return MakeWait(RoutineWait::Kind::GameSeconds, s);
+}
+detail::WaitAwaiter WaitForSecondsRealtime(float s) {
+    return MakeWait(RoutineWait::Kind::RealSeconds, s);
+}
 detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
     return MakeWait(RoutineWait::Kind::Condition, 0, std::move(c));
 }

@@ -13,7 +13,7 @@ struct RoutineWait {
     Kind kind = Kind::None;
     double until = 0;
     std::function<bool()> condition; // resume when it returns true
-    uint64_t frame = 0;               // frame in which the routine suspended
+    uint64_t frame = 0;              // frame in which the routine suspended
     bool duringEndOfFrame = false;
 };
 
@@ -53,7 +53,8 @@ public:
     Routine(Routine&& o) noexcept : m_Handle(std::exchange(o.m_Handle, nullptr)) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (m_Handle) m_Handle.destroy();
+            if (m_Handle)
+                m_Handle.destroy();
             m_Handle = std::exchange(o.m_Handle, nullptr);
         }
         return *this;
@@ -61,7 +62,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (m_Handle) m_Handle.destroy();
+        if (m_Handle)
+            m_Handle.destroy();
     }
 
     bool Valid() const { return static_cast<bool>(m_Handle); }
@@ -87,9 +89,9 @@ struct WaitAwaiter {
 } // namespace detail
 
 // Awaitables for `co_await` inside a Routine.
-detail::WaitAwaiter WaitForFrame();                      // the next frame
-detail::WaitAwaiter WaitForEndOfFrame();                 // the end of this frame
-detail::WaitAwaiter WaitForSeconds(float seconds);       // scaled game time; resumes no earlier than next frame
+detail::WaitAwaiter WaitForFrame();                // the next frame
+detail::WaitAwaiter WaitForEndOfFrame();           // the end of this frame
+detail::WaitAwaiter WaitForSeconds(float seconds); // scaled game time; resumes no earlier than next frame
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds);
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition);

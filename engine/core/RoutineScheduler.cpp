@@ -18,11 +18,15 @@ struct RoutineScheduler::Entry {
 };
 
 RoutineScheduler::RoutineScheduler() = default;
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
-    if (!routine.Valid() || !owner) return {};
-    if (!owner->GetGameObject().ActiveInHierarchy() || owner->IsDestroying()) return {};
+    if (!routine.Valid() || !owner)
+        return {};
+    if (!owner->GetGameObject().ActiveInHierarchy() || owner->IsDestroying())
+        return {};
     auto entry = std::make_unique<Entry>();
     entry->id = m_NextId++;
     entry->owner = Ref<Component>(owner);
@@ -41,15 +45,19 @@ void RoutineScheduler::Step(Entry& e) {
     e.chain.wait = {};
     e.chain.leaf.resume();
     e.running = false;
-    if (e.chain.done || e.stopRequested) Finish(e);
+    if (e.chain.done || e.stopRequested)
+        Finish(e);
 }
 
 void RoutineScheduler::Finish(Entry& e) {
-    if (e.dead) return;
+    if (e.dead)
+        return;
     e.dead = true;
-    if (e.root) e.root.destroy(); // destroys any awaited child routine with it
+    if (e.root)
+        e.root.destroy(); // destroys any awaited child routine with it
     e.root = nullptr;
-    if (m_Iterating == 0) Compact();
+    if (m_Iterating == 0)
+        Compact();
 }
 
 void RoutineScheduler::Compact() {
@@ -57,9 +65,11 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (!handle) return;
+    if (!handle)
+        return;
     for (auto& e : m_Entries) {
-        if (e->id != handle.id || e->dead) continue;
+        if (e->id != handle.id || e->dead)
+            continue;
         if (e->running)
             e->stopRequested = true;
         else
@@ -72,14 +82,16 @@ void RoutineScheduler::StopAll(const Component* owner) {
     ++m_Iterating; // Finish must not compact while this loop walks the list
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         Entry& e = *m_Entries[i];
-        if (e.dead || e.owner.Raw() != owner) continue;
+        if (e.dead || e.owner.Raw() != owner)
+            continue;
         if (e.running)
             e.stopRequested = true;
         else
             Finish(e);
     }
     --m_Iterating;
-    if (m_Iterating == 0) Compact();
+    if (m_Iterating == 0)
+        Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -88,7 +100,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(m_Entries.begin(), m_Entries.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<size_t>(
+        std::count_if(m_Entries.begin(), m_Entries.end(), [](const auto& e) { return !e->dead; }));
 }
 
 void RoutineScheduler::ResumeFrame(uint64_t frame, double gameTime, double realTime) {
@@ -98,24 +111,36 @@ void RoutineScheduler::ResumeFrame(uint64_t frame, double gameTime, double realT
     const size_t count = m_Entries.size(); // routines launched meanwhile already ran their first step
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *m_Entries[i];
-        if (e.dead) continue;
+        if (e.dead)
+            continue;
         Component* owner = e.owner.Get();
         if (!owner || owner->IsDestroying() || !owner->GetGameObject().ActiveInHierarchy()) {
             Finish(e);
             continue;
         }
         const RoutineWait& w = e.chain.wait;
-        if (w.kind == K::EndOfFrame || w.frame >= frame) continue;
+        if (w.kind == K::EndOfFrame || w.frame >= frame)
+            continue;
         bool ready = false;
         switch (w.kind) {
         case K::None:
-        case K::NextFrame: ready = true; break;
-        case K::GameSeconds: ready = gameTime + kEpsilon >= w.until; break;
-        case K::RealSeconds: ready = realTime + kEpsilon >= w.until; break;
-        case K::Condition: ready = !w.condition || w.condition(); break;
-        case K::EndOfFrame: break;
+        case K::NextFrame:
+            ready = true;
+            break;
+        case K::GameSeconds:
+            ready = gameTime + kEpsilon >= w.until;
+            break;
+        case K::RealSeconds:
+            ready = realTime + kEpsilon >= w.until;
+            break;
+        case K::Condition:
+            ready = !w.condition || w.condition();
+            break;
+        case K::EndOfFrame:
+            break;
         }
-        if (ready && !e.dead) Step(e);
+        if (ready && !e.dead)
+            Step(e);
     }
     --m_Iterating;
     Compact();
@@ -127,8 +152,10 @@ void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
     const size_t count = m_Entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *m_Entries[i];
-        if (e.dead || e.chain.wait.kind != RoutineWait::Kind::EndOfFrame) continue;
-        if (e.chain.wait.frame == frame && e.chain.wait.duringEndOfFrame) continue;
+        if (e.dead || e.chain.wait.kind != RoutineWait::Kind::EndOfFrame)
+            continue;
+        if (e.chain.wait.frame == frame && e.chain.wait.duringEndOfFrame)
+            continue;
         Component* owner = e.owner.Get();
         if (!owner || owner->IsDestroying() || !owner->GetGameObject().ActiveInHierarchy()) {
             Finish(e);
@@ -144,7 +171,8 @@ void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
 void RoutineScheduler::StopEverything() {
     ++m_Iterating;
     for (auto& e : m_Entries)
-        if (!e->dead && !e->running) Finish(*e);
+        if (!e->dead && !e->running)
+            Finish(*e);
     --m_Iterating;
     Compact();
 }

@@ -44,17 +44,23 @@ SceneManager::SceneManager() {
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Instance() { return Engine::Current().Scenes(); }
+SceneManager& SceneManager::Instance() {
+    return Engine::Current().Scenes();
+}
 
 void SceneManager::RegisterBuilder(std::string name, SceneBuilder builder) {
     Builders()[std::move(name)] = std::move(builder);
 }
-bool SceneManager::HasBuilder(std::string_view name) { return Builders().count(name) > 0; }
+bool SceneManager::HasBuilder(std::string_view name) {
+    return Builders().count(name) > 0;
+}
 
 SceneManager::SceneData* SceneManager::Find(int handle) const {
-    if (handle == m_DontDestroy->handle) return m_DontDestroy.get();
+    if (handle == m_DontDestroy->handle)
+        return m_DontDestroy.get();
     for (const auto& s : m_Loaded)
-        if (s->handle == handle) return s.get();
+        if (s->handle == handle)
+            return s.get();
     return nullptr;
 }
 
@@ -89,7 +95,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     SceneManager& self = Instance();
     SceneData* data = self.Find(scene.handle);
-    if (!data || data == self.m_DontDestroy.get() || data->unloading) return nullptr;
+    if (!data || data == self.m_DontDestroy.get() || data->unloading)
+        return nullptr;
     data->unloading = true;
     PendingOp p;
     p.load = false;
@@ -101,13 +108,15 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
 }
 
 Scene SceneManager::Build(std::string_view name, LoadSceneMode mode) {
-    if (mode == LoadSceneMode::Single) UnloadAllForSingle();
+    if (mode == LoadSceneMode::Single)
+        UnloadAllForSingle();
     auto data = std::make_unique<SceneData>();
     data->handle = m_NextHandle++;
     data->name = std::string(name);
     const Scene scene{data->handle};
     m_Loaded.push_back(std::move(data));
-    if (mode == LoadSceneMode::Single || m_ActiveHandle == 0) m_ActiveHandle = scene.handle;
+    if (mode == LoadSceneMode::Single || m_ActiveHandle == 0)
+        m_ActiveHandle = scene.handle;
 
     Engine& engine = Engine::Current();
     const int previousTarget = m_BuildTarget;
@@ -131,21 +140,27 @@ void SceneManager::UnloadNow(SceneData& scene) {
     Engine& engine = Engine::Current();
     std::vector<GameObject*> roots;
     for (const auto& o : scene.objects)
-        if (o && !o->GetTransform().Parent()) roots.push_back(o.get());
-    for (GameObject* root : roots) engine.DestroyNow(*root);
-    auto it = std::find_if(m_Loaded.begin(), m_Loaded.end(), [&](const auto& s) { return s.get() == &scene; });
+        if (o && !o->GetTransform().Parent())
+            roots.push_back(o.get());
+    for (GameObject* root : roots)
+        engine.DestroyNow(*root);
+    auto it =
+        std::find_if(m_Loaded.begin(), m_Loaded.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it != m_Loaded.end()) {
         m_Unloaded.push_back(std::move(*it));
         m_Loaded.erase(it);
     }
-    if (m_ActiveHandle == handle.handle) m_ActiveHandle = m_Loaded.empty() ? 0 : m_Loaded.front()->handle;
+    if (m_ActiveHandle == handle.handle)
+        m_ActiveHandle = m_Loaded.empty() ? 0 : m_Loaded.front()->handle;
 }
 
 void SceneManager::UnloadAllForSingle() {
-    while (!m_Loaded.empty()) UnloadNow(*m_Loaded.back());
+    while (!m_Loaded.empty())
+        UnloadNow(*m_Loaded.back());
     // A pending unload of a scene that is now gone has nothing left to do.
     for (auto& p : m_Pending)
-        if (!p.load && !Find(p.handle)) p.op->m_Done = true;
+        if (!p.load && !Find(p.handle))
+            p.op->m_Done = true;
     std::erase_if(m_Pending, [](const PendingOp& p) { return !p.load && p.op->m_Done; });
 }
 
@@ -177,33 +192,41 @@ void SceneManager::FlushDestroyed() {
 }
 
 void SceneManager::DestroyAll() {
-    while (!m_Loaded.empty()) UnloadNow(*m_Loaded.back());
+    while (!m_Loaded.empty())
+        UnloadNow(*m_Loaded.back());
     SceneData& ddol = *m_DontDestroy;
     std::vector<GameObject*> roots;
     for (const auto& o : ddol.objects)
-        if (o && !o->GetTransform().Parent()) roots.push_back(o.get());
-    for (GameObject* root : roots) Engine::Current().DestroyNow(*root);
+        if (o && !o->GetTransform().Parent())
+            roots.push_back(o.get());
+    for (GameObject* root : roots)
+        Engine::Current().DestroyNow(*root);
 }
 
 int SceneManager::TargetSceneForNewObject() const {
-    if (m_BuildTarget != 0) return m_BuildTarget;
-    if (m_ActiveHandle != 0) return m_ActiveHandle;
+    if (m_BuildTarget != 0)
+        return m_BuildTarget;
+    if (m_ActiveHandle != 0)
+        return m_ActiveHandle;
     // Nothing loaded: objects land in the scene that survives loads rather than nowhere.
     return m_DontDestroy->handle;
 }
 
 void SceneManager::TakeObject(int handle, std::unique_ptr<GameObject> object) {
     SceneData* data = Find(handle);
-    if (!data) data = m_DontDestroy.get();
+    if (!data)
+        data = m_DontDestroy.get();
     object->m_SceneHandle = data->handle;
     data->objects.push_back(std::move(object));
 }
 
 std::unique_ptr<GameObject> SceneManager::ReleaseObject(GameObject* object) {
     SceneData* data = Find(object->m_SceneHandle);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     for (auto& o : data->objects)
-        if (o.get() == object) return std::move(o); // leaves a null slot, removed at the flush
+        if (o.get() == object)
+            return std::move(o); // leaves a null slot, removed at the flush
     return nullptr;
 }
 
@@ -211,38 +234,49 @@ std::vector<GameObject*> SceneManager::AllObjects() const {
     std::vector<GameObject*> out;
     auto add = [&](const SceneData& s) {
         for (const auto& o : s.objects)
-            if (o && !o->IsDestroying()) out.push_back(o.get());
+            if (o && !o->IsDestroying())
+                out.push_back(o.get());
     };
-    for (const auto& s : m_Loaded) add(*s);
+    for (const auto& s : m_Loaded)
+        add(*s);
     add(*m_DontDestroy);
     return out;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(Instance().m_Loaded.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(Instance().m_Loaded.size());
+}
 
 Scene SceneManager::GetSceneAt(int index) {
     const auto& loaded = Instance().m_Loaded;
-    if (index < 0 || index >= static_cast<int>(loaded.size())) return {};
+    if (index < 0 || index >= static_cast<int>(loaded.size()))
+        return {};
     return Scene{loaded[static_cast<size_t>(index)]->handle};
 }
 
-Scene SceneManager::GetActiveScene() { return Scene{Instance().m_ActiveHandle}; }
+Scene SceneManager::GetActiveScene() {
+    return Scene{Instance().m_ActiveHandle};
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     SceneManager& self = Instance();
     SceneData* d = self.Find(scene.handle);
-    if (!d || d == self.m_DontDestroy.get()) return false;
+    if (!d || d == self.m_DontDestroy.get())
+        return false;
     self.m_ActiveHandle = scene.handle;
     return true;
 }
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
     for (const auto& s : Instance().m_Loaded)
-        if (s->name == name) return Scene{s->handle};
+        if (s->name == name)
+            return Scene{s->handle};
     return {};
 }
 
-Scene SceneManager::DontDestroyScene() { return Scene{Instance().m_DontDestroy->handle}; }
+Scene SceneManager::DontDestroyScene() {
+    return Scene{Instance().m_DontDestroy->handle};
+}
 
 // ---- Scene ----
 
@@ -250,11 +284,14 @@ bool Scene::IsValid() const {
     const Engine* e = Engine::TryCurrent();
     return e && handle != 0 && const_cast<Engine*>(e)->Scenes().Find(handle) != nullptr;
 }
-bool Scene::IsLoaded() const { return IsValid(); }
+bool Scene::IsLoaded() const {
+    return IsValid();
+}
 
 const std::string& Scene::Name() const {
     Engine* e = Engine::TryCurrent();
-    if (!e) return kEmpty;
+    if (!e)
+        return kEmpty;
     auto* d = e->Scenes().Find(handle);
     return d ? d->name : kEmpty;
 }
@@ -262,10 +299,12 @@ const std::string& Scene::Name() const {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     Engine* e = Engine::TryCurrent();
-    if (!e) return out;
+    if (!e)
+        return out;
     if (auto* d = e->Scenes().Find(handle))
         for (const auto& o : d->objects)
-            if (o && !o->IsDestroying() && !o->GetTransform().Parent()) out.push_back(o.get());
+            if (o && !o->IsDestroying() && !o->GetTransform().Parent())
+                out.push_back(o.get());
     return out;
 }
 

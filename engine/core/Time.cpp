@@ -7,17 +7,31 @@
 
 namespace pz {
 
-double Time::GameTime() { return Engine::Current().Time().GameTime; }
+double Time::GameTime() {
+    return Engine::Current().Time().GameTime;
+}
 float Time::DeltaTime() {
     const TimeState& t = Engine::Current().Time();
     return static_cast<float>(t.InFixedStep ? t.FixedDeltaTime : t.DeltaTime);
 }
-float Time::UnscaledDeltaTime() { return static_cast<float>(Engine::Current().Time().UnscaledDeltaTime); }
-double Time::RealTime() { return Engine::Current().Time().RealTime; }
-float Time::FixedDeltaTime() { return static_cast<float>(Engine::Current().Time().FixedDeltaTime); }
-float Time::TimeScale() { return static_cast<float>(Engine::Current().Time().TimeScale); }
-void Time::SetTimeScale(float scale) { Engine::Current().Time().TimeScale = scale < 0 ? 0 : scale; }
-uint64_t Time::FrameCount() { return Engine::Current().Time().FrameCount; }
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(Engine::Current().Time().UnscaledDeltaTime);
+}
+double Time::RealTime() {
+    return Engine::Current().Time().RealTime;
+}
+float Time::FixedDeltaTime() {
+    return static_cast<float>(Engine::Current().Time().FixedDeltaTime);
+}
+float Time::TimeScale() {
+    return static_cast<float>(Engine::Current().Time().TimeScale);
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().Time().TimeScale = scale < 0 ? 0 : scale;
+}
+uint64_t Time::FrameCount() {
+    return Engine::Current().Time().FrameCount;
+}
 
 namespace {
 // Ticks at real time 0; a fixed default keeps runs without an injected clock reproducible.
@@ -63,8 +77,10 @@ bool WallClock::ParseIso8601(const char* text, int64_t& ticks) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     char tail = 0;
     const int n = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
-    if (n != 3 && n != 5 && n != 6) return false;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+    if (n != 3 && n != 5 && n != 6)
+        return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
         return false;
     ticks = FromDateTime(y, mo, d, h, mi, s);
     return true;

@@ -27,7 +27,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
                     glm::scale(Matrix4(1.0f), m_LocalScale);
     return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
 }
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::Position() const {
     return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
@@ -41,7 +43,9 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& world) {
     SetLocalRotation(m_Parent ? glm::inverse(m_Parent->Rotation()) * world : world);
 }
-Vector3 Transform::LossyScale() const { return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale; }
+Vector3 Transform::LossyScale() const {
+    return m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
+}
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
     SetRotation(q);
@@ -57,23 +61,30 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
     return glm::inverse(Rotation()) * world;
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(m_Children, child); }
+void Transform::DetachChild(Transform* child) {
+    std::erase(m_Children, child);
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_Parent) return;
+    if (parent == m_Parent)
+        return;
     if (parent && (parent == this || parent->IsChildOf(*this))) {
-        Log::Error("Transform::SetParent: '" + GetGameObject().Name() + "' cannot be parented under its own subtree");
+        Log::Error("Transform::SetParent: '" + GetGameObject().Name() +
+                   "' cannot be parented under its own subtree");
         return;
     }
     const Vector3 worldPos = Position();
     const Quaternion worldRot = Rotation();
     const Vector3 worldScale = LossyScale();
-    if (m_Parent) m_Parent->DetachChild(this);
+    if (m_Parent)
+        m_Parent->DetachChild(this);
     m_Parent = parent;
-    if (parent) parent->m_Children.push_back(this);
+    if (parent)
+        parent->m_Children.push_back(this);
     GameObject& go = GetGameObject();
     const int targetScene = parent ? parent->GetGameObject().m_SceneHandle : go.m_SceneHandle;
-    if (targetScene != go.m_SceneHandle) go.SetSceneRecursive(targetScene);
+    if (targetScene != go.m_SceneHandle)
+        go.SetSceneRecursive(targetScene);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -86,30 +97,35 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::Find(std::string_view name) const {
     for (Transform* c : m_Children)
-        if (c->GetGameObject().Name() == name) return c;
+        if (c->GetGameObject().Name() == name)
+            return c;
     return nullptr;
 }
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->m_Parent) t = t->m_Parent;
+    while (t->m_Parent)
+        t = t->m_Parent;
     return *t;
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->m_Parent)
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 
 size_t Transform::SiblingIndex() const {
-    if (!m_Parent) return 0;
+    if (!m_Parent)
+        return 0;
     const auto& s = m_Parent->m_Children;
     return static_cast<size_t>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetAsLastSibling() {
-    if (!m_Parent) return;
+    if (!m_Parent)
+        return;
     auto& s = m_Parent->m_Children;
     std::erase(s, this);
     s.push_back(this);

@@ -47,7 +47,9 @@ public:
     // parent's scene. A parent inside this subtree is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     size_t ChildCount() const { return m_Children.size(); }
-    Transform* GetChild(size_t index) const { return index < m_Children.size() ? m_Children[index] : nullptr; }
+    Transform* GetChild(size_t index) const {
+        return index < m_Children.size() ? m_Children[index] : nullptr;
+    }
     const std::vector<Transform*>& Children() const { return m_Children; }
     // Direct child with this name, or null.
     Transform* Find(std::string_view name) const;

@@ -26,7 +26,9 @@ void Record(nlohmann::ordered_json fields) {
 }
 } // namespace
 
-void AnalyticsService::DesignEvent(const std::string& name) { Record({{"kind", "design"}, {"event", name}}); }
+void AnalyticsService::DesignEvent(const std::string& name) {
+    Record({{"kind", "design"}, {"event", name}});
+}
 
 void AnalyticsService::DesignEvent(const std::string& name, float value) {
     Record({{"kind", "design"}, {"event", name}, {"value", value}});
@@ -34,7 +36,8 @@ void AnalyticsService::DesignEvent(const std::string& name, float value) {
 
 void AnalyticsService::ProgressionEvent(const std::string& kind, const std::string& level, int score) {
     nlohmann::ordered_json fields = {{"kind", "progression"}, {"status", kind}, {"level", level}};
-    if (kind != "start") fields["score"] = score;
+    if (kind != "start")
+        fields["score"] = score;
     Record(std::move(fields));
 }
 
@@ -42,6 +45,8 @@ void AnalyticsService::EarnMoney(const std::string& level, int earned, int total
     Record({{"kind", "earn"}, {"level", level}, {"earned", earned}, {"total", total}});
 }
 
-int AnalyticsService::EventCount() { return g_Count; }
+int AnalyticsService::EventCount() {
+    return g_Count;
+}
 
 } // namespace pz

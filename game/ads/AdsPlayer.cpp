@@ -8,7 +8,8 @@ namespace pz {
 void AdsPlayer::Play(bool rewarded, const std::string& label, std::function<void(bool)> callback) {
     Log::Info("AdsPlayer: no ad provider yet; '" + label + "' was not shown.");
     EventLog::Write("ads", {{"label", label}, {"rewarded", rewarded}, {"shown", false}});
-    if (callback) callback(false);
+    if (callback)
+        callback(false);
 }
 
 } // namespace pz

@@ -16,6 +16,8 @@ public:
     static void CompleteProgression(const std::string& levelName, int score);
     static void FailProgression(const std::string& levelName, int score);
     static void EarnMoney(const std::string& levelName, int earnedValue, int totalValue);
+    // The remote configuration string for a key (empty when there is none); needs no launcher.
+    static std::string GetRemoteConfigValue(const std::string& key);
     // Level number as at least four digits ("0007").
     static std::string FormatLevel(int level);
 };

@@ -4,6 +4,8 @@
 
 namespace pz {
 
-void GameAnalyticsLauncher::OnFirstStart() { GA::Initialized = true; }
+void GameAnalyticsLauncher::OnFirstStart() {
+    GA::Initialized = true;
+}
 
 } // namespace pz

@@ -15,10 +15,12 @@ pz::Event<> Bootstrap::OnSystemsInitialized;
 void Bootstrap::AutoLoad() {
     std::string name = pz::SceneManager::GetActiveScene().Name();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name.find("test") != std::string::npos) return;
+    if (name.find("test") != std::string::npos)
+        return;
     Bootstrap* bootstrap = pz::Resources::Load<Bootstrap>(TemplatePath);
     if (!bootstrap) {
-        pz::Log::Error("Bootstrap: no Bootstrap component at resource path \"Bootstrap/Bootstrap\"; nothing was initialised.");
+        pz::Log::Error("Bootstrap: no Bootstrap component at resource path \"Bootstrap/Bootstrap\"; nothing "
+                       "was initialised.");
         return;
     }
     bootstrap->InitSystems();
@@ -26,7 +28,8 @@ void Bootstrap::AutoLoad() {
 
 void Bootstrap::InitSystems() {
     for (BootstrapSystem* system : BootstrapSystems)
-        if (system) system->Init();
+        if (system)
+            system->Init();
     OnSystemsInitialized.Raise();
 }
 

@@ -4,6 +4,8 @@
 
 namespace pz {
 
-void DontDestroyOnLoad::OnFirstStart() { KeepAcrossSceneLoads(&GetGameObject()); }
+void DontDestroyOnLoad::OnFirstStart() {
+    KeepAcrossSceneLoads(&GetGameObject());
+}
 
 } // namespace pz

@@ -42,7 +42,8 @@ namespace {
 // Static operations need the flow; without it they log and do nothing.
 Gameflow* Flow(const char* operation) {
     Gameflow* flow = Gameflow::Instance();
-    if (!flow) Log::Error(std::string("Gameflow.") + operation + ": the game flow is not initialised");
+    if (!flow)
+        Log::Error(std::string("Gameflow.") + operation + ": the game flow is not initialised");
     return flow;
 }
 void WriteScreen(const char* action, const std::string& scene) {
@@ -51,7 +52,8 @@ void WriteScreen(const char* action, const std::string& scene) {
 } // namespace
 
 Gameflow::~Gameflow() {
-    if (s_Instance == this) s_Instance = nullptr;
+    if (s_Instance == this)
+        s_Instance = nullptr;
 }
 
 void Gameflow::ResetForTests() {
@@ -64,20 +66,24 @@ void Gameflow::Init() {
     RoutineStarter::Launch(BootSequence());
 }
 
-void Gameflow::OnLoadingDone() { s_LoadingDone = true; }
+void Gameflow::OnLoadingDone() {
+    s_LoadingDone = true;
+}
 
 Routine Gameflow::BootSequence() {
     GameSettings* settings = GameSettings::Instance();
     if (settings && settings->PushNotifications.Enabled) {
         std::vector<std::string> ids;
-        for (const auto& entry : settings->PushNotifications.Entries) ids.push_back(entry.id);
+        for (const auto& entry : settings->PushNotifications.Entries)
+            ids.push_back(entry.id);
         PushNotification::Initialize(ids);
     }
 
     {
         const int count = SceneManager::SceneCount();
         const Scene top = count > 0 ? SceneManager::GetSceneAt(count - 1) : Scene{};
-        if (top.Name().find("Test") != std::string::npos) co_return;
+        if (top.Name().find("Test") != std::string::npos)
+            co_return;
     }
 
     if (m_ResetSave)
@@ -107,7 +113,8 @@ Routine Gameflow::BootSequence() {
         co_await WaitForFrame();
         auto load = SceneManager::LoadSceneAsync(m_GameScene);
         // An unknown game scene was logged by the load; nothing will ever report done.
-        if (load) co_await WaitUntil([load] { return load->IsDone(); });
+        if (load)
+            co_await WaitUntil([load] { return load->IsDone(); });
         co_await WaitUntil([] { return Gameflow::LoadingDone(); });
     }
 
@@ -137,7 +144,8 @@ template <typename T> T* LoadDatabase(const char* path) {
         return nullptr;
     }
     T* database = Resources::Load<T>(path);
-    if (database) database->Init();
+    if (database)
+        database->Init();
     return database;
 }
 } // namespace
@@ -163,7 +171,8 @@ Scene Gameflow::CurrentScene() {
 
 bool Gameflow::PushScreen(const std::string& id, CanvasGroup* hiddenCanvas) {
     Gameflow* flow = Flow("PushScreen");
-    if (!flow) return true;
+    if (!flow)
+        return true;
     flow->m_HiddenMenus.emplace_back(hiddenCanvas);
     if (hiddenCanvas) {
         hiddenCanvas->SetAlpha(0.0f);
@@ -181,7 +190,8 @@ bool Gameflow::PushScreen(const std::string& id, CanvasGroup* hiddenCanvas) {
 
 void Gameflow::PopScreen(bool revealPreviousMenu) {
     Gameflow* flow = Flow("PopScreen");
-    if (!flow) return;
+    if (!flow)
+        return;
     if (revealPreviousMenu && !flow->m_HiddenMenus.empty()) {
         Ref<CanvasGroup> top = flow->m_HiddenMenus.back();
         flow->m_HiddenMenus.pop_back();
@@ -192,12 +202,14 @@ void Gameflow::PopScreen(bool revealPreviousMenu) {
         }
     }
     Scene current;
-    if (flow->GetCurrentScene(current)) flow->LaunchFade(current);
+    if (flow->GetCurrentScene(current))
+        flow->LaunchFade(current);
 }
 
 bool Gameflow::ChangeScreen(const std::string& id, bool clearStack) {
     Gameflow* flow = Flow("ChangeScreen");
-    if (!flow) return true;
+    if (!flow)
+        return true;
     Ref<CanvasGroup> remembered;
     if (!flow->m_HiddenMenus.empty()) {
         remembered = flow->m_HiddenMenus.back();
@@ -215,28 +227,36 @@ bool Gameflow::ChangeScreen(const std::string& id, bool clearStack) {
 
 void Gameflow::PopAllScreens() {
     Gameflow* flow = Flow("PopAllScreens");
-    if (!flow) return;
+    if (!flow)
+        return;
     const int count = SceneManager::SceneCount();
-    for (int i = flow->m_GameScenesCount; i < count; ++i) flow->LaunchFade(SceneManager::GetSceneAt(i));
+    for (int i = flow->m_GameScenesCount; i < count; ++i)
+        flow->LaunchFade(SceneManager::GetSceneAt(i));
 }
 
 void Gameflow::CloseScene(Scene scene) {
-    if (Gameflow* flow = Flow("CloseScene")) flow->LaunchFade(scene);
+    if (Gameflow* flow = Flow("CloseScene"))
+        flow->LaunchFade(scene);
 }
 
-void Gameflow::LaunchFade(Scene scene) { RoutineStarter::Launch(FadeScreen(scene)); }
+void Gameflow::LaunchFade(Scene scene) {
+    RoutineStarter::Launch(FadeScreen(scene));
+}
 
 Routine Gameflow::FadeScreen(Scene scene) {
     OnLeaveScene.Raise(scene);
-    while (m_ExpectedFades.count(scene.handle)) co_await WaitForFrame();
+    while (m_ExpectedFades.count(scene.handle))
+        co_await WaitForFrame();
     // Already unloading or gone: the request is refused, which is fine.
     const std::string name = scene.Name();
-    if (SceneManager::UnloadSceneAsync(scene)) WriteScreen("close", name);
+    if (SceneManager::UnloadSceneAsync(scene))
+        WriteScreen("close", name);
 }
 
 void Gameflow::ChangeExpectedFades(Scene scene, int delta) {
     Gameflow* flow = Flow("ChangeExpectedFades");
-    if (!flow) return;
+    if (!flow)
+        return;
     auto it = flow->m_ExpectedFades.find(scene.handle);
     const int value = (it == flow->m_ExpectedFades.end() ? 0 : it->second) + delta;
     if (value <= 0)
@@ -254,7 +274,8 @@ int Gameflow::ExpectedFades(Scene scene) const {
 
 void Gameflow::StartActionPhase(int level) {
     GameSettings* settings = GameSettings::Instance();
-    if (settings && settings->RateGameSettings.timing == GameSettings::RequestStoreReview::Timing::GameplayStart &&
+    if (settings &&
+        settings->RateGameSettings.timing == GameSettings::RequestStoreReview::Timing::GameplayStart &&
         GameInstance::Result > 0 && PlayerData::Instance())
         PlayerData::Instance()->RequestStoreReview();
     GameInstance::Active = true;
@@ -263,14 +284,16 @@ void Gameflow::StartActionPhase(int level) {
     GameInstance::Result = 0;
     GameInstance::Attempts += 1;
     PopAllScreens();
-    EventLog::Write("flow", {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", GameInstance::Attempts}});
+    EventLog::Write("flow",
+                    {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", GameInstance::Attempts}});
     OnActionPhaseStart.Raise();
     ShowLevelIntro();
 }
 
 void Gameflow::ShowLevelIntro() {
     const LevelSettings* level = GameInstance::CurrentLevel();
-    if (level && level->LevelID != "FTUE" && LevelIntro::Instance()) LevelIntro::ShowLevelIntro();
+    if (level && level->LevelID != "FTUE" && LevelIntro::Instance())
+        LevelIntro::ShowLevelIntro();
 }
 
 void Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
@@ -279,10 +302,12 @@ void Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
     GameInstance::Score = score;
     EventLog::Write("flow", {{"event", "OnActionPhaseSuccess"}, {"score", score}});
     OnActionPhaseSuccess.Raise();
-    if (!handleFlow) return;
+    if (!handleFlow)
+        return;
     Gameflow* flow = Flow("SignalSuccess");
     const float delay = GameSettings::Instance() ? GameSettings::Instance()->WinDelay : 0.0f;
-    if (flow) flow->m_CurrentRoutine = RoutineStarter::Launch(flow->TriggerEndOfActionPhase(delay, true, score));
+    if (flow)
+        flow->m_CurrentRoutine = RoutineStarter::Launch(flow->TriggerEndOfActionPhase(delay, true, score));
 }
 
 void Gameflow::SignalFailure(int score, int param, float delay) {
@@ -291,7 +316,8 @@ void Gameflow::SignalFailure(int score, int param, float delay) {
     GameInstance::Result = param;
     EventLog::Write("flow", {{"event", "OnActionPhaseFailure"}, {"score", score}, {"result", param}});
     OnActionPhaseFailure.Raise();
-    if (delay < 0) delay = GameSettings::Instance() ? GameSettings::Instance()->LoseDelay : 0.0f;
+    if (delay < 0)
+        delay = GameSettings::Instance() ? GameSettings::Instance()->LoseDelay : 0.0f;
     if (Gameflow* flow = Flow("SignalFailure"))
         flow->m_CurrentRoutine = RoutineStarter::Launch(flow->TriggerEndOfActionPhase(delay, false, score));
 }
@@ -306,7 +332,8 @@ void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
     EventLog::Write("flow", {{"event", "OnActionPhaseEnd"}, {"levelSuccess", levelSuccess}});
     OnActionPhaseEnd.Raise(levelSuccess);
     GameSettings* settings = GameSettings::Instance();
-    if (settings && settings->Ads.Timing == GameSettings::AdsSettings::InterstitialTiming::BeforeResultScreen &&
+    if (settings &&
+        settings->Ads.Timing == GameSettings::AdsSettings::InterstitialTiming::BeforeResultScreen &&
         GameInstance::ShouldShowInterstitial()) {
         AdsPlayer::Play(false, "InterstitialEndOfLevel",
                         [this, levelSuccess, showResults](bool) { LoadResults(levelSuccess, showResults); });
@@ -316,18 +343,22 @@ void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
 }
 
 void Gameflow::LoadResults(bool levelSuccess, bool showResults) {
-    const std::string& target = !showResults ? m_FrontEndScene : levelSuccess ? m_ResultScreenScene : m_FailureScreenScene;
+    const std::string& target = !showResults   ? m_FrontEndScene
+                                : levelSuccess ? m_ResultScreenScene
+                                               : m_FailureScreenScene;
     ChangeScreen(target, false);
 }
 
 void Gameflow::ExitGameplay() {
     Interrupt();
-    if (Gameflow* flow = Flow("ExitGameplay")) flow->EndActionPhase(0, false, false);
+    if (Gameflow* flow = Flow("ExitGameplay"))
+        flow->EndActionPhase(0, false, false);
 }
 
 void Gameflow::Interrupt() {
     Gameflow* flow = s_Instance;
-    if (!flow || !flow->m_CurrentRoutine) return;
+    if (!flow || !flow->m_CurrentRoutine)
+        return;
     RoutineStarter::Stop(flow->m_CurrentRoutine);
     flow->m_CurrentRoutine = {};
 }
@@ -360,18 +391,21 @@ void Gameflow::ResetAndInit() {
 // ---- analytics ----
 
 std::optional<std::string> Gameflow::GetStartParameter(int index) const {
-    if (index == 0) return std::to_string(GameInstance::Level());
+    if (index == 0)
+        return std::to_string(GameInstance::Level());
     return std::nullopt;
 }
 
 void Gameflow::LogStartAnalytics() {
     Gameflow* flow = Flow("LogStartAnalytics");
-    if (flow) GA::StartProgression(flow->GetStartParameter(0).value_or(""));
+    if (flow)
+        GA::StartProgression(flow->GetStartParameter(0).value_or(""));
 }
 
 void Gameflow::LogEndAnalytics(bool success, int score) {
     Gameflow* flow = Flow("LogEndAnalytics");
-    if (!flow) return;
+    if (!flow)
+        return;
     const std::string levelName = flow->GetStartParameter(0).value_or("");
     if (success)
         GA::CompleteProgression(levelName, score);

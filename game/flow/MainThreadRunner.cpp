@@ -28,7 +28,8 @@ void MainThreadRunner::OnCreate() {
 }
 
 void MainThreadRunner::OnDestroy() {
-    if (s_Instance == this) s_Instance = nullptr;
+    if (s_Instance == this)
+        s_Instance = nullptr;
 }
 
 void MainThreadRunner::Update() {
@@ -78,7 +79,8 @@ void MainThreadRunner::RunSynchronous(Action action) {
     for (;;) {
         {
             std::lock_guard lock(s_Lock);
-            if (s_DrainCount != count) return;
+            if (s_DrainCount != count)
+                return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

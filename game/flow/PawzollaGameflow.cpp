@@ -8,11 +8,16 @@
 namespace pz {
 
 std::string PawzollaGameflow::LevelMode(const LevelSettings* level) {
-    if (!level) return "Default";
-    if (!level->coinRush.empty()) return "CoinRush";
-    if (!level->bossID.empty()) return "Boss";
-    if (level->CatsketBallTarget > 0) return "Catsketball";
-    if (level->TableClothTarget > 0) return "TableClothTerror";
+    if (!level)
+        return "Default";
+    if (!level->coinRush.empty())
+        return "CoinRush";
+    if (!level->bossID.empty())
+        return "Boss";
+    if (level->CatsketBallTarget > 0)
+        return "Catsketball";
+    if (level->TableClothTarget > 0)
+        return "TableClothTerror";
     return "Default";
 }
 
@@ -23,9 +28,12 @@ std::optional<std::string> PawzollaGameflow::GetStartParameter(int index) const 
         std::snprintf(buffer, sizeof buffer, "%04d", GameInstance::Level());
         return std::string(buffer);
     }
-    case 1: return LevelMode(GameInstance::CurrentLevel());
-    case 2: return std::to_string(GameInstance::Attempts);
-    default: return std::nullopt;
+    case 1:
+        return LevelMode(GameInstance::CurrentLevel());
+    case 2:
+        return std::to_string(GameInstance::Attempts);
+    default:
+        return std::nullopt;
     }
 }
 

@@ -9,8 +9,8 @@ RoutineStarter* RoutineStarter::s_Instance = nullptr;
 
 void RoutineStarter::OnCreate() {
     if (s_Instance && s_Instance != this) {
-        Log::Error("RoutineStarter instance already exists. The one from the scene " + GetGameObject().GetScene().Name() +
-                   " shouldn't exist.");
+        Log::Error("RoutineStarter instance already exists. The one from the scene " +
+                   GetGameObject().GetScene().Name() + " shouldn't exist.");
         pz::Destroy(this);
         return;
     }
@@ -19,7 +19,8 @@ void RoutineStarter::OnCreate() {
 }
 
 void RoutineStarter::OnDestroy() {
-    if (s_Instance == this) s_Instance = nullptr;
+    if (s_Instance == this)
+        s_Instance = nullptr;
 }
 
 RoutineHandle RoutineStarter::Launch(Routine routine) {
@@ -31,25 +32,30 @@ RoutineHandle RoutineStarter::Launch(Routine routine) {
 }
 
 RoutineHandle RoutineStarter::Launch(Routine routine, Component* owner) {
-    if (!owner) return {};
+    if (!owner)
+        return {};
     return owner->StartRoutine(std::move(routine));
 }
 
 void RoutineStarter::Stop(RoutineHandle handle) {
-    if (s_Instance) s_Instance->StopRoutine(handle);
+    if (s_Instance)
+        s_Instance->StopRoutine(handle);
 }
 
 void RoutineStarter::StopAll() {
-    if (s_Instance) s_Instance->StopAllRoutines();
+    if (s_Instance)
+        s_Instance->StopAllRoutines();
 }
 
 void RoutineStarter::StopAll(Component* owner) {
-    if (owner) owner->StopAllRoutines();
+    if (owner)
+        owner->StopAllRoutines();
 }
 
 void RoutineStarter::Destroy() {
     StopAll();
-    if (s_Instance == this) s_Instance = nullptr;
+    if (s_Instance == this)
+        s_Instance = nullptr;
 }
 
 } // namespace pz

@@ -5,6 +5,8 @@
 
 namespace pz {
 
-void RoutineStarterInitializer::Init() { GameObject::Create("RoutineStarter")->AddComponent<RoutineStarter>(); }
+void RoutineStarterInitializer::Init() {
+    GameObject::Create("RoutineStarter")->AddComponent<RoutineStarter>();
+}
 
 } // namespace pz

@@ -8,7 +8,8 @@ namespace pz {
 void TemplateSpawner::Init() {
     for (const std::string& name : Templates) {
         GameObject* instance = Resources::Instantiate(name); // an unknown name logs and is skipped
-        if (!instance) continue;
+        if (!instance)
+            continue;
         instance->SetName(name);
         KeepAcrossSceneLoads(instance);
     }

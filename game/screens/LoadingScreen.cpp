@@ -18,13 +18,15 @@ void LoadingScreen::OnFirstStart() {
 }
 
 void LoadingScreen::Update() {
-    if (m_PlayingCrossPromo) return;
+    if (m_PlayingCrossPromo)
+        return;
     if (m_LoadingDone) {
         pz::Destroy(&GetGameObject());
         return;
     }
     const double elapsed = Time::RealTime() - m_StartTime;
-    m_Progress = m_MinimumLoadTime > 0 ? std::min(1.0f, static_cast<float>(elapsed / m_MinimumLoadTime)) : 1.0f;
+    m_Progress =
+        m_MinimumLoadTime > 0 ? std::min(1.0f, static_cast<float>(elapsed / m_MinimumLoadTime)) : 1.0f;
     if (m_Progress >= 1.0f) {
         m_LoadingDone = true;
         Gameflow::OnLoadingDone();

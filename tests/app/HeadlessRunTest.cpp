@@ -18,14 +18,18 @@ namespace fs = std::filesystem;
 // Runs the real executable and returns its exit code.
 int RunPawzolla(const std::string& args, std::string* output = nullptr) {
     const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
     std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return -1;
+    if (!pipe)
+        return -1;
     std::string text;
     char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
     const int status = ::pclose(pipe);
-    if (output) *output = text;
+    if (output)
+        *output = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -52,8 +56,12 @@ protected:
 
 TEST_F(HeadlessRunTest, BootsToTheFrontEndAndLogsTheSameBytesEveryRun) {
     const fs::path log1 = m_Dir / "a.jsonl", log2 = m_Dir / "b.jsonl";
-    ASSERT_EQ(RunPawzolla("--headless --frames 300 --data-dir " + (m_Dir / "d1").string() + " --events " + log1.string()), 0);
-    ASSERT_EQ(RunPawzolla("--headless --frames 300 --data-dir " + (m_Dir / "d2").string() + " --events " + log2.string()), 0);
+    ASSERT_EQ(RunPawzolla("--headless --frames 300 --data-dir " + (m_Dir / "d1").string() + " --events " +
+                          log1.string()),
+              0);
+    ASSERT_EQ(RunPawzolla("--headless --frames 300 --data-dir " + (m_Dir / "d2").string() + " --events " +
+                          log2.string()),
+              0);
     const std::string text = ReadFile(log1);
     EXPECT_EQ(text, ReadFile(log2)) << "same seed, content and clock: the same log";
 
@@ -63,9 +71,12 @@ TEST_F(HeadlessRunTest, BootsToTheFrontEndAndLogsTheSameBytesEveryRun) {
     for (std::string line; std::getline(lines, line);) {
         const auto j = nlohmann::json::parse(line);
         ASSERT_TRUE(j.contains("frame") && j.contains("time") && j.contains("real") && j.contains("type"));
-        if (j["type"] == "scene" && j["action"] == "load") scenes.push_back(j["scene"]);
-        if (j["type"] == "flow" && j["event"] == "OnActionPhaseReset") reset = true;
-        if (j["type"] == "screen" && j["action"] == "push" && j["scene"] == "FrontEnd") frontEnd = true;
+        if (j["type"] == "scene" && j["action"] == "load")
+            scenes.push_back(j["scene"]);
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseReset")
+            reset = true;
+        if (j["type"] == "screen" && j["action"] == "push" && j["scene"] == "FrontEnd")
+            frontEnd = true;
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Loading", "Game", "GameUI", "FrontEnd"}));
     EXPECT_TRUE(frontEnd);

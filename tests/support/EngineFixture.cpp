@@ -7,28 +7,34 @@
 namespace pz::test {
 
 LogCapture::LogCapture(bool silence) : m_Silenced(silence) {
-    if (silence) Log::SetConsoleEnabled(false);
-    m_Sink = Log::AddSink([this](LogLevel l, std::string_view m) { m_Lines.emplace_back(l, std::string(m)); });
+    if (silence)
+        Log::SetConsoleEnabled(false);
+    m_Sink =
+        Log::AddSink([this](LogLevel l, std::string_view m) { m_Lines.emplace_back(l, std::string(m)); });
 }
 
 LogCapture::~LogCapture() {
     Log::RemoveSink(m_Sink);
-    if (m_Silenced) Log::SetConsoleEnabled(true);
+    if (m_Silenced)
+        Log::SetConsoleEnabled(true);
 }
 
 bool LogCapture::Contains(LogLevel level, const std::string& text) const {
-    return std::any_of(m_Lines.begin(), m_Lines.end(),
-                       [&](const auto& l) { return l.first == level && l.second.find(text) != std::string::npos; });
+    return std::any_of(m_Lines.begin(), m_Lines.end(), [&](const auto& l) {
+        return l.first == level && l.second.find(text) != std::string::npos;
+    });
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(m_Lines.begin(), m_Lines.end(), [&](const auto& l) { return l.first == level; }));
+    return static_cast<int>(
+        std::count_if(m_Lines.begin(), m_Lines.end(), [&](const auto& l) { return l.first == level; }));
 }
 
 void EngineFixture::SetUp() {
     m_Log = std::make_unique<LogCapture>();
     m_Engine = std::make_unique<Engine>();
-    if (!SceneManager::HasBuilder("TestScene")) SceneManager::RegisterBuilder("TestScene", [](Scene) {});
+    if (!SceneManager::HasBuilder("TestScene"))
+        SceneManager::RegisterBuilder("TestScene", [](Scene) {});
     SceneManager::LoadScene("TestScene");
 }
 
@@ -38,12 +44,14 @@ void EngineFixture::TearDown() {
 }
 
 void EngineFixture::Step(int frames, double dt) {
-    for (int i = 0; i < frames; ++i) m_Engine->Tick(dt);
+    for (int i = 0; i < frames; ++i)
+        m_Engine->Tick(dt);
 }
 
 void EngineFixture::Simulate(double seconds, double dt) {
     const double end = m_Engine->Time().RealTime + seconds - 1e-9;
-    while (m_Engine->Time().RealTime < end) m_Engine->Tick(dt);
+    while (m_Engine->Time().RealTime < end)
+        m_Engine->Tick(dt);
 }
 
 } // namespace pz::test

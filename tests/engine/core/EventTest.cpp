@@ -55,11 +55,15 @@ TEST(EventTest, SubscribingFromManyThreadsLosesNothing) {
     std::vector<std::vector<Subscription>> subs(8);
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) subs[static_cast<size_t>(t)].push_back(ev.Subscribe([&] { ++calls; }));
-            for (int i = 0; i < 100; ++i) subs[static_cast<size_t>(t)].pop_back();
+            for (int i = 0; i < 200; ++i)
+                subs[static_cast<size_t>(t)].push_back(ev.Subscribe([&] { ++calls; }));
+            for (int i = 0; i < 100; ++i)
+                subs[static_cast<size_t>(t)].pop_back();
         });
-    for (int i = 0; i < 50; ++i) ev.Raise(); // concurrent raises see some consistent snapshot
-    for (auto& th : threads) th.join();
+    for (int i = 0; i < 50; ++i)
+        ev.Raise(); // concurrent raises see some consistent snapshot
+    for (auto& th : threads)
+        th.join();
     calls = 0;
     ev.Raise();
     EXPECT_EQ(calls.load(), 800);

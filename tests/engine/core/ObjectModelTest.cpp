@@ -53,7 +53,8 @@ TEST_F(ObjectModelTest, LifecycleRunsInOrderAroundTheFrame) {
     go->SetActive(true);
     r->SetEnabled(true);
     Destroy(go);
-    EXPECT_EQ(g_Calls, (std::vector<std::string>{"r:create", "r:enable", "r:start", "r:disable", "r:enable"}));
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"r:create", "r:enable", "r:start", "r:disable", "r:enable"}));
     Step();
     EXPECT_EQ(g_Calls.back(), "r:destroy");
 }
@@ -159,4 +160,16 @@ TEST_F(ObjectModelTest, FindsComponentsAcrossTheHierarchy) {
     mid->SetActive(true);
     EXPECT_EQ(GameObject::FindObjectOfType<Recorder>(), r);
     EXPECT_EQ(root->GetTransform().Find("Mid"), &mid->GetTransform());
+}
+
+TEST(MathTest, LookRotationAndEulerAgree) {
+    const Quaternion q = Math::LookRotation({1, 0, 0});
+    const Vector3 f = q * Vector3(0, 0, 1), u = q * Vector3(0, 1, 0);
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_NEAR(u.y, 1, 1e-5);
+    EXPECT_NEAR(Math::EulerAngles(q).y, 90, 1e-3);
+    const Vector3 e = Math::EulerAngles(Math::Euler({30, 200, 10}));
+    const Quaternion back = Math::Euler(e);
+    EXPECT_NEAR(std::abs(glm::dot(back, Math::Euler({30, 200, 10}))), 1.0f, 1e-5);
+    EXPECT_NEAR(Math::DeltaAngle(350, 10), 20, 1e-4);
 }

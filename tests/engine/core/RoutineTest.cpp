@@ -133,7 +133,8 @@ TEST_F(RoutineTest, ARoutineMayStopItselfAndALaunchOnAnInactiveOwnerStartsNothin
     auto selfStop = [](Host* h, int* steps) -> Routine {
         for (;;) {
             ++*steps;
-            if (*steps == 2) h->StopAllRoutines();
+            if (*steps == 2)
+                h->StopAllRoutines();
             co_await WaitForFrame();
         }
     };

@@ -28,7 +28,8 @@ protected:
     }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
-        for (int i = 0; i < SceneManager::SceneCount(); ++i) out.push_back(SceneManager::GetSceneAt(i).Name());
+        for (int i = 0; i < SceneManager::SceneCount(); ++i)
+            out.push_back(SceneManager::GetSceneAt(i).Name());
         return out;
     }
 };

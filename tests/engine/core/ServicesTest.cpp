@@ -15,9 +15,11 @@ using namespace pz;
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
     Random::InitState(42);
     std::vector<uint32_t> a;
-    for (int i = 0; i < 5; ++i) a.push_back(Random::NextUInt());
+    for (int i = 0; i < 5; ++i)
+        a.push_back(Random::NextUInt());
     Random::InitState(42);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::NextUInt(), a[static_cast<size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Random::NextUInt(), a[static_cast<size_t>(i)]);
     for (int i = 0; i < 2000; ++i) {
         const int v = Random::Range(3, 7);
         EXPECT_GE(v, 3);
@@ -69,7 +71,8 @@ TEST_F(ServicesTest, AtomicWriteReplacesWholeFilesOnly) {
     ASSERT_TRUE(FileUtil::WriteAtomic(path, std::string_view("second")));
     EXPECT_EQ(*FileUtil::ReadAll(path), "second");
     std::string error;
-    EXPECT_FALSE(FileUtil::WriteAtomic((m_Dir / "missing-dir" / "f").string(), std::string_view("x"), &error));
+    EXPECT_FALSE(
+        FileUtil::WriteAtomic((m_Dir / "missing-dir" / "f").string(), std::string_view("x"), &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos);
     EXPECT_FALSE(FileUtil::ReadAll((m_Dir / "nothing").string()).has_value());
 }

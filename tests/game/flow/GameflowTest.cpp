@@ -43,7 +43,8 @@ protected:
         ResetStatics();
         content::RegisterAll();
         for (const char* name : {"Menu", "Menu2", "Shop"})
-            if (!SceneManager::HasBuilder(name)) SceneManager::RegisterBuilder(name, [](Scene) {});
+            if (!SceneManager::HasBuilder(name))
+                SceneManager::RegisterBuilder(name, [](Scene) {});
         Record(Gameflow::OnActionPhaseReset, "Reset");
         Record(Gameflow::OnActionPhaseStart, "Start");
         Record(Gameflow::OnActionPhaseSuccess, "Success");
@@ -53,7 +54,8 @@ protected:
         Record(Gameflow::OnResumeGame, "Resume");
         m_Subs += Gameflow::OnActionPhaseEnd.Subscribe(
             [this](bool won) { m_Events.push_back(won ? "End(won)" : "End(lost)"); });
-        m_Subs += Gameflow::OnLeaveScene.Subscribe([this](Scene s) { m_Events.push_back("Leave(" + s.Name() + ")"); });
+        m_Subs += Gameflow::OnLeaveScene.Subscribe(
+            [this](Scene s) { m_Events.push_back("Leave(" + s.Name() + ")"); });
     }
     void TearDown() override {
         m_Subs.Clear();
@@ -82,7 +84,8 @@ protected:
     }
     std::vector<std::string> Scenes() {
         std::vector<std::string> out;
-        for (int i = 0; i < SceneManager::SceneCount(); ++i) out.push_back(SceneManager::GetSceneAt(i).Name());
+        for (int i = 0; i < SceneManager::SceneCount(); ++i)
+            out.push_back(SceneManager::GetSceneAt(i).Name());
         return out;
     }
     std::vector<nlohmann::json> LogLines(const std::string& type) {
@@ -90,7 +93,8 @@ protected:
         std::ifstream in(m_Dir / "events.jsonl");
         for (std::string line; std::getline(in, line);) {
             auto j = nlohmann::json::parse(line);
-            if (j["type"] == type) out.push_back(j);
+            if (j["type"] == type)
+                out.push_back(j);
         }
         return out;
     }
@@ -121,7 +125,8 @@ TEST_F(GameflowTest, BootReachesTheFrontEndAndReportsInstallOnce) {
     Boot();
     EventLog::Close();
     std::vector<std::string> attribution;
-    for (const auto& j : LogLines("attribution")) attribution.push_back(j["event"]);
+    for (const auto& j : LogLines("attribution"))
+        attribution.push_back(j["event"]);
     EXPECT_EQ(attribution, (std::vector<std::string>{"af_install", "af_app_session", "af_app_session"}));
 }
 
@@ -203,8 +208,8 @@ TEST_F(GameflowTest, OneWonAttemptRaisesEveryEventInOrder) {
     Simulate(0.2);
     EXPECT_FALSE(GameInstance::Active);
     Step();
-    EXPECT_EQ(m_Events, (std::vector<std::string>{"Reset", "Leave(FrontEnd)", "Start", "Pause", "Resume", "Success",
-                                                  "End(won)"}));
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"Reset", "Leave(FrontEnd)", "Start", "Pause", "Resume",
+                                                  "Success", "End(won)"}));
     EXPECT_EQ(Scenes().back(), "ResultScreen");
 }
 
@@ -284,7 +289,8 @@ TEST_F(GameflowTest, StartParametersNameTheLevelTheModeAndTheAttempts) {
                           Case{false, "", 1, 1, "Catsketball"}, Case{false, "", 0, 3, "TableClothTerror"},
                           Case{false, "", 0, 0, "Default"}}) {
         LevelSettings level;
-        if (c.coinRush) level.coinRush.resize(1);
+        if (c.coinRush)
+            level.coinRush.resize(1);
         level.bossID = c.boss;
         level.CatsketBallTarget = c.hoops;
         level.TableClothTarget = c.cloth;

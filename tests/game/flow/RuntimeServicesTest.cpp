@@ -8,13 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/Bootstrap.h"
 #include "game/flow/DontDestroyOnLoad.h"
 #include "game/flow/MainThreadRunner.h"
 #include "game/flow/RoutineStarter.h"
 #include "game/flow/SafeArea.h"
-#include "engine/core/Screen.h"
-#include "engine/ui/RectTransform.h"
 #include "game/flow/TemplateSpawner.h"
 #include "tests/support/EngineFixture.h"
 
@@ -46,7 +46,8 @@ TEST_F(RuntimeServicesTest, RunSynchronousBeforeTheRunnerLogsAndSkips) {
     bool ran = false;
     MainThreadRunner::RunSynchronous([&] { ran = true; });
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "### ERROR: ACCESSING MAINTHREAD BEFORE ITS INITIALIZATION ###"));
+    EXPECT_TRUE(
+        m_Log->Contains(LogLevel::Error, "### ERROR: ACCESSING MAINTHREAD BEFORE ITS INITIALIZATION ###"));
 }
 
 TEST_F(RuntimeServicesTest, OnTheMainThreadActionsRunAtOnceEvenWithOthersQueued) {
@@ -126,14 +127,16 @@ TEST_F(RuntimeServicesTest, RoutineStarterLaunchesStopsAndOutlivesSceneLoads) {
     EXPECT_EQ(n, 3);
 
     GameObject::Create("Second")->AddComponent<RoutineStarter>();
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "RoutineStarter instance already exists. The one from the scene Other"));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error,
+                                "RoutineStarter instance already exists. The one from the scene Other"));
     RoutineStarter::Instance()->Destroy();
     EXPECT_EQ(RoutineStarter::Instance(), nullptr);
     EXPECT_FALSE(RoutineStarter::Launch(CountFrames(&n)));
 }
 
 TEST_F(RuntimeServicesTest, TemplateSpawnerKeepsExactNamesAndPersists) {
-    Resources::RegisterTemplate("Persistent/Thing", [](GameObject& root) { root.AddComponent<DontDestroyOnLoad>(); });
+    Resources::RegisterTemplate("Persistent/Thing",
+                                [](GameObject& root) { root.AddComponent<DontDestroyOnLoad>(); });
     TemplateSpawner spawner;
     spawner.Templates = {"Persistent/Thing", "Missing/Template"};
     spawner.Init();

@@ -1,0 +1,48 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/data/ContentChecker.h"
+#include "game/meta/NotificationsCommand.h"
+#include "game/player/SaveDump.h"
+
+namespace pz::app {
+namespace {
+int Usage(const char* message) {
+    std::fprintf(stderr, "pawzolla: %s (see --help)\n", message);
+    return 2;
+}
+} // namespace
+
+int RunCommand(const AppOptions& o) {
+    const auto& c = o.command;
+    if (c.size() == 3 && c[0] == "save" && c[1] == "dump")
+        return DumpSave(c[2], std::cout);
+    if (c.size() >= 2 && c.size() <= 3 && c[0] == "content" && c[1] == "check") {
+        const std::string dir =
+            c.size() == 3 ? c[2] : (o.contentDir.empty() ? Application::StreamingAssetsPath() : o.contentDir);
+        // Template names are checked against the real registry, so the check sees what the game sees.
+        Log::SetConsoleEnabled(false);
+        Engine engine;
+        content::RegisterAll();
+        ContentCheckOptions options;
+        options.TemplatesRegistered = true;
+        const int code = RunContentCheck(dir, std::cout, options);
+        Log::SetConsoleEnabled(true);
+        return code;
+    }
+    if (c.size() == 1 && c[0] == "notifications")
+        return ListNotifications(o.dataDir.empty() ? DefaultDataDir() : o.dataDir, std::cout);
+    if (!c.empty() && c[0] == "save")
+        return Usage("usage: pawzolla save dump FILE");
+    if (!c.empty() && c[0] == "content")
+        return Usage("usage: pawzolla content check [DIR]");
+    return Usage(("unknown command '" + c.front() + "'").c_str());
+}
+
+} // namespace pz::app

@@ -1,0 +1,136 @@
+#include "app/Platform.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlPointerSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UISystem.h"
+
+namespace pz::app {
+namespace {
+// Hands the sampled pointer to the UI before the UI processes it.
+class PointerBridge final : public EngineSystem {
+public:
+    void BeginFrame() override {
+        PointerState state;
+        state.pressed = Input::GetPointerDown();
+        state.held = Input::GetPointer();
+        state.released = Input::GetPointerUp();
+        state.position = Input::PointerPosition();
+        UIInput::SetPointer(state);
+    }
+};
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+} // namespace
+
+struct Platform::Impl {
+    Engine* engine = nullptr;
+    std::unique_ptr<Window> window;
+    InputSystem input;
+    PointerBridge bridge;
+    UISystem ui;
+    PhysicsWorld physics;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<AudioSystem> audio;
+    ScriptedInputSource* script = nullptr;
+    SdlPointerSource* mouse = nullptr;
+
+    ~Impl() {
+        // The engine usually goes first (its objects leave the physics world before the world
+        // goes); only a live engine still lists these systems.
+        if (!engine || Engine::TryCurrent() != engine)
+            return;
+        engine->RemoveSystem(&input);
+        engine->RemoveSystem(&bridge);
+        engine->RemoveSystem(&ui);
+        engine->RemoveSystem(&physics);
+        if (render)
+            engine->RemoveSystem(render.get());
+    }
+};
+
+Platform::Platform(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+Platform::~Platform() = default;
+
+std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    if (!o.headless) {
+        impl->window = Window::Open("Pawzolla", kWindowWidth, kWindowHeight, error);
+        if (!impl->window)
+            return nullptr;
+    }
+    if (!o.inputScript.empty()) {
+        auto script = ScriptedInputSource::FromFile(o.inputScript);
+        if (!script) {
+            if (error)
+                *error = "cannot read the input script '" + o.inputScript + "'";
+            return nullptr;
+        }
+        script->SetTapHandler([](const std::string& name) { return UI::Click(name); });
+        impl->script = script.get();
+        impl->input.SetSource(std::move(script));
+    } else if (impl->window) {
+        auto mouse = std::make_unique<SdlPointerSource>();
+        impl->mouse = mouse.get();
+        impl->input.SetSource(std::move(mouse));
+    }
+    if (impl->window) {
+        SdlPointerSource* mouse = impl->mouse;
+        impl->window->SetEventHandler([mouse](const void* event) {
+            if (mouse)
+                mouse->HandleSdlEvent(event);
+        });
+        impl->render = std::make_unique<RenderSystem>();
+        UISystem* ui = &impl->ui;
+        impl->render->SetUIProvider([ui] { return &ui->DrawList(); });
+        UI::SetTextMeasure(
+            [](const std::string& text, float size) { return RenderSystem::MeasureText(text, size); });
+        impl->audio = std::make_unique<AudioSystem>();
+        impl->audio->Open(); // silent when no device opens; sound never stops the game
+    }
+    impl->engine = &engine;
+    engine.AddSystem(&impl->input, InputSystem::kOrder);
+    engine.AddSystem(&impl->bridge, InputSystem::kOrder + 1);
+    engine.AddSystem(&impl->ui, UISystem::Order);
+    engine.AddSystem(&impl->physics, 10);
+    if (impl->render)
+        engine.AddSystem(impl->render.get(), 100);
+    return std::unique_ptr<Platform>(new Platform(std::move(impl)));
+}
+
+bool Platform::PumpEvents() {
+    return !m_Impl->window || m_Impl->window->PollEvents();
+}
+
+void Platform::Present() {
+    if (m_Impl->window)
+        m_Impl->window->SwapBuffers();
+}
+
+bool Platform::InputEnded() const {
+    return m_Impl->script && m_Impl->script->EndReached();
+}
+
+bool Platform::HasWindow() const {
+    return static_cast<bool>(m_Impl->window);
+}
+
+bool Platform::SaveScreenshot(const std::string& path) {
+    if (!m_Impl->render) {
+        Log::Error("--screenshot needs a window (or SDL_VIDEODRIVER=offscreen); nothing was saved.");
+        return false;
+    }
+    return m_Impl->render->SaveScreenshot(path);
+}
+
+} // namespace pz::app

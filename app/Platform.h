@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace pz {
+class Engine;
+}
+
+namespace pz::app {
+
+// The platform services of one run, added to the engine in frame order: input (mouse, touch or
+// a script), the UI, physics, and with a window also drawing and sound. Headless runs have no
+// window, renderer or audio device.
+class Platform {
+public:
+    // Null with `error` set when the window or the input script cannot be opened.
+    static std::unique_ptr<Platform> Create(const AppOptions& options, Engine& engine, std::string* error);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Window events of this frame; false when the user closed the window.
+    bool PumpEvents();
+    // Shows the frame drawn during the tick.
+    void Present();
+    // The input script reached its end.
+    bool InputEnded() const;
+    // Saves the last drawn frame; false (with a message) headless or on failure.
+    bool SaveScreenshot(const std::string& path);
+    bool HasWindow() const;
+
+private:
+    struct Impl;
+    explicit Platform(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace pz::app
