@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/customization/CustomizationContent.h"
+#include "content/demo/DemoScene.h"
 #include "content/flow/FlowContent.h"
 #include "content/settings/DataContent.h"
 
@@ -15,6 +16,7 @@ void RegisterAll() {
     RegisterCustomizationContent();
     RegisterFlowContent();
     RegisterScenes();
+    RegisterDemoScene();
 }
 
 } // namespace pz::content

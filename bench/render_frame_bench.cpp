@@ -1,0 +1,82 @@
+// Frame cost of the renderer on SDL's offscreen driver: a table-sized scene of props with
+// shadows, particles and a HUD-sized UI list.
+#include <cstdlib>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UIDrawList.h"
+
+using namespace pz;
+
+static void BM_RenderFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = Window::Open("bench", 540, 960, &error, true);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    Engine engine;
+    SceneManager::RegisterBuilder("RenderBench", [](Scene) {});
+    SceneManager::LoadScene("RenderBench");
+    engine.Tick(1.0 / 60);
+
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPosition({0, 3, -6});
+    cam->GetTransform().SetEulerAngles({25, 0, 0});
+    cam->AddComponent<Camera>();
+    GameObject::Create("Sun")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, -30, 0});
+    auto box = Mesh::Box({0.3f, 0.3f, 0.3f});
+    auto sphere = Mesh::Sphere(0.15f);
+    auto material = std::make_shared<Material>("Prop", Color{0.9f, 0.4f, 0.3f, 1});
+    material->SetVectorArray(Material::kPaletteColors, {{1, 0.8f, 0.6f, 1}, {0.6f, 0.3f, 0.5f, 1}});
+    const int props = static_cast<int>(state.range(0));
+    for (int i = 0; i < props; ++i) {
+        GameObject* go = GameObject::Create("Prop");
+        go->GetTransform().SetPosition({(i % 10) * 0.4f - 2, 0.2f + (i / 10) * 0.35f, 0});
+        go->AddComponent<MeshRenderer>(i % 2 ? box : sphere, material);
+    }
+    auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    sparks->Config().Looping = true;
+    sparks->Config().RateOverTime = 200;
+    sparks->Play();
+    UIDrawList ui;
+    for (int i = 0; i < 20; ++i) {
+        UIDrawCommand rect;
+        rect.rect = {10.0f + i * 25, 900, 22, 22};
+        rect.cornerRadius = 6;
+        rect.sprite = i % 2 ? "coin" : "";
+        ui.commands.push_back(rect);
+    }
+    UIDrawCommand text;
+    text.kind = UIDrawCommand::Kind::Text;
+    text.rect = {0, 800, 540, 60};
+    text.text = "Level 12  1 250 coins";
+    ui.commands.push_back(text);
+
+    RenderSystem render;
+    render.SetUIProvider([&] { return &ui; });
+    engine.AddSystem(&render);
+    for (auto _ : state) {
+        engine.Tick(1.0 / 60);
+        window->SwapBuffers();
+    }
+    state.counters["draw_calls"] = render.LastDrawCalls();
+    engine.RemoveSystem(&render);
+}
+BENCHMARK(BM_RenderFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/render/FrameContext.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/UIRenderer.h"
+
+namespace pz {
+
+struct UIDrawList;
+
+// The GL side of RenderSystem: renders each frame into a multisampled offscreen target, resolves
+// it (screenshots read the resolved copy, valid after the swap) and copies it to the window.
+// Rebuilds its GL objects when the window's context changes; render-internal.
+class RenderBackend {
+public:
+    RenderBackend() = default;
+    ~RenderBackend();
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    void Render(const UIDrawList* ui);
+    bool SaveScreenshot(const std::string& path);
+
+    RenderSettings& Settings() { return m_Settings; }
+    int LastDrawCalls() const { return m_LastDrawCalls; }
+
+private:
+    bool EnsureContext();
+    bool EnsureTargets(int width, int height);
+    void ReleaseTargets();
+    void Release(bool contextAlive);
+
+    RenderSettings m_Settings;
+    SceneRenderer m_Scene;
+    ParticleRenderer m_Particles;
+    UIRenderer m_UI;
+    uint64_t m_ContextId = 0;
+    bool m_Ready = false;
+    bool m_LoggedNoContext = false;
+    bool m_LoggedNoCamera = false;
+    unsigned m_MsaaFbo = 0, m_MsaaColor = 0, m_MsaaDepth = 0;
+    unsigned m_ResolveFbo = 0, m_ResolveColor = 0;
+    int m_Width = 0, m_Height = 0;
+    bool m_HasFrame = false;
+    int m_LastDrawCalls = 0;
+};
+
+} // namespace pz

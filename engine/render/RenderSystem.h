@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace pz {
+
+struct UIDrawList;
+class RenderBackend;
+
+// Draws the frame in EndFrame: every enabled MeshRenderer of the loaded scenes seen from
+// Camera::Main() with hemisphere ambient, the main Light and its shadow map, then particles, then
+// the UI draw list. Needs a Window's GL context; without one it draws nothing (logged once).
+// Main thread only.
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The render system added most recently that is still alive, or null.
+    static RenderSystem* Current();
+
+    void EndFrame() override;
+    // Draws one frame now into the back buffer (EndFrame calls it).
+    void Render();
+    // Writes the last drawn frame as a PNG; false (logged) when nothing was drawn or the file
+    // cannot be written.
+    bool SaveScreenshot(const std::string& path);
+    // The UI list to draw after the 3D scene each frame; the provider may return null.
+    void SetUIProvider(std::function<const UIDrawList*()> provider) { m_UIProvider = std::move(provider); }
+
+    // Hemisphere ambient: sky colour from above, ground colour from below.
+    void SetAmbient(const Color& sky, const Color& ground);
+    // Shadow map resolution in texels (square); 0 turns shadows off.
+    void SetShadowMapSize(int texels);
+    // How far in front of the camera shadows are drawn, metres.
+    void SetShadowDistance(float metres);
+
+    // Size in pixels of a text line at fontSize (multi-line with '\n'); works headless.
+    static Vector2 MeasureText(std::string_view text, float fontSize);
+
+    // Draw calls issued by the last frame (for benchmarks and tests).
+    int LastDrawCalls() const;
+
+private:
+    std::unique_ptr<RenderBackend> m_Backend;
+    std::function<const UIDrawList*()> m_UIProvider;
+};
+
+} // namespace pz

@@ -1,0 +1,333 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ShaderSources.h"
+
+namespace pz {
+namespace {
+// Behind-the-view distance kept in the shadow map, so casters above the camera still cast.
+constexpr float kShadowCasterReach = 30.0f;
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    const Material* material;
+    Matrix4 model;
+    float depth; // distance along the view, for sorting transparent items
+};
+
+struct SunState {
+    Vector3 direction{0.35f, -0.85f, 0.4f};
+    Color color{1, 0.97f, 0.92f, 1};
+    float intensity = 0.75f;
+    bool shadows = true;
+    float softness = 0.5f;
+    float strength = 0.6f;
+};
+
+SunState ReadSun() {
+    SunState sun;
+    if (const Light* light = Light::Main()) {
+        sun.direction = light->Direction();
+        sun.color = light->GetColor();
+        sun.intensity = light->Intensity();
+        sun.shadows = light->Shadows();
+        sun.softness = light->ShadowSoftness();
+        sun.strength = light->ShadowStrength();
+    } else {
+        sun.direction = glm::normalize(sun.direction);
+    }
+    return sun;
+}
+
+// Orthographic light view fitted around the visible slice of the view frustum, snapped to whole
+// texels so shadows do not shimmer as the camera moves.
+Matrix4 FitLightViewProjection(const FrameContext& frame, const Vector3& lightDir, float distance,
+                               int texels) {
+    const Camera& camera = *frame.camera;
+    float nearPlane = camera.NearClipPlane();
+    float farPlane = std::max(nearPlane + 0.01f, std::min(camera.FarClipPlane(), distance));
+    Matrix4 invView = glm::inverse(frame.view);
+    std::array<Vector3, 8> corners;
+    int k = 0;
+    for (float d : {nearPlane, farPlane}) {
+        float halfH = camera.Orthographic() ? camera.OrthographicSize()
+                                            : d * std::tan(camera.FieldOfView() * Math::Deg2Rad * 0.5f);
+        float halfW = halfH * camera.Aspect();
+        for (float sy : {-1.0f, 1.0f})
+            for (float sx : {-1.0f, 1.0f})
+                corners[k++] = Vector3(invView * Vector4(sx * halfW, sy * halfH, -d, 1));
+    }
+    Vector3 centre(0);
+    for (const Vector3& c : corners)
+        centre += c / 8.0f;
+    float radius = 0;
+    for (const Vector3& c : corners)
+        radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius * 16.0f) / 16.0f;
+
+    Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Matrix4 axes = glm::lookAt(Vector3(0), lightDir, up);
+    Vector3 lightSpace = Vector3(axes * Vector4(centre, 1));
+    float texel = 2 * radius / static_cast<float>(texels);
+    lightSpace.x = std::floor(lightSpace.x / texel) * texel;
+    lightSpace.y = std::floor(lightSpace.y / texel) * texel;
+    centre = Vector3(glm::inverse(axes) * Vector4(lightSpace, 1));
+
+    Matrix4 view = glm::lookAt(centre - lightDir * (radius + kShadowCasterReach), centre, up);
+    Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2 * radius + kShadowCasterReach);
+    return projection * view;
+}
+} // namespace
+
+SceneRenderer::~SceneRenderer() {
+    Release(false);
+}
+
+bool SceneRenderer::Init() {
+    m_DefaultMaterial = std::make_shared<Material>("Default", Color{0.8f, 0.8f, 0.8f, 1});
+    return m_Lit.Build("Lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment) &&
+           m_Shadow.Build("Shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
+}
+
+void SceneRenderer::Release(bool contextAlive) {
+    if (contextAlive) {
+        for (auto& [id, gpu] : m_Meshes) {
+            glDeleteVertexArrays(1, &gpu.vao);
+            glDeleteBuffers(1, &gpu.vbo);
+            glDeleteBuffers(1, &gpu.ebo);
+        }
+        if (m_ShadowFbo)
+            glDeleteFramebuffers(1, &m_ShadowFbo);
+        if (m_ShadowTexture)
+            glDeleteTextures(1, &m_ShadowTexture);
+    } else {
+        m_Lit.Abandon();
+        m_Shadow.Abandon();
+    }
+    m_Meshes.clear();
+    m_ShadowFbo = m_ShadowTexture = 0;
+    m_ShadowSize = 0;
+}
+
+const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    auto it = m_Meshes.find(mesh->Id());
+    if (it != m_Meshes.end())
+        return &it->second;
+    GpuMesh gpu;
+    gpu.mesh = mesh;
+    gpu.indexCount = static_cast<int>(mesh->Indices().size());
+    const size_t n = mesh->VertexCount();
+    std::vector<float> interleaved;
+    interleaved.reserve(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& p = mesh->Positions()[i];
+        const Vector3& nm = mesh->Normals()[i];
+        const Vector2& uv = mesh->Uvs()[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, nm.x, nm.y, nm.z, uv.x, uv.y});
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(uint32_t)),
+                 mesh->Indices().data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return &m_Meshes.emplace(mesh->Id(), gpu).first->second;
+}
+
+void SceneRenderer::PurgeDeadMeshes() {
+    if (++m_FramesSincePurge < 120)
+        return;
+    m_FramesSincePurge = 0;
+    for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
+        if (it->second.mesh.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = m_Meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SceneRenderer::EnsureShadowMap(int size) {
+    if (m_ShadowTexture && m_ShadowSize == size)
+        return true;
+    if (m_ShadowFbo)
+        glDeleteFramebuffers(1, &m_ShadowFbo);
+    if (m_ShadowTexture)
+        glDeleteTextures(1, &m_ShadowTexture);
+    glGenTextures(1, &m_ShadowTexture);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_ShadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    m_ShadowSize = size;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Render: the shadow map framebuffer is incomplete; shadows are off");
+        glDeleteFramebuffers(1, &m_ShadowFbo);
+        glDeleteTextures(1, &m_ShadowTexture);
+        m_ShadowFbo = m_ShadowTexture = 0;
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::ApplyMaterial(const Material& material) {
+    std::array<Vector4, Material::kMaxPaletteColors> palette{};
+    const auto& colours = material.GetVectorArray(Material::kPaletteColors);
+    int count = 0;
+    for (int i = 0; i < static_cast<int>(std::min<size_t>(colours.size(), palette.size())); ++i) {
+        palette[i] = colours[i];
+        // Trailing zero entries are unused slots of a shorter palette.
+        if (colours[i] != Vector4(0))
+            count = i + 1;
+    }
+    std::array<float, Material::kMaxBiases> biases{};
+    const auto& biasValues = material.GetFloatArray(Material::kBiases);
+    int biasCount = static_cast<int>(std::min<size_t>(biasValues.size(), biases.size()));
+    std::copy_n(biasValues.begin(), biasCount, biases.begin());
+
+    m_Lit.Set("u_Color", material.GetColor());
+    m_Lit.SetArray("u_Palette", palette.data(), static_cast<int>(palette.size()));
+    m_Lit.Set("u_PaletteCount", count);
+    m_Lit.SetArray("u_Biases", biases.data(), static_cast<int>(biases.size()));
+    m_Lit.Set("u_BiasCount", biasCount);
+    m_Lit.Set("u_PaletteIndex", material.GetFloat("_PaletteIndex", -1.0f));
+    m_Lit.Set("u_TexOffset", material.GetTextureOffset(Material::kMainTexture));
+    m_Lit.Set("u_Pattern", static_cast<int>(material.GetFloat("_Pattern", 0)));
+    m_Lit.Set("u_PatternColor",
+              material.HasColor("_PatternColor") ? material.GetColor("_PatternColor") : Color{1, 1, 1, 1});
+    m_Lit.Set("u_PatternScale", material.GetFloat("_PatternScale", 8.0f));
+    m_Lit.Set("u_Glossiness", material.GetFloat("_Glossiness", 0.2f));
+    m_Lit.Set("u_Emission", material.GetFloat("_Emission", 0.0f));
+}
+
+void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, unsigned targetFramebuffer) {
+    PurgeDeadMeshes();
+    std::vector<DrawItem> opaque, transparent;
+    const Matrix4 view = frame.view;
+    for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
+        if (!r->GetMesh() || r->GetMesh()->Indices().empty())
+            continue;
+        const Material* material = r->SharedMaterial() ? r->SharedMaterial().get() : m_DefaultMaterial.get();
+        Matrix4 model = r->GetTransform().LocalToWorldMatrix();
+        float depth = -(view * model[3]).z;
+        (material->GetColor().a < 0.999f ? transparent : opaque).push_back({r, material, model, depth});
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    const SunState sun = ReadSun();
+    const bool shadows = sun.shadows && settings.shadowMapSize > 0 && EnsureShadowMap(settings.shadowMapSize);
+    Matrix4 lightViewProjection(1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (shadows) {
+        lightViewProjection =
+            FitLightViewProjection(frame, sun.direction, settings.shadowDistance, m_ShadowSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+        glViewport(0, 0, m_ShadowSize, m_ShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        m_Shadow.Use();
+        m_Shadow.Set("u_LightViewProjection", lightViewProjection);
+        for (const auto* list : {&opaque, &transparent})
+            for (const DrawItem& item : *list) {
+                if (!item.renderer->CastShadows())
+                    continue;
+                const GpuMesh* gpu = Upload(item.renderer->GetMesh());
+                m_Shadow.Set("u_Model", item.model);
+                glBindVertexArray(gpu->vao);
+                glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+                ++frame.drawCalls;
+            }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+        glViewport(0, 0, frame.width, frame.height);
+    }
+
+    m_Lit.Use();
+    m_Lit.Set("u_ViewProjection", frame.viewProjection);
+    m_Lit.Set("u_LightViewProjection", lightViewProjection);
+    m_Lit.Set("u_CameraPos", frame.cameraPosition);
+    m_Lit.Set("u_LightDir", sun.direction);
+    m_Lit.Set("u_LightColor", Vector3(sun.color.r, sun.color.g, sun.color.b) * sun.intensity);
+    m_Lit.Set("u_SkyColor", Vector3(settings.skyAmbient.r, settings.skyAmbient.g, settings.skyAmbient.b));
+    m_Lit.Set("u_GroundColor",
+              Vector3(settings.groundAmbient.r, settings.groundAmbient.g, settings.groundAmbient.b));
+    m_Lit.Set("u_ShadowStrength", sun.strength);
+    m_Lit.Set("u_ShadowSoftness", sun.softness);
+    m_Lit.Set("u_ShadowTexel", shadows ? 1.0f / static_cast<float>(m_ShadowSize) : 0.0f);
+    m_Lit.Set("u_ShadowMap", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_ShadowTexture : 0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    auto drawList = [&](const std::vector<DrawItem>& items) {
+        for (const DrawItem& item : items) {
+            const GpuMesh* gpu = Upload(item.renderer->GetMesh());
+            const Mesh::Bounds& bounds = item.renderer->GetMesh()->GetBounds();
+            m_Lit.Set("u_HeightRange", Vector2(bounds.min.y, bounds.max.y - bounds.min.y));
+            m_Lit.Set("u_Model", item.model);
+            m_Lit.Set("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+            m_Lit.Set("u_ShadowsOn", shadows && item.renderer->ReceiveShadows() ? 1 : 0);
+            ApplyMaterial(*item.material);
+            // The view mirrors z, so outside faces wind clockwise on screen; mirrored objects flip back.
+            glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+            glBindVertexArray(gpu->vao);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++frame.drawCalls;
+        }
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawList(opaque);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawList(transparent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+} // namespace pz

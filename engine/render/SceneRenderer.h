@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/FrameContext.h"
+#include "engine/render/GlShader.h"
+
+namespace pz {
+
+class Mesh;
+class Material;
+
+// Draws the mesh renderers: a shadow-map pass from the main light, then lit opaque meshes, then
+// transparent ones back to front. Owns the GPU copies of meshes; render-internal.
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init();
+    // Frees GL objects when the context is alive, else just forgets them.
+    void Release(bool contextAlive);
+    // Draws into the bound framebuffer, restoring it after the shadow pass.
+    void Draw(FrameContext& frame, const RenderSettings& settings, unsigned targetFramebuffer);
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+        std::weak_ptr<Mesh> mesh;
+    };
+
+    const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    void PurgeDeadMeshes();
+    bool EnsureShadowMap(int size);
+    void ApplyMaterial(const Material& material);
+
+    GlShader m_Lit;
+    GlShader m_Shadow;
+    std::unordered_map<uint64_t, GpuMesh> m_Meshes;
+    std::shared_ptr<Material> m_DefaultMaterial;
+    unsigned m_ShadowFbo = 0;
+    unsigned m_ShadowTexture = 0;
+    int m_ShadowSize = 0;
+    int m_FramesSincePurge = 0;
+};
+
+} // namespace pz

@@ -1,0 +1,128 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+
+namespace pz {
+namespace {
+uint64_t g_NextContextId = 1;
+uint64_t g_CurrentContextId = 0;
+
+SDL_Window* AsSdl(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
+
+std::string GlString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "?";
+}
+
+bool Fail(std::string* error, const std::string& message) {
+    if (error)
+        *error = message;
+    return false;
+}
+} // namespace
+
+uint64_t Window::CurrentContextId() {
+    return g_CurrentContextId;
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error,
+                                     bool hidden) {
+    // Video and the GL library stay loaded until exit once started: unloading the driver with the
+    // last window loses the driver's own allocations and makes the next window reload it.
+    static bool s_GlLoaded = false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Fail(error, std::string("No display for a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!s_GlLoaded) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            Fail(error, std::string("No OpenGL library: ") + SDL_GetError());
+            return nullptr;
+        }
+        s_GlLoaded = true;
+    }
+    std::unique_ptr<Window> window(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window->m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width > 0 ? width : 540, height > 0 ? height : 960, flags);
+    if (!window->m_Window) {
+        Fail(error, std::string("Could not create a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    window->m_Context = SDL_GL_CreateContext(AsSdl(window->m_Window));
+    if (!window->m_Context) {
+        Fail(error, std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(AsSdl(window->m_Window), window->m_Context);
+    if (epoxy_gl_version() < 33) {
+        Fail(error, "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")");
+        return nullptr;
+    }
+    g_CurrentContextId = g_NextContextId++;
+    window->m_ContextId = g_CurrentContextId;
+    window->UpdateSize();
+    Log::Info("Window: OpenGL " + GlString(GL_VERSION) + " on " + GlString(GL_RENDERER));
+    return window;
+}
+
+Window::~Window() {
+    if (m_ContextId != 0 && g_CurrentContextId == m_ContextId)
+        g_CurrentContextId = 0;
+    if (m_Context)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    if (m_Window)
+        SDL_DestroyWindow(AsSdl(m_Window));
+}
+
+bool Window::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            m_CloseRequested = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(AsSdl(m_Window))) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                m_CloseRequested = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateSize();
+        }
+        if (m_Handler)
+            m_Handler(&event);
+    }
+    return !m_CloseRequested;
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(AsSdl(m_Window));
+}
+
+void Window::SetVSync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+        Log::Warning(std::string("Window: cannot change the swap interval: ") + SDL_GetError());
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(AsSdl(m_Window), title.c_str());
+}
+
+void Window::UpdateSize() {
+    SDL_GL_GetDrawableSize(AsSdl(m_Window), &m_Width, &m_Height);
+    Screen::SetSize(m_Width, m_Height);
+}
+
+} // namespace pz

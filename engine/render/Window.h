@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pz {
+
+// The application window with its OpenGL 3.3 core context (SDL2). Works under X, Xvfb and SDL's
+// offscreen driver (SDL_VIDEODRIVER=offscreen). Main thread only.
+class Window {
+public:
+    using EventHandler = std::function<void(const void* sdlEvent)>;
+
+    // Opens a resizable window with a current GL context and sets pz::Screen to its drawable
+    // size; null (with the reason in *error) when there is no display or no GL 3.3 context.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+                                        std::string* error = nullptr, bool hidden = false);
+    // Identifies the live GL context; 0 when no window is open. Changes with every new window.
+    static uint64_t CurrentContextId();
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains pending events: passes each to the handler and tracks resizes into pz::Screen.
+    // False once the user asked to close the window.
+    bool PollEvents();
+    // Receives every SDL event (an `const SDL_Event*`) during PollEvents.
+    void SetEventHandler(EventHandler handler) { m_Handler = std::move(handler); }
+    // Shows the frame drawn since the last swap.
+    void SwapBuffers();
+    // Tries to turn vertical sync on or off (not every driver allows it).
+    void SetVSync(bool on);
+    void SetTitle(const std::string& title);
+    // Drawable size in pixels.
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    // The SDL_Window*, for code inside the engine that needs it.
+    void* NativeHandle() const { return m_Window; }
+
+private:
+    Window() = default;
+    void UpdateSize();
+
+    void* m_Window = nullptr;
+    void* m_Context = nullptr;
+    EventHandler m_Handler;
+    int m_Width = 0;
+    int m_Height = 0;
+    uint64_t m_ContextId = 0;
+    bool m_CloseRequested = false;
+};
+
+} // namespace pz

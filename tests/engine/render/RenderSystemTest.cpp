@@ -1,0 +1,229 @@
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Weverything"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma clang diagnostic pop
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UIDrawList.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pz;
+
+// Under X, SDL's session-bus helper keeps a buffer that is only freed when SDL quits, and the
+// window layer keeps video up for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Colour at a pixel given bottom-left like screen points.
+    Color At(float x, float y) const {
+        int px = std::clamp(static_cast<int>(x), 0, width - 1);
+        int py = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
+        const unsigned char* p = &rgba[(static_cast<size_t>(py) * width + px) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+};
+
+Image LoadPng(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (data) {
+        image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
+        stbi_image_free(data);
+    }
+    return image;
+}
+
+float Luminance(const Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+class RenderSystemTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        m_Dir = std::filesystem::path(::testing::TempDir()) / "pawzolla_render";
+        std::filesystem::create_directories(m_Dir);
+    }
+    void TearDown() override {
+        if (m_Render)
+            m_Engine->RemoveSystem(m_Render.get());
+        m_Render.reset();
+        m_Window.reset();
+        EngineFixture::TearDown();
+    }
+
+    // A window on SDL's offscreen driver unless the caller chose another driver.
+    bool OpenWindow(std::string* error) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        m_Window = Window::Open("render test", 180, 320, error, true);
+        return m_Window != nullptr;
+    }
+
+    void AddRenderSystem() {
+        m_Render = std::make_unique<RenderSystem>();
+        m_Render->SetUIProvider([this] { return &m_UI; });
+        m_Engine->AddSystem(m_Render.get());
+    }
+
+    MeshRenderer* AddBox(const char* name, const Vector3& size, const Vector3& position, const Color& color) {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform().SetPosition(position);
+        return go->AddComponent<MeshRenderer>(Mesh::Box(size), std::make_shared<Material>(name, color));
+    }
+
+    // Camera looking down at the origin from the front; a light from behind-right, so the box
+    // throws its shadow towards the camera.
+    void BuildScene() {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->GetTransform().SetPosition({0, 3, -6});
+        cam->GetTransform().SetEulerAngles({26.565f, 0, 0});
+        m_Camera = cam->AddComponent<Camera>();
+        m_Camera->SetBackgroundColor({0.2f, 0.6f, 0.3f, 1});
+        GameObject* sun = GameObject::Create("Sun");
+        sun->GetTransform().SetEulerAngles({50, 150, 0});
+        m_Light = sun->AddComponent<Light>();
+        AddBox("Floor", {10, 0.2f, 10}, {0, -0.1f, 0}, {0.8f, 0.8f, 0.8f, 1});
+        AddBox("Red", {1, 1, 1}, {0, 0.5f, 0}, {1, 0, 0, 1});
+    }
+
+    std::string Shot(const char* name) { return (m_Dir / name).string(); }
+
+    std::filesystem::path m_Dir;
+    std::unique_ptr<Window> m_Window;
+    std::unique_ptr<RenderSystem> m_Render;
+    UIDrawList m_UI;
+    Camera* m_Camera = nullptr;
+    Light* m_Light = nullptr;
+};
+} // namespace
+
+TEST_F(RenderSystemTest, WithoutAWindowNothingIsDrawnAndItSaysSoOnce) {
+    AddRenderSystem();
+    BuildScene();
+    Step(3);
+    EXPECT_EQ(m_Log->Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "no window"));
+    EXPECT_FALSE(m_Render->SaveScreenshot(Shot("none.png")));
+    EXPECT_FALSE(std::filesystem::exists(Shot("none.png")));
+}
+
+TEST_F(RenderSystemTest, OffscreenFrameShowsSceneShadowAndUI) {
+    std::string error;
+    if (!OpenWindow(&error))
+        GTEST_SKIP() << "No GL context can be made here: " << error;
+    ASSERT_EQ(Screen::Width(), 180);
+    ASSERT_EQ(Screen::Height(), 320);
+    AddRenderSystem();
+    BuildScene();
+    UIDrawCommand panel;
+    panel.rect = {10, 10, 60, 30};
+    panel.color = {0, 0, 1, 1};
+    m_UI.commands.push_back(panel);
+    UIDrawCommand label;
+    label.kind = UIDrawCommand::Kind::Text;
+    label.rect = {90, 260, 80, 50};
+    label.text = "88";
+    label.fontSize = 40;
+    label.color = {1, 1, 1, 1};
+    m_UI.commands.push_back(label);
+    UIDrawCommand coin;
+    coin.rect = {100, 10, 40, 40};
+    coin.sprite = "coin";
+    coin.color = {1, 0.8f, 0, 1};
+    m_UI.commands.push_back(coin);
+
+    Step(1);
+    ASSERT_TRUE(m_Render->SaveScreenshot(Shot("scene.png")));
+    Image image = LoadPng(Shot("scene.png"));
+    ASSERT_EQ(image.width, 180);
+    ASSERT_EQ(image.height, 320);
+
+    Color background = image.At(2, 318);
+    EXPECT_NEAR(background.r, 0.2f, 0.01f);
+    EXPECT_NEAR(background.g, 0.6f, 0.01f);
+    EXPECT_NEAR(background.b, 0.3f, 0.01f);
+
+    Vector3 boxCentre = m_Camera->WorldToScreenPoint({0, 0.5f, 0});
+    Color box = image.At(boxCentre.x, boxCentre.y);
+    EXPECT_GT(box.r, 0.3f);
+    EXPECT_LT(box.g, 0.15f);
+    EXPECT_LT(box.b, 0.15f);
+
+    // The floor where the box's top centre projects along the light is darker than open floor.
+    Vector3 d = m_Light->Direction();
+    Vector3 shadowed = Vector3(0, 1, 0) + d * (1.0f / -d.y);
+    Vector3 inShadow = m_Camera->WorldToScreenPoint(shadowed);
+    Vector3 open = m_Camera->WorldToScreenPoint({-2.5f, 0, -1.5f});
+    EXPECT_LT(Luminance(image.At(inShadow.x, inShadow.y)), 0.8f * Luminance(image.At(open.x, open.y)));
+
+    Color panelPixel = image.At(40, 25);
+    EXPECT_NEAR(panelPixel.b, 1.0f, 0.01f);
+    EXPECT_NEAR(panelPixel.r, 0.0f, 0.01f);
+    Color coinCentre = image.At(120, 30);
+    EXPECT_GT(coinCentre.r, 0.6f);
+    EXPECT_GT(coinCentre.g, 0.4f);
+    EXPECT_LT(coinCentre.b, 0.2f);
+    EXPECT_NE(image.At(101, 11).r, coinCentre.r); // the round coin leaves its corners to the floor
+
+    int bright = 0;
+    for (int y = 260; y < 310; ++y)
+        for (int x = 90; x < 170; ++x)
+            bright += Luminance(image.At(x, y)) > 0.9f ? 1 : 0;
+    EXPECT_GT(bright, 40) << "text pixels";
+    EXPECT_GT(m_Render->LastDrawCalls(), 3);
+}
+
+TEST_F(RenderSystemTest, SurvivesItsWindowBeingReplaced) {
+    std::string error;
+    if (!OpenWindow(&error))
+        GTEST_SKIP() << "No GL context can be made here: " << error;
+    AddRenderSystem();
+    BuildScene();
+    Step(1);
+    m_Window.reset();
+    Step(1); // no context: skipped, not crashed
+    EXPECT_FALSE(m_Render->SaveScreenshot(Shot("closed.png")));
+    ASSERT_TRUE(OpenWindow(&error)) << error;
+    m_Camera->SetBackgroundColor({1, 0, 1, 1});
+    Step(1);
+    ASSERT_TRUE(m_Render->SaveScreenshot(Shot("reopened.png")));
+    Image image = LoadPng(Shot("reopened.png"));
+    ASSERT_FALSE(image.rgba.empty());
+    EXPECT_EQ(image.At(1, 318), Color(1, 0, 1, 1));
+    Vector3 boxCentre = m_Camera->WorldToScreenPoint({0, 0.5f, 0});
+    EXPECT_GT(image.At(boxCentre.x, boxCentre.y).r, 0.3f);
+}
+
+TEST(RenderSystemCurrentTest, IsTheNewestLiveSystemWhateverTheDestructionOrder) {
+    auto a = std::make_unique<RenderSystem>();
+    auto b = std::make_unique<RenderSystem>();
+    EXPECT_EQ(RenderSystem::Current(), b.get());
+    a.reset();
+    EXPECT_EQ(RenderSystem::Current(), b.get());
+    b.reset();
+    EXPECT_EQ(RenderSystem::Current(), nullptr);
+}
