@@ -2,11 +2,16 @@
 #include "app/Commands.h"
 #include "app/GameRunner.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The X session-bus library keeps one allocation for the process's life; it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+#endif
+
 int main(int argc, char** argv) {
     pz::app::AppOptions options;
-    if (auto code = pz::app::ParseOptions(argc, argv, options))
-        return *code;
-    if (!options.command.empty())
-        return pz::app::RunCommand(options);
+    if (auto code = pz::app::ParseOptions(argc, argv, options)) return *code;
+    if (!options.command.empty()) return pz::app::RunCommand(options);
     return pz::app::RunGame(options);
 }
