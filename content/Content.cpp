@@ -3,6 +3,7 @@
 #include "content/customization/CustomizationContent.h"
 #include "content/demo/DemoScene.h"
 #include "content/flow/FlowContent.h"
+#include "content/hud/HudContent.h"
 #include "content/settings/DataContent.h"
 
 namespace pz::content {
@@ -14,6 +15,7 @@ void RegisterAll() {
     registered = true;
     RegisterDataContent();
     RegisterCustomizationContent();
+    RegisterHudContent();
     RegisterFlowContent();
     RegisterScenes();
     RegisterDemoScene();

@@ -1,6 +1,7 @@
 #include "content/flow/FlowContent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "game/data/GameSettings.h"
 #include "game/flow/Bootstrap.h"
@@ -8,6 +9,8 @@
 #include "game/flow/PawzollaGameflow.h"
 #include "game/flow/RoutineStarterInitializer.h"
 #include "game/flow/TemplateSpawner.h"
+#include "game/meta/HapticFeedbackManager.h"
+#include "game/meta/Pool.h"
 
 namespace pz::content {
 
@@ -16,7 +19,7 @@ void RegisterFlowContent() {
         "RoutineStarterInitializer", [] { return std::make_unique<RoutineStarterInitializer>(); });
     Resources::RegisterAsset<TemplateSpawner>("TemplateSpawner", [] {
         auto spawner = std::make_unique<TemplateSpawner>();
-        spawner->Templates = {"MainThreadRunner"};
+        spawner->Templates = {"MainThreadRunner", "GameServices"};
         return spawner;
     });
     Resources::RegisterAsset<Gameflow>("Gameflow", [] {

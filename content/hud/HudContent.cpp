@@ -1,0 +1,104 @@
+#include "content/hud/HudContent.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hud/Feed.h"
+#include "game/hud/FeedbackLabel.h"
+
+namespace pz::content {
+namespace {
+
+using Event = ScoreFeedback::Event;
+
+// Enough lines for a busy combo: at 65 units apart and 8 s on screen, five cover a burst.
+constexpr int kFeedLines = 5;
+
+Text* AddLabel(const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
+               Text::Alignment align) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, &parent);
+    auto& rect = static_cast<RectTransform&>(go->GetTransform());
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    Text* text = go->AddComponent<Text>();
+    text->SetFontSize(40.0f);
+    text->SetAlignment(align);
+    text->SetRaycastTarget(false); // the feed never blocks the paw's drag
+    return text;
+}
+
+} // namespace
+
+std::vector<ScoreFeedback::Entry> CreateScoreFeedbackEntries() {
+    // Jab: exact combo counts first, the 0 row catches every other count as "Combo xN".
+    // KnockOff: seconds left on the owner's clock, tightest first.
+    // Teetering: tilt in degrees, smallest first. FlipShot: weighted degrees, largest first.
+    return {
+        {Event::Jab, "Jab!", 1, 1, false, false},
+        {Event::Jab, "Double Jab!", 2, 2, false, false},
+        {Event::Jab, "Triple Jab!", 3, 3, false, false},
+        {Event::Jab, "Combo", 0, 5, false, false},
+        {Event::KnockOff, "Buzzer Beater!", 2, 50, false, false},
+        {Event::KnockOff, "Close Call!", 5, 20, false, false},
+        {Event::KnockOff, "Knock Off!", 1e6f, 5, false, false},
+        {Event::Teetering, "Teetering", 20, 5, false, false},
+        {Event::Teetering, "On The Edge!", 45, 10, false, false},
+        {Event::Teetering, "Living Dangerously!", 90, 25, false, false},
+        {Event::Overhang, "Overhang!", 0, 10, false, false},
+        {Event::OneShot, "One Shot!", 0, 100, true, false},
+        {Event::Rebound, "Off The Wall!", 0, 15, false, false},
+        {Event::FlipShot, "Triple Flip Shot!", 1080, 75, false, false},
+        {Event::FlipShot, "Double Flip Shot!", 720, 40, false, false},
+        {Event::FlipShot, "Flip Shot!", 360, 20, false, false},
+        {Event::Ceiling, "Ceiling Hit!", 0, 10, false, false},
+        {Event::Boomerang, "Boomerang!", 0, 25, true, false},
+        {Event::Net, "Nothing But Net!", 0, 50, false, false},
+        {Event::TableclothFracture, "Smash!", 0, 10, false, false},
+    };
+}
+
+void BuildTrickFeed(GameObject& root) {
+    root.AddComponent<ScoreFeedback>()->m_Entries = CreateScoreFeedbackEntries();
+    Feed* feed = root.AddComponent<Feed>();
+
+    // Lower middle of the screen, clear of the table and the top counters.
+    GameObject* area = GameObject::CreateWith<RectTransform>("FeedArea", &root.GetTransform());
+    auto& areaRect = static_cast<RectTransform&>(area->GetTransform());
+    areaRect.SetAnchors({0.5f, 0.2f}, {0.5f, 0.2f});
+    areaRect.SetPivot({0.5f, 0.0f});
+    areaRect.SetSizeDelta({640.0f, 360.0f});
+    area->SetActive(false);
+    feed->m_FeedArea = area;
+
+    for (int i = 0; i < kFeedLines; ++i) {
+        GameObject* line =
+            GameObject::CreateWith<RectTransform>("FeedLine_" + std::to_string(i), &area->GetTransform());
+        auto& rect = static_cast<RectTransform&>(line->GetTransform());
+        // Anchored at the area's bottom edge: (0, 0) is where a line enters.
+        rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rect.SetPivot({0.5f, 0.0f});
+        rect.SetSizeDelta({600.0f, 60.0f});
+        line->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+        auto* label = line->AddComponent<FeedbackLabel>();
+        label->TrickLabel = AddLabel("Trick", rect, {0.0f, 0.0f}, {0.75f, 1.0f}, Text::Alignment::Left);
+        label->CoinLabel = AddLabel("Coins", rect, {0.75f, 0.0f}, {1.0f, 1.0f}, Text::Alignment::Right);
+        line->SetActive(false);
+        feed->m_FeedLines.emplace_back(label);
+    }
+}
+
+void RegisterHudContent() {
+    // Registering again would replace the template and strand pointers to the old one.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Resources::RegisterTemplate("TrickFeed", [](GameObject& root) { BuildTrickFeed(root); });
+}
+
+} // namespace pz::content
