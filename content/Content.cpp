@@ -4,6 +4,7 @@
 #include "content/demo/DemoScene.h"
 #include "content/flow/FlowContent.h"
 #include "content/hud/HudContent.h"
+#include "content/screens/ScreenContent.h"
 #include "content/settings/DataContent.h"
 
 namespace pz::content {
@@ -18,6 +19,7 @@ void RegisterAll() {
     RegisterHudContent();
     RegisterFlowContent();
     RegisterScenes();
+    RegisterScreenScenes(); // replaces the placeholder screens
     RegisterDemoScene();
 }
 

@@ -1,0 +1,123 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/hud/HudContent.h"
+#include "content/screens/ScreenContent.h"
+#include "content/screens/UIKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hud/Clock.h"
+#include "game/hud/SpawnsLeft.h"
+#include "game/hud/StarPanel.h"
+#include "game/player/PlayerCoins.h"
+
+namespace pz::content {
+namespace {
+
+using namespace screens;
+
+// Ten slots: the most stars a level can hold.
+constexpr int kStarSlots = 10;
+constexpr float kSlotSize = 66.0f;
+constexpr float kSlotPitch = 70.0f;
+constexpr float kPi = 3.14159265f;
+
+// The slot's looks: its scale, and how much of the unlit star still covers the lit one.
+void SetSlotLook(Animator& animator, float scale, float unlit) {
+    animator.GetTransform().SetLocalScale({scale, scale, 1.0f});
+    if (Transform* empty = animator.GetTransform().Find("empty"))
+        if (auto* image = empty->GetGameObject().GetComponent<Image>())
+            image->SetAlpha(unlit * palette::UnlitStar.a);
+}
+
+// Unlit until the panel's bool lights the slot: then a short pop while the dark star fades.
+std::shared_ptr<const AnimatorController> StarSlotController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->Name = "StarSlot";
+        c->AddBool("LitUp");
+        c->AddState("Unlit", 0.25f, true).OnPose = [](Animator& a, float) { SetSlotLook(a, 1.0f, 1.0f); };
+        c->AddState("Lit", 0.45f, false).OnPose = [](Animator& a, float phase) {
+            SetSlotLook(a, 1.0f + 0.4f * std::sin(phase * kPi), std::max(0.0f, 1.0f - phase * 2.5f));
+        };
+        using Mode = AnimatorController::ConditionMode;
+        c->AddTransition("Unlit", "Lit", {{"LitUp", Mode::If, 0.0f}});
+        c->AddTransition("Lit", "Unlit", {{"LitUp", Mode::IfNot, 0.0f}});
+        return std::shared_ptr<const AnimatorController>(std::move(c));
+    }();
+    return controller;
+}
+
+void BuildStarPanel(Transform& bar) {
+    GameObject* row = MakeElement(
+        "StarPanel", bar, {{0.0f, 0.5f}, {28.0f, 0.0f}, {kSlotPitch * kStarSlots, 100.0f}, {0.0f, 0.5f}});
+    auto* panel = row->AddComponent<StarPanel>();
+    for (int i = 0; i < kStarSlots; ++i) {
+        const Place slotPlace{{0.0f, 0.5f},
+                              {kSlotPitch * static_cast<float>(i) + kSlotPitch * 0.5f, 0.0f},
+                              {kSlotSize, kSlotSize}};
+        Image* slot =
+            MakeImage("Star_" + std::to_string(i), row->GetTransform(), slotPlace, palette::Honey, "star");
+        MakeImage("empty", slot->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {kSlotSize, kSlotSize}},
+                  palette::UnlitStar, "star");
+        slot->GetGameObject().AddComponent<Animator>()->SetController(StarSlotController());
+        panel->Stars.emplace_back(slot);
+    }
+}
+
+void BuildCoinCounter(Transform& bar) {
+    Image* pill = MakeImage("Coins", bar, {{1.0f, 0.5f}, {-24.0f, 0.0f}, {260.0f, 96.0f}, {1.0f, 0.5f}},
+                            palette::Cream, "", 48.0f);
+    MakeImage("CoinIcon", pill->GetTransform(), {{0.0f, 0.5f}, {52.0f, 0.0f}, {78.0f, 78.0f}}, palette::Honey,
+              "coin");
+    Text* label = MakeText("CoinLabel", pill->GetTransform(),
+                           {{1.0f, 0.5f}, {-26.0f, 0.0f}, {150.0f, 80.0f}, {1.0f, 0.5f}}, "0", 52.0f,
+                           palette::Cocoa, Text::Alignment::Right);
+    pill->GetGameObject().AddComponent<PlayerCoins>()->CoinLabel = label;
+}
+
+void BuildPropsLeft(Transform& safe) {
+    // The counter sits on a holder so that hiding the panel never stops its own updates.
+    GameObject* holder =
+        MakeElement("PropsLeft", safe, {{0.0f, 1.0f}, {48.0f, -196.0f}, {250.0f, 76.0f}, {0.0f, 1.0f}});
+    Image* panel = MakeImage("PropsLeftPanel", holder->GetTransform(),
+                             {{0.5f, 0.5f}, {0.0f, 0.0f}, {250.0f, 76.0f}}, palette::Cream, "", 38.0f);
+    MakeText("PropsLeftLabel", panel->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 70.0f}},
+             "LEFT: 0", 44.0f, palette::Cocoa);
+    holder->AddComponent<SpawnsLeft>()->m_Layout = &panel->GetGameObject();
+}
+
+void BuildClock(Transform& safe) {
+    GameObject* holder = MakeElement("Clock", safe, {{0.5f, 0.68f}, {0.0f, 0.0f}, {240.0f, 240.0f}});
+    Image* dial = MakeImage("ClockLayout", holder->GetTransform(),
+                            {{0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f}}, palette::Coral, "circle");
+    MakeImage("ClockRim", dial->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f}},
+              palette::Tangerine, "circle");
+    Text* time = MakeText("TimeLabel", dial->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f}},
+                          "3", 150.0f, palette::Cream);
+    auto* clock = holder->AddComponent<Clock>();
+    clock->m_ClockLayout = &dial->GetGameObject();
+    clock->m_TimeLabel = time;
+}
+
+} // namespace
+
+void BuildGameUIScene() {
+    GameObject* canvas = MakeCanvas("HUD", 0);
+    Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
+
+    Image* bar = MakeImage("TopBar", safe, {{0.5f, 1.0f}, {0.0f, -20.0f}, {1032.0f, 150.0f}, {0.5f, 1.0f}},
+                           palette::CocoaGlass, "", 48.0f);
+    BuildStarPanel(bar->GetTransform());
+    BuildCoinCounter(bar->GetTransform());
+    BuildPropsLeft(safe);
+    BuildClock(safe);
+    BuildTrickFeed(*MakeFill("TrickFeed", safe));
+}
+
+} // namespace pz::content

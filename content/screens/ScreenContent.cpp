@@ -1,0 +1,14 @@
+#include "content/screens/ScreenContent.h"
+
+#include "engine/core/SceneManager.h"
+
+namespace pz::content {
+
+void RegisterScreenScenes() {
+    SceneManager::RegisterBuilder("GameUI", [](Scene) { BuildGameUIScene(); });
+    SceneManager::RegisterBuilder("FrontEnd", [](Scene) { BuildFrontEndScene(); });
+    SceneManager::RegisterBuilder("ResultScreen", [](Scene) { BuildResultScene(true); });
+    SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });
+}
+
+} // namespace pz::content

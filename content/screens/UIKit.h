@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
+
+namespace pz {
+class GameObject;
+class Image;
+class RectTransform;
+class Transform;
+} // namespace pz
+
+// Building blocks shared by the screen scenes: one warm palette, portrait canvases and
+// anchored elements. Decorations never take pointer rays, so they never swallow the paw's drag.
+namespace pz::content::screens {
+
+namespace palette {
+inline constexpr Color Cream{1.00f, 0.96f, 0.88f};
+inline constexpr Color Cocoa{0.33f, 0.20f, 0.12f};
+inline constexpr Color CocoaGlass{0.30f, 0.18f, 0.10f, 0.55f};
+inline constexpr Color Tangerine{0.98f, 0.55f, 0.20f};
+inline constexpr Color Honey{1.00f, 0.80f, 0.24f};
+inline constexpr Color Coral{0.93f, 0.38f, 0.31f};
+inline constexpr Color Mint{0.45f, 0.78f, 0.52f};
+inline constexpr Color Shadow{0.12f, 0.07f, 0.04f, 0.45f};
+inline constexpr Color Backdrop{0.10f, 0.06f, 0.04f, 0.60f};
+inline constexpr Color UnlitStar{0.56f, 0.43f, 0.32f, 1.0f};
+} // namespace palette
+
+// Where an element sits: on one anchor point of its parent, `position` away from it, with its
+// pivot at `pivot`.
+struct Place {
+    Vector2 anchor{0.5f, 0.5f};
+    Vector2 position{0.0f, 0.0f};
+    Vector2 size{100.0f, 100.0f};
+    Vector2 pivot{0.5f, 0.5f};
+};
+
+RectTransform& RectOf(GameObject& go);
+// A portrait screen-space canvas (1080 x 1920, matched on width) with a canvas group.
+GameObject* MakeCanvas(const std::string& name, int sortOrder);
+// A child of `parent` filling it, fitted to the screen's safe area when `safeArea`.
+GameObject* MakeFill(const std::string& name, Transform& parent, bool safeArea = false);
+GameObject* MakeElement(const std::string& name, Transform& parent, const Place& place);
+// A coloured (optionally rounded, optionally sprite) image that lets pointer rays through.
+Image* MakeImage(const std::string& name, Transform& parent, const Place& place, Color color,
+                 const std::string& sprite = "", float cornerRadius = 0.0f);
+Text* MakeText(const std::string& name, Transform& parent, const Place& place, const std::string& text,
+               float fontSize, Color color, Text::Alignment alignment = Text::Alignment::Center);
+// A text over a soft drop shadow, for titles drawn straight over the room.
+Text* MakeShadowedText(const std::string& name, Transform& parent, const Place& place,
+                       const std::string& text, float fontSize, Color color);
+
+} // namespace pz::content::screens

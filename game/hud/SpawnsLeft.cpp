@@ -1,0 +1,52 @@
+#include "game/hud/SpawnsLeft.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
+#include "game/gameplay/PropRespawner.h"
+
+namespace pz {
+
+void SpawnsLeft::OnFirstStart() {
+    m_Subscriptions += Gameflow::OnActionPhaseReset.Subscribe([this] {
+        m_CheckAll = false;
+        const LevelSettings* level = GameInstance::CurrentLevel();
+        Show(level && !level->loopProps);
+        Refresh();
+    });
+    m_Subscriptions += Gameflow::OnActionPhaseFailure.Subscribe([this] {
+        m_CheckAll = PropRespawner::PropsLeft() == 0;
+        Refresh();
+    });
+    m_Label = GetComponentInChildren<Text>(true);
+    Show(false);
+}
+
+void SpawnsLeft::OnDestroy() {
+    m_Subscriptions.Clear();
+}
+
+void SpawnsLeft::Update() {
+    Refresh();
+}
+
+void SpawnsLeft::Refresh() {
+    if (!m_Label)
+        return;
+    // The prop on the table counts until the level fails for want of props.
+    const int left = m_CheckAll ? 0 : PropRespawner::PropsLeft() + 1;
+    m_Label->SetText("LEFT: " + std::to_string(left));
+}
+
+void SpawnsLeft::Show(bool visible) {
+    if (m_Label)
+        m_Label->SetEnabled(visible);
+    if (m_Layout)
+        m_Layout->SetActive(visible);
+}
+
+} // namespace pz

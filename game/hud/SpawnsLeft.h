@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace pz {
+
+class GameObject;
+class Text;
+
+// The HUD's "LEFT: n" counter of props still to come, counting the one on the table; shown
+// only on levels whose prop list does not loop. Main thread.
+class SpawnsLeft final : public Component {
+public:
+    // Editor value: the panel behind the label, shown and hidden with it (optional). Keep the
+    // component off it.
+    Ref<GameObject> m_Layout;
+
+    Text* Label() const { return m_Label.Get(); }
+
+protected:
+    void OnFirstStart() override; // subscribes reset and failure, finds the label, hides
+    void OnDestroy() override;
+    void Update() override; // refreshes the text
+
+private:
+    void Show(bool visible);
+    void Refresh();
+
+    Ref<Text> m_Label;       // the first text in its hierarchy
+    bool m_CheckAll = false; // the props ran out: reads 0
+    Subscriptions m_Subscriptions;
+};
+
+} // namespace pz

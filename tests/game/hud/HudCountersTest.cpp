@@ -1,0 +1,236 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/screens/ScreenContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
+#include "game/gameplay/PropRespawner.h"
+#include "game/hud/Clock.h"
+#include "game/hud/SpawnsLeft.h"
+#include "game/hud/StarPanel.h"
+#include "game/player/PlayerData.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pz;
+
+namespace {
+
+// The HUD scene as the content builds it, over a level record the test edits.
+class HudCountersTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Screen::SetSize(1080, 1920);
+        Screen::SetSafeArea(Rect{});
+        UI::Reset();
+        GameInstance::ResetForTests();
+        GameInstance::SetCurrentLevel(&m_Level);
+        PlayerData::SetInstance(std::make_unique<PlayerData>());
+        content::BuildGameUIScene();
+        Step();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        PlayerData::SetInstance(nullptr);
+        GameInstance::ResetForTests();
+        UI::Reset();
+    }
+
+    void ResetLevel(int stars, int hoops = 0, std::string boss = "") {
+        m_Level.stars.assign(static_cast<size_t>(stars), LevelSettings::StarSetup{});
+        m_Level.CatsketBallTarget = hoops;
+        m_Level.bossID = std::move(boss);
+        Gameflow::OnActionPhaseReset.Raise();
+        Step();
+    }
+    static int ShownSlots() {
+        int shown = 0;
+        for (int i = 0; StarPanel::GetStar(i); ++i)
+            shown += StarPanel::GetStar(i)->GetGameObject().ActiveSelf();
+        return shown;
+    }
+    static Image& Unlit(int slot) {
+        return *StarPanel::GetStar(slot)->GetTransform().Find("empty")->GetGameObject().GetComponent<Image>();
+    }
+    static bool LitUp(int slot) {
+        return StarPanel::GetStar(slot)->GetComponent<Animator>()->GetBool("LitUp");
+    }
+
+    LevelSettings m_Level;
+};
+
+TEST_F(HudCountersTest, StarPanelShowsASlotPerStarOrNetAndHidesOnBossLevels) {
+    struct Case {
+        const char* name;
+        int stars, hoops;
+        std::string boss;
+        int shown;
+        bool visible;
+    };
+    const std::vector<Case> cases = {
+        {"three stars", 3, 0, "", 3, true},     {"hoop level", 0, 5, "", 5, true},
+        {"stars and hoops", 2, 4, "", 4, true}, {"boss level", 3, 0, "RoboVacuum", 3, false},
+        {"every slot", 10, 0, "", 10, true},
+    };
+    ASSERT_NE(StarPanel::Instance(), nullptr);
+    GameObject& panel = StarPanel::Instance()->GetGameObject();
+    for (const Case& c : cases) {
+        ResetLevel(c.stars, c.hoops, c.boss);
+        EXPECT_EQ(ShownSlots(), c.shown) << c.name;
+        EXPECT_EQ(panel.ActiveSelf(), c.visible) << c.name;
+    }
+    EXPECT_EQ(m_Log->Count(LogLevel::Error), 0);
+    ResetLevel(11);
+    EXPECT_EQ(ShownSlots(), 10);
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "StarPanel has 10 slots; cannot show 11 stars."));
+}
+
+TEST_F(HudCountersTest, StarPanelHandsOutSlotsInCollectionOrderAndLightsThem) {
+    ResetLevel(3);
+    for (int expected = 0; expected < 3; ++expected) {
+        int index = -1;
+        RectTransform* target = StarPanel::GetNextPanelTarget(index);
+        EXPECT_EQ(index, expected);
+        EXPECT_EQ(target, StarPanel::GetStar(expected)->GetRectTransform());
+    }
+    StarPanel::LightUpPanel(2);
+    Step(30); // the slot's lighting animation
+    EXPECT_TRUE(LitUp(2));
+    EXPECT_FALSE(LitUp(0));
+    EXPECT_FLOAT_EQ(Unlit(2).GetColor().a, 0.0f);
+    EXPECT_GT(Unlit(0).GetColor().a, 0.5f);
+
+    ResetLevel(3); // the next attempt starts dark and from the first slot
+    Step(5);
+    EXPECT_FALSE(LitUp(2));
+    EXPECT_GT(Unlit(2).GetColor().a, 0.5f);
+    int index = -1;
+    StarPanel::GetNextPanelTarget(index);
+    EXPECT_EQ(index, 0);
+}
+
+TEST_F(HudCountersTest, StarPanelOverrideSwapsEverySlotsSpritesUntilCleared) {
+    StarPanel::Override("circle", "key");
+    for (int i = 0; StarPanel::GetStar(i); ++i) {
+        EXPECT_EQ(StarPanel::GetStar(i)->Sprite(), "circle");
+        EXPECT_EQ(Unlit(i).Sprite(), "key");
+    }
+    StarPanel::ClearOverride();
+    EXPECT_EQ(StarPanel::GetStar(9)->Sprite(), "star");
+    EXPECT_EQ(Unlit(9).Sprite(), "star");
+}
+
+TEST_F(HudCountersTest, ClockShowsTheOwnersLastThreeSecondsOnlyDuringThePhase) {
+    Clock* clock = GameObject::FindObjectOfType<Clock>();
+    ASSERT_NE(clock, nullptr);
+    const auto shown = [clock] {
+        return clock->m_ClockLayout->ActiveSelf() && clock->m_TimeLabel->Enabled();
+    };
+    const auto at = [this](float timeLeft) {
+        GameInstance::Set("TimeLeft", timeLeft);
+        Step();
+    };
+
+    at(2.0f);
+    EXPECT_FALSE(shown()) << "no countdown before the phase starts";
+    Gameflow::OnActionPhaseStart.Raise();
+    struct Case {
+        float timeLeft;
+        bool visible;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{2.4f, true, "3"}, Case{0.2f, true, "1"}, Case{2.99f, true, "3"}, Case{1.0f, true, "2"},
+          Case{3.0f, false, ""}, Case{12.0f, false, ""}, Case{0.0f, false, ""}, Case{-0.5f, false, ""}}) {
+        at(c.timeLeft);
+        EXPECT_EQ(shown(), c.visible) << c.timeLeft;
+        if (c.visible)
+            EXPECT_EQ(clock->m_TimeLabel->GetText(), c.text) << c.timeLeft;
+    }
+    for (Event<>* end : {&Gameflow::OnActionPhaseSuccess, &Gameflow::OnActionPhaseFailure}) {
+        Gameflow::OnActionPhaseStart.Raise();
+        at(1.5f);
+        EXPECT_TRUE(shown());
+        end->Raise();
+        at(1.4f);
+        EXPECT_FALSE(shown()) << "the countdown stops with the phase";
+    }
+}
+
+// The level's prop spawner, idle, so the test decides when props come.
+class SpawnsLeftTest : public HudCountersTest {
+protected:
+    void SetUp() override {
+        HudCountersTest::SetUp();
+        static const bool registered = [] {
+            Resources::RegisterTemplate("HudCounterProp", [](GameObject&) {});
+            return true;
+        }();
+        ASSERT_TRUE(registered);
+        m_Spawner = GameObject::Create("PropSpawner")->AddComponent<PropRespawner>();
+        m_Spawner->Objects = {Resources::FindTemplate("HudCounterProp")};
+        m_Spawner->SetEnabled(false);
+        m_Counter = GameObject::FindObjectOfType<SpawnsLeft>();
+        ASSERT_NE(m_Counter, nullptr);
+        ASSERT_NE(m_Counter->Label(), nullptr);
+    }
+    void Reset(int props, bool loop) {
+        m_Level.props.assign(static_cast<size_t>(props), "HudCounterProp");
+        m_Level.loopProps = loop;
+        m_Spawner->DestroyProps();
+        Gameflow::OnActionPhaseReset.Raise();
+        Step();
+    }
+    void Spawn(int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(m_Spawner->SpawnProp());
+        Step();
+    }
+    std::string Text() const { return m_Counter->Label()->GetText(); }
+    bool Shown() const { return m_Counter->Label()->Enabled() && m_Counter->m_Layout->ActiveSelf(); }
+
+    PropRespawner* m_Spawner = nullptr;
+    SpawnsLeft* m_Counter = nullptr;
+};
+
+TEST_F(SpawnsLeftTest, CountsThePropOnTheTableUntilTheListRunsOut) {
+    EXPECT_FALSE(Shown()) << "hidden until a level is set up";
+    Reset(4, false);
+    EXPECT_TRUE(Shown());
+    Spawn(1);
+    EXPECT_EQ(Text(), "LEFT: 4");
+    Spawn(3);
+    EXPECT_EQ(Text(), "LEFT: 1"); // the last prop is still on the table
+    Gameflow::OnActionPhaseFailure.Raise();
+    Step(3);
+    EXPECT_EQ(Text(), "LEFT: 0");
+
+    Reset(4, false); // the next attempt counts again
+    Spawn(1);
+    EXPECT_EQ(Text(), "LEFT: 4");
+}
+
+TEST_F(SpawnsLeftTest, KeepsCountingWhenTheOwnerEndsTheLevelAndHidesOnLoopingLevels) {
+    Reset(4, false);
+    Spawn(2);
+    Gameflow::OnActionPhaseFailure.Raise();
+    Step();
+    EXPECT_EQ(Text(), "LEFT: 3");
+
+    Reset(2, true);
+    EXPECT_FALSE(Shown());
+}
+
+} // namespace
