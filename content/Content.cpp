@@ -4,6 +4,7 @@
 #include "content/demo/DemoScene.h"
 #include "content/flow/FlowContent.h"
 #include "content/hud/HudContent.h"
+#include "content/props/PropContent.h"
 #include "content/screens/ScreenContent.h"
 #include "content/settings/DataContent.h"
 
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterDataContent();
     RegisterCustomizationContent();
     RegisterHudContent();
+    RegisterPropContent();
     RegisterFlowContent();
     RegisterScenes();
     RegisterScreenScenes(); // replaces the placeholder screens

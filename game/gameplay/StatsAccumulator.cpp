@@ -1,0 +1,189 @@
+#include "game/gameplay/StatsAccumulator.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
+#include "game/gameplay/PropLayers.h"
+#include "game/gameplay/PropLinks.h"
+#include "game/hud/ScoreFeedback.h"
+#include "game/meta/HapticFeedbackManager.h"
+
+namespace pz {
+
+Event<> StatsAccumulator::OnTableclothFracture;
+
+namespace {
+float WrapDegrees(float delta) {
+    if (delta > 180.0f)
+        delta -= 360.0f;
+    if (delta < -180.0f)
+        delta += 360.0f;
+    return delta;
+}
+
+// The struck object: the collider's own when it carries a tag, else its body's.
+GameObject& StruckObject(const Collision& collision) {
+    GameObject& own = collision.Collider->GetGameObject();
+    if (own.Tag() == "Untagged" && collision.Rigidbody)
+        return collision.Rigidbody->GetGameObject();
+    return own;
+}
+} // namespace
+
+void StatsAccumulator::OnFirstStart() {
+    m_Rigidbody = GetComponent<Rigidbody>();
+    if (!m_Rigidbody)
+        Log::Warning("StatsAccumulator on '" + GetGameObject().Name() + "' has no Rigidbody on its object");
+    m_AccumulatedRotation = 0.0f;
+    m_Airborne = m_HitCeiling = m_HitWall = false;
+    m_Subscriptions += Gameflow::OnPauseGame.Subscribe([this] { OnPause(); });
+    m_Subscriptions += Gameflow::OnResumeGame.Subscribe([this] { OnResume(); });
+}
+
+void StatsAccumulator::OnDestroy() {
+    m_Subscriptions.Clear();
+}
+
+void StatsAccumulator::SetHitCeiling(bool hit) {
+    if (hit == m_HitCeiling)
+        return;
+    m_HitCeiling = hit;
+    if (hit)
+        ScoreFeedback::HitCeiling();
+}
+
+void StatsAccumulator::SetHitTable(bool hit) {
+    if (!hit) {
+        m_HitTable = false;
+        return;
+    }
+    if (!m_HitTable && m_Airborne) {
+        m_HitTable = true;
+        ScoreFeedback::BackOnTheTable();
+    }
+    m_AccumulatedRotation = 0.0f;
+    m_HitWall = false;
+}
+
+void StatsAccumulator::Update() {
+    const Transform& t = GetTransform();
+    if (m_Airborne) {
+        const Vector3 angles = t.EulerAngles();
+        for (int axis = 0; axis < 3; ++axis)
+            m_AccumulatedRotation +=
+                std::abs(WrapDegrees(angles[axis] - m_PreviousAngle[axis])) * m_FlipAxisWeight[axis];
+        m_PreviousAngle = angles;
+    } else {
+        m_TimeLeft = GameInstance::Get("TimeLeft");
+    }
+    if (const Rigidbody* rb = m_Rigidbody.Get(); rb && rb->Velocity().y >= 0.0f)
+        m_FlightSummit = t.Position().y;
+}
+
+void StatsAccumulator::OnCollisionEnter(const Collision& collision) {
+    if (!collision.Collider)
+        return;
+    GameObject& other = StruckObject(collision);
+    const std::string& tag = other.Tag();
+    if (tag == PropLayers::kTable) {
+        TableContact();
+    } else if (tag == PropLayers::kCeiling) {
+        SetHitCeiling(true);
+        VibrateOnce();
+    } else if (tag == PropLayers::kWall) {
+        m_HitWall = true;
+        VibrateOnce();
+    } else if (tag == PropLayers::kBoss) {
+        HitBoss(other);
+    }
+    if (tag == PropLayers::kGround)
+        HitGround();
+}
+
+void StatsAccumulator::TableContact() {
+    if (m_HitTable) {
+        VibrateOnce();
+    } else if (m_Airborne) {
+        m_HitTable = true;
+        ScoreFeedback::BackOnTheTable();
+        VibrateOnce();
+    }
+    m_AccumulatedRotation = 0.0f;
+    m_HitWall = false;
+}
+
+void StatsAccumulator::HitBoss(GameObject& boss) {
+    IBossTarget* target = boss.GetComponent<IBossTarget>();
+    if (!target)
+        target = boss.GetComponentInParent<IBossTarget>();
+    for (IPropFracture* fracture : GetGameObject().GetComponentsInChildren<IPropFracture>()) {
+        // Damage is consumed by the first hit, so a second hit by the same prop deals none.
+        const float damage = fracture->GetImpactDamage();
+        fracture->SetImpactDamage(0.0f);
+        fracture->FractureProp();
+        if (!target)
+            continue;
+        if (const Template* effect = target->Hit(damage))
+            effect->Instantiate(GetTransform().Position(), Quaternion(1, 0, 0, 0));
+    }
+}
+
+void StatsAccumulator::HitGround() {
+    IPropFracture* fracture = GetComponent<IPropFracture>();
+    if (!fracture || !fracture->FractureProp())
+        return;
+    GameInstance::Add("Fractured", 1.0f);
+    const LevelSettings* level = GameInstance::CurrentLevel();
+    if (level && level->TableClothTarget > 0) {
+        ScoreFeedback::ScoreTableclothFracture();
+        OnTableclothFracture.Raise();
+    }
+}
+
+void StatsAccumulator::VibrateOnce() {
+    if (m_HapticFeedback)
+        return;
+    m_HapticFeedback = true;
+    HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::LightImpact);
+}
+
+void StatsAccumulator::OnPause() {
+    Rigidbody* rb = m_Rigidbody.Get();
+    if (!rb || m_Paused)
+        return;
+    m_Paused = true;
+    m_WasKinematic = rb->IsKinematic();
+    m_PausedVelocity = rb->Velocity();
+    m_PausedAngularVelocity = rb->AngularVelocity();
+    rb->SetKinematic(true);
+}
+
+void StatsAccumulator::OnResume() {
+    Rigidbody* rb = m_Rigidbody.Get();
+    if (!rb || !m_Paused)
+        return;
+    m_Paused = false;
+    rb->SetKinematic(m_WasKinematic);
+    rb->SetVelocity(m_PausedVelocity);
+    rb->SetAngularVelocity(m_PausedAngularVelocity);
+}
+
+void StatsAccumulator::OnPickupStar(bool uniqueThrow) {
+    if (m_AccumulatedRotation >= 360.0f)
+        ScoreFeedback::FlipShot(static_cast<int>(m_AccumulatedRotation));
+    if (m_HitWall)
+        ScoreFeedback::HitWall(m_ThrowID);
+    if (uniqueThrow)
+        ScoreFeedback::OneShot();
+    ScoreFeedback::KnockOff(m_TimeLeft, m_ThrowID);
+}
+
+} // namespace pz
