@@ -101,10 +101,9 @@ Routine Gameflow::BootSequence() {
     AdProvider::TrackAttributionEvent("af_app_session");
     Preferences::SetInt("gdprOptin", 1);
 
-    if (SceneManager::GetActiveScene().Name() != m_BootScene) {
-        SceneManager::LoadScene(m_BootScene);
-        co_await WaitForFrame();
-    }
+    if (SceneManager::GetActiveScene().Name() != m_BootScene) SceneManager::LoadScene(m_BootScene);
+    // Either way the boot scene gets one frame: its objects (the analytics launcher) start then.
+    co_await WaitForFrame();
 
     if (m_LoadingScreen.empty()) {
         SceneManager::LoadScene(m_GameScene);

@@ -74,6 +74,7 @@ protected:
         Simulate(3.0);
         ASSERT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "FrontEnd"}));
         m_Events.clear();
+        m_Frames.clear();
     }
     void TearDown() override {
         m_Subs.Clear();

@@ -256,13 +256,18 @@ TEST_F(GameflowTest, InterruptAndExitCancelThePendingEnd) {
 TEST_F(GameflowTest, FirstTimePlayersGetTheFirstTimeExperienceWhenEnabled) {
     Flow().m_UseFTUE = true;
     Boot();
-    EXPECT_EQ(m_Events, (std::vector<std::string>{"FTUE"}));
-    EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI"}));
+    // The first-time path replaces the front end; the level manager then starts level 0 itself.
+    ASSERT_FALSE(m_Events.empty());
+    EXPECT_EQ(m_Events.front(), "FTUE");
+    EXPECT_EQ(std::count(m_Events.begin(), m_Events.end(), "Reset"), 0);
+    EXPECT_FALSE(SceneManager::GetSceneByName("FrontEnd").IsValid());
+    m_Events.clear();
     Gameflow::ResetAndInit();
-    EXPECT_EQ(m_Events.back(), "FTUE");
+    EXPECT_EQ(m_Events.front(), "FTUE");
     PlayerData::Instance()->Level = 3;
+    m_Events.clear();
     Gameflow::ResetAndInit();
-    EXPECT_EQ(m_Events.back(), "Reset");
+    EXPECT_EQ(m_Events.front(), "Reset");
 }
 
 TEST_F(GameflowTest, StartParametersNameTheLevelTheModeAndTheAttempts) {

@@ -1,0 +1,61 @@
+#include "game/gameplay/PickupCoin.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
+#include "game/hud/ScoreFeedback.h"
+#include "game/meta/HapticFeedbackManager.h"
+#include "game/player/PlayerCoins.h"
+#include "game/widgets/UITranslation.h"
+
+namespace pz {
+
+void PickupCoin::SetAmount(int amount) {
+    m_Amount = amount;
+    if (Text* label = GetComponentInChildren<Text>(true))
+        label->SetText(std::to_string(amount));
+}
+
+void PickupCoin::OnFirstStart() {
+    ResetPulse();
+    SubscribePauseAndReset();
+    StartPath(GetTransform().Position());
+    // Coins stay on the table until the end of the phase; one collected after the attempt was
+    // decided must not end it a second time.
+    m_Subscriptions += Gameflow::OnActionPhaseSuccess.Subscribe([this] { SetEnabled(false); });
+    m_Subscriptions += Gameflow::OnActionPhaseFailure.Subscribe([this] { SetEnabled(false); });
+}
+
+void PickupCoin::OnTriggerEnter(Collider& other) {
+    (void)other;
+    if (m_PickedUp || !Enabled())
+        return;
+    m_PickedUp = true;
+    HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::Success);
+
+    SpawnVFX();
+    m_PickupSFX.Play("AudioSource");
+    StopPath();
+    FlyToCounter();
+
+    GameInstance::Add("CollectedCoins", static_cast<float>(m_Amount));
+    if (GameInstance::Add("CoinsLeft", -1.0f) == 0.0f) {
+        GameInstance::Attempts = 0;
+        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0, true);
+    }
+}
+
+void PickupCoin::FlyToCounter() {
+    UITranslation* flight = GetComponent<UITranslation>();
+    if (flight && !flight->Destination)
+        if (PlayerCoins* counter = PlayerCoins::Instance())
+            flight->Destination = &counter->GetTransform();
+    // Without a flight the coin just goes, so a collected coin never lingers in the air.
+    if (!flight || !flight->Destination || !flight->Translate())
+        GetGameObject().SetActive(false);
+}
+
+} // namespace pz

@@ -1,0 +1,84 @@
+#include "game/gameplay/PickupKey.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/data/GameSettings.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/GameInstance.h"
+#include "game/meta/HapticFeedbackManager.h"
+#include "game/player/PlayerData.h"
+
+namespace pz {
+
+namespace {
+bool KeysEnabled() {
+    const GameSettings* settings = GameSettings::Instance();
+    return !settings || settings->Keys.Enabled;
+}
+} // namespace
+
+void PickupKey::OnFirstStart() {
+    if (!KeysEnabled()) {
+        pz::Destroy(&GetGameObject());
+        return;
+    }
+    WinDelay = m_ExplosionDelay;
+    ResetPulse();
+    m_Collider = GetComponentInChildren<Collider>(true);
+    GetGameObject().SetActive(false);
+    SubscribePauseAndReset();
+    SubscribeAdSkip();
+}
+
+void PickupKey::Initialize() {
+    const LevelSettings* level = GameInstance::CurrentLevel();
+    if (level && Id >= 0 && Id < static_cast<int>(level->keys.size())) {
+        SetEnabled(true);
+        GetGameObject().SetActive(true);
+        EnableCollision(true);
+        const LevelSettings::StarSetup& k = level->keys[static_cast<size_t>(Id)];
+        SetPath(1, Vector3(k.movement.x, k.movement.y, 0.0f), k.cycleDuration);
+        StartPath(Vector3(k.location.x, k.location.y, 0.0f));
+    } else {
+        GetGameObject().SetActive(false);
+    }
+    Active = Enabled();
+}
+
+void PickupKey::EnableCollision(bool enabled) {
+    if (Collider* c = m_Collider.Get())
+        c->SetEnabled(enabled);
+}
+
+void PickupKey::OnTriggerEnter(Collider& other) {
+    (void)other;
+    Collect();
+}
+
+void PickupKey::Collect() {
+    if (!GetGameObject().ActiveInHierarchy())
+        return;
+    const PlayerData* player = PlayerData::Instance();
+    const int keyIndex = player ? player->Keys : 0;
+    Active = false;
+
+    HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::Success);
+    SpawnVFX();
+    m_PickupSFX.Play("AudioSource");
+    StopPath();
+    FlyToKeyPanel(keyIndex);
+    GameInstance::CollectedKey = true;
+}
+
+// Call site of the in-level ad skip (its trigger event collects a waiting key): subscribe
+// `if (Active) Collect();` to it here once the ad skip exists.
+void PickupKey::SubscribeAdSkip() {}
+
+// Call site of the key panel: the flight goes to its next key slot and the callback highlights
+// slot keyIndex. Until the panel exists the key simply leaves the table.
+void PickupKey::FlyToKeyPanel(int keyIndex) {
+    (void)keyIndex;
+    GetGameObject().SetActive(false);
+}
+
+} // namespace pz

@@ -1,0 +1,147 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/input/ScriptedInputSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scripted scenarios of tests/scenarios, played by the real executable as
+// `pawzolla --headless --data-dir DIR --input FILE --events LOG` plus the script's own args.
+class LevelScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir =
+            fs::temp_directory_path() /
+            ("pz-scenario-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    // Plays a scenario; returns the event log's lines, or fails the test.
+    std::vector<nlohmann::json> Play(const std::string& scenario) {
+        const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/" + scenario;
+        const fs::path log = m_Dir / "events.jsonl";
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                          std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla --headless --data-dir " +
+                          (m_Dir / "data").string() + " --input " + script + " --events " + log.string();
+        for (const std::string& arg : pz::ScriptedInputSource::ExtraArgs(script))
+            cmd += " " + arg;
+        std::FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
+        EXPECT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
+            output.append(buffer, n);
+        const int status = pipe ? ::pclose(pipe) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    // The flow and screen lines of the first attempt, from its reset to the screen that follows
+    // its end, as "flow <event>" and "screen <action> <scene>".
+    static std::vector<std::string> Attempt(const std::vector<nlohmann::json>& lines) {
+        std::vector<std::string> out;
+        bool ended = false;
+        for (const auto& j : lines) {
+            if (j["type"] == "flow") {
+                const std::string event = j["event"];
+                if (out.empty() && event != "OnActionPhaseReset")
+                    continue;
+                out.push_back("flow " + event);
+                ended = ended || event == "OnActionPhaseEnd";
+            } else if (j["type"] == "screen" && !out.empty()) {
+                out.push_back("screen " + j["action"].get<std::string>() + " " +
+                              j["scene"].get<std::string>());
+                if (ended && j["action"] == "push")
+                    break;
+            }
+        }
+        return out;
+    }
+
+    // The analytics lines as "design <event>" and "progression <status> <level>".
+    static std::vector<std::string> Analytics(const std::vector<nlohmann::json>& lines) {
+        std::vector<std::string> out;
+        for (const auto& j : lines) {
+            if (j["type"] != "analytics")
+                continue;
+            if (j["kind"] == "design")
+                out.push_back("design " + j["event"].get<std::string>());
+            if (j["kind"] == "progression")
+                out.push_back("progression " + j["status"].get<std::string>() + " " +
+                              j["level"].get<std::string>());
+        }
+        return out;
+    }
+
+    // Whether `wanted` appears in `all` in this order (other lines may come between).
+    static bool InOrder(const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
+        size_t next = 0;
+        for (const std::string& line : all)
+            if (next < wanted.size() && line == wanted[next])
+                ++next;
+        return next == wanted.size();
+    }
+
+    static std::string Join(const std::vector<std::string>& lines) {
+        std::string s;
+        for (const auto& l : lines)
+            s += "\n  " + l;
+        return s;
+    }
+
+    fs::path m_Dir;
+};
+
+TEST_F(LevelScenarioTest, FlicksThroughBothStarsWinTheLevel) {
+    const auto lines = Play("win-star-level.input");
+    const std::vector<std::string> attempt = Attempt(lines);
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
+                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+
+    const std::vector<std::string> analytics = Analytics(lines);
+    EXPECT_TRUE(InOrder(analytics,
+                        {"design FirstInputAvailable:0001", "design FirstInput:0001",
+                         "progression start 0001", "design FirstTarget:0001", "progression complete 0001"}))
+        << Join(analytics);
+}
+
+TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
+    const auto lines = Play("lose-by-time.input");
+    const std::vector<std::string> attempt = Attempt(lines);
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
+                                               "flow OnActionPhaseStart", "flow OnActionPhaseFailure",
+                                               "flow OnActionPhaseEnd",   "screen push ResultFail"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+    for (const auto& j : lines)
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure") {
+            EXPECT_EQ(j["result"], 0) << "lost because the owner came home";
+            // The owner walks the level's 45 s from the first input at 5 s.
+            EXPECT_NEAR(j["time"].get<double>(), 50.0, 0.5);
+        }
+
+    const std::vector<std::string> analytics = Analytics(lines);
+    EXPECT_TRUE(InOrder(analytics, {"design FirstInputAvailable:0001", "design FirstInput:0001",
+                                    "progression start 0001", "progression fail 0001"}))
+        << Join(analytics);
+}
+
+} // namespace
