@@ -128,12 +128,14 @@ int RunGame(const AppOptions& o) {
         } else if (!Start(o)) {
             exitCode = 1;
         } else {
-            // Headless time advances by a fixed frame; in a window by the measured frame time.
+            // Headless and scripted runs advance by a fixed frame, so a script plays the same in a
+            // window as headless; a player's window follows the measured frame time.
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
+            const bool fixedFrames = !platform->HasWindow() || !o.inputScript.empty();
             while (!ShouldStop(o, engine) && !platform->InputEnded() && platform->PumpEvents()) {
                 double dt = kHeadlessFrameTime;
-                if (platform->HasWindow()) {
+                if (!fixedFrames) {
                     const auto now = Clock::now();
                     dt = std::chrono::duration<double>(now - last).count();
                     last = now;

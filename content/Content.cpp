@@ -3,6 +3,7 @@
 #include "content/customization/CustomizationContent.h"
 #include "content/demo/DemoScene.h"
 #include "content/flow/FlowContent.h"
+#include "content/gameplay/GameplayContent.h"
 #include "content/hud/HudContent.h"
 #include "content/props/PropContent.h"
 #include "content/screens/ScreenContent.h"
@@ -22,6 +23,7 @@ void RegisterAll() {
     RegisterFlowContent();
     RegisterScenes();
     RegisterScreenScenes(); // replaces the placeholder screens
+    RegisterGameScene();    // replaces the placeholder table
     RegisterDemoScene();
 }
 

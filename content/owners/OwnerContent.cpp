@@ -209,8 +209,8 @@ void RegisterOwnerContent() {
 
 GameObject* CreateOwnerSpawner(Transform* parent) {
     GameObject* go = GameObject::Create("OwnerSpawner", parent);
-    // From the far end of the room, in view beyond the table, walking back towards it along -x.
-    go->GetTransform().SetLocalPosition({3.6f, -0.9f, -2.0f});
+    // From the far end of the room, behind the table as the camera sees it, walking back along -x.
+    go->GetTransform().SetLocalPosition({3.6f, -0.9f, 2.4f});
     go->GetTransform().SetLocalEulerAngles({0, -90, 0});
     auto* picker = go->AddComponent<RandomTemplatePicker>();
     picker->Type = RandomTemplatePicker::SpawnType::Person;

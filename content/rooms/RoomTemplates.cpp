@@ -8,8 +8,9 @@
 #include "game/gameplay/EnvironmentSpawner.h"
 #include "game/gameplay/PropLayers.h"
 
-// Room layout: floor top at y = -0.9, ceiling at y = 3, walls at x = +-4 and z = -4; the camera
-// side (+z) stays open. The floor reaches well past the walls so nothing falls forever.
+// Room layout: floor top at y = -0.9, ceiling at y = 3, walls at x = +-4 and z = -4 as built, the
+// whole room then turned half a turn so the back wall stands at z = +4 and the camera side (-z)
+// stays open. The floor reaches well past the walls so nothing falls forever.
 namespace pz::content {
 
 namespace {
@@ -186,6 +187,8 @@ void RegisterRoomContent() {
             BuildShell(*shell, room.colours, room.floorPattern);
             GameObject* decor = GameObject::Create("Decor", &root.GetTransform());
             room.decor(*decor, room.colours);
+            // The camera looks along +z, so the back wall belongs at +z.
+            root.GetTransform().SetLocalEulerAngles({0, 180, 0});
         });
 }
 

@@ -1,0 +1,52 @@
+#include "game/gameplay/PawBody.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace pz {
+
+namespace {
+// Rotation taking +y onto dir (unit).
+Quaternion FromUp(const Vector3& dir) {
+    const Vector3 up(0, 1, 0);
+    const float d = glm::dot(up, dir);
+    if (d > 0.9999f)
+        return Quaternion(1, 0, 0, 0);
+    if (d < -0.9999f)
+        return glm::angleAxis(glm::pi<float>(), Vector3(1, 0, 0));
+    return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(up, dir)));
+}
+} // namespace
+
+void PawBody::OnCreate() {
+    m_RestLocal = GetTransform().LocalPosition();
+    if (Transform* arm = m_Arm.Get())
+        m_ArmThickness = arm->LocalScale().x;
+}
+
+Vector3 PawBody::RestPosition() const {
+    const Transform& t = GetTransform();
+    return t.Parent() ? t.Parent()->TransformPoint(m_RestLocal) : m_RestLocal;
+}
+
+void PawBody::Pose(const Vector3& worldOffset) {
+    Transform& t = GetTransform();
+    t.SetPosition(RestPosition() + worldOffset);
+    Transform* arm = m_Arm.Get();
+    Transform* shoulder = m_Shoulder.Get();
+    if (!arm || !shoulder)
+        return;
+    const Vector3 from = shoulder->Position();
+    const Vector3 to = t.Position();
+    const float length = glm::length(to - from);
+    if (length < 1e-4f)
+        return;
+    arm->SetPosition((from + to) * 0.5f);
+    arm->SetRotation(FromUp((to - from) / length));
+    const Vector3 parentScale = arm->Parent() ? arm->Parent()->LossyScale() : Vector3(1.0f);
+    arm->SetLocalScale(Vector3(m_ArmThickness, length / parentScale.y, m_ArmThickness));
+}
+
+} // namespace pz

@@ -1,0 +1,98 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/input/ScriptedInputSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the real executable headless; returns its exit code and keeps its console output.
+int RunPawzolla(const std::string& args, std::string& output) {
+    const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
+    std::FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<nlohmann::json> ReadEvents(const fs::path& path) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+// Index of the first event of `type` whose `key` equals `value`, or -1.
+int Find(const std::vector<nlohmann::json>& events, const char* type, const char* key,
+         const std::string& value) {
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i].value("type", "") == type && events[i].contains(key) && events[i][key] == value)
+            return static_cast<int>(i);
+    return -1;
+}
+
+class PushPropScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() / "pz-push-prop";
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+    fs::path m_Dir;
+};
+
+} // namespace
+
+// One rightward drag starts the attempt, reaches the paw into the table's prop and shoves it off
+// the +x edge: the touch analytics name the level, and the prop collects the star that waits
+// beyond the edge, which nothing on the table could reach.
+TEST_F(PushPropScenarioTest, TheDragShovesThePropOffTheTableThroughAStar) {
+    const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/push-prop.input";
+    const std::vector<std::string> extra = pz::ScriptedInputSource::ExtraArgs(script);
+    std::string args, level;
+    for (size_t i = 0; i < extra.size(); ++i) {
+        args += " " + extra[i];
+        if (extra[i] == "--level" && i + 1 < extra.size())
+            level = extra[i + 1];
+    }
+    ASSERT_FALSE(level.empty()) << "the script's first line names the level";
+    while (level.size() < 4)
+        level = "0" + level;
+
+    const fs::path log = m_Dir / "events.jsonl";
+    std::string output;
+    ASSERT_EQ(RunPawzolla("--headless --data-dir " + (m_Dir / "data").string() + " --input " + script +
+                              " --events " + log.string() + args,
+                          output),
+              0)
+        << output;
+    const std::vector<nlohmann::json> events = ReadEvents(log);
+
+    const int start = Find(events, "flow", "event", "OnActionPhaseStart");
+    const int touched = Find(events, "analytics", "event", "TouchedObject:" + level);
+    const int newProp = Find(events, "analytics", "event", "NewPropInteraction:" + level);
+    const int star = Find(events, "analytics", "event", "FirstTarget:" + level);
+    ASSERT_GE(start, 0) << "the drag starts the attempt";
+    ASSERT_GT(touched, start) << "the paw touches the prop during the attempt";
+    EXPECT_GE(newProp, touched);
+    EXPECT_GT(star, touched)
+        << "the shoved prop leaves the table and passes through the star beyond its edge";
+    EXPECT_EQ(events.back().value("type", ""), "exit");
+}
