@@ -8,7 +8,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
-// Mesh.h and the physics headers both define a pz::Bounds, so meshes are made only in this file.
 namespace pz::content {
 
 namespace {

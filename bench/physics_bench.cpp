@@ -1,0 +1,190 @@
+// Steps the same world of falling props through our physics layer and through Bullet directly,
+// and prints how much the layer costs on top of Bullet.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+#include "engine/physics/internal/ShapeUtil.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kSteps = 100; // two seconds: the props fall, land and pile up
+constexpr float kBox = 0.3f, kRadius = 0.15f;
+
+// Where prop i starts: layers of 10 x 10, alternately boxes and balls.
+btVector3 PropPosition(int i) {
+    const int layer = i / 100, row = (i / 10) % 10, column = i % 10;
+    return btVector3(-2.25f + column * 0.5f + (layer % 2) * 0.1f, 0.5f + layer * 0.5f, -2.25f + row * 0.5f);
+}
+bool IsBox(int i) {
+    return i % 2 == 0;
+}
+
+// A game-like listener on every prop: contact reports are part of what the layer costs.
+class ImpactCounter final : public pz::Component {
+public:
+    void OnCollisionEnter(const pz::Collision&) override { ++m_Impacts; }
+    int m_Impacts = 0;
+};
+
+void BM_Layer(benchmark::State& state) {
+    const int props = static_cast<int>(state.range(0));
+    if (!pz::SceneManager::HasBuilder("Bench"))
+        pz::SceneManager::RegisterBuilder("Bench", [](pz::Scene) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<pz::Engine>();
+        pz::SceneManager::LoadScene("Bench");
+        auto world = std::make_unique<pz::PhysicsWorld>();
+        engine->AddSystem(world.get());
+        pz::GameObject* ground = pz::GameObject::Create("Ground");
+        ground->GetTransform().SetPosition(pz::Vector3(0, -0.5f, 0));
+        ground->AddComponent<pz::BoxCollider>()->SetSize(pz::Vector3(20, 1, 20));
+        for (int i = 0; i < props; ++i) {
+            pz::GameObject* go = pz::GameObject::Create("Prop");
+            const btVector3 p = PropPosition(i);
+            go->GetTransform().SetPosition(pz::Vector3(p.x(), p.y(), p.z()));
+            if (IsBox(i))
+                go->AddComponent<pz::BoxCollider>()->SetSize(pz::Vector3(kBox));
+            else
+                go->AddComponent<pz::SphereCollider>()->SetRadius(kRadius);
+            go->AddComponent<pz::Rigidbody>();
+            go->AddComponent<ImpactCounter>();
+        }
+        world->SyncTransforms(); // builds the Bullet side outside the timed part
+        state.ResumeTiming();
+
+        for (int s = 0; s < kSteps; ++s)
+            world->PhysicsStep(kStep);
+
+        state.PauseTiming();
+        world.reset();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The same scene built straight on Bullet with the settings the layer gives its bodies.
+struct BulletScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(10, 0.5f, 10)};
+    btCollisionObject ground;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit BulletScene(int props) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // Margins as the layer computes them, to the last bit, so both worlds simulate alike.
+        groundShape.setMargin(pz::ShapeUtil::Margin(0.5f));
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        ground.setFriction(0.6f);
+        world.addCollisionObject(&ground, btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        ground.forceActivationState(ISLAND_SLEEPING);
+        for (int i = 0; i < props; ++i) {
+            if (IsBox(i)) {
+                auto* box = new btBoxShape(btVector3(kBox / 2, kBox / 2, kBox / 2));
+                box->setMargin(pz::ShapeUtil::Margin(kBox / 2));
+                shapes.emplace_back(box);
+            } else {
+                shapes.emplace_back(new btSphereShape(kRadius));
+            }
+            btVector3 inertia;
+            shapes.back()->calculateLocalInertia(1, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes.back().get(), inertia);
+            pz::ConfigureBody(info);
+            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), PropPosition(i));
+            info.m_friction = 0.6f;
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    ~BulletScene() {
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+        world.removeCollisionObject(&ground);
+    }
+};
+
+void BM_Bullet(benchmark::State& state) {
+    const int props = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<BulletScene>(props);
+        state.ResumeTiming();
+
+        for (int s = 0; s < kSteps; ++s)
+            scene->world.stepSimulation(kStep, 0, kStep);
+
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Prints the usual table and keeps each benchmark's fastest round: other load on the machine
+// only ever slows a run down.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            auto [it, inserted] = m_Times.emplace(name, r.GetAdjustedRealTime());
+            if (!inserted)
+                it->second = std::min(it->second, r.GetAdjustedRealTime());
+        }
+    }
+    std::map<std::string, double> m_Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    pz::PhysicsWorld settings; // installs the contact rules both worlds share
+    benchmark::Initialize(&argc, argv);
+    // Layer and Bullet runs alternate, so that load from elsewhere falls on both alike.
+    for (int round = 0; round < 9; ++round)
+        for (int props : {20, 200, 2000}) {
+            benchmark::RegisterBenchmark("BM_Layer", BM_Layer)->Arg(props)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_Bullet", BM_Bullet)->Arg(props)->Unit(benchmark::kMillisecond);
+        }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nprops   layer ms   bullet ms   layer/bullet\n");
+    for (int props : {20, 200, 2000}) {
+        const std::string arg = "/" + std::to_string(props);
+        const auto layer = reporter.m_Times.find("BM_Layer" + arg);
+        const auto bullet = reporter.m_Times.find("BM_Bullet" + arg);
+        if (layer == reporter.m_Times.end() || bullet == reporter.m_Times.end())
+            continue;
+        std::printf("%5d   %8.3f   %9.3f   %6.3f (%+.1f %%)\n", props, layer->second, bullet->second,
+                    layer->second / bullet->second, (layer->second / bullet->second - 1) * 100);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

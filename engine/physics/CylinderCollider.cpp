@@ -1,0 +1,85 @@
+#include "engine/physics/CylinderCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
+
+#include "engine/physics/internal/ShapeUtil.h"
+
+namespace pz {
+
+void CylinderCollider::SetRadius(float radius) {
+    if (!ShapeUtil::IsFinite(radius)) {
+        WarnBadParameter("radius is not finite");
+        return;
+    }
+    if (radius < 0)
+        WarnBadParameter("radius is negative");
+    m_Radius = std::abs(radius);
+    ShapeChanged();
+}
+
+void CylinderCollider::SetHeight(float height) {
+    if (!ShapeUtil::IsFinite(height)) {
+        WarnBadParameter("height is not finite");
+        return;
+    }
+    if (height < 0)
+        WarnBadParameter("height is negative");
+    m_Height = std::abs(height);
+    ShapeChanged();
+}
+
+void CylinderCollider::SetAxis(Direction direction) {
+    m_Direction = direction;
+    ShapeChanged();
+}
+
+void CylinderCollider::Scaled(const Vector3& absScale, float& radius, float& halfHeight) const {
+    const int axis = static_cast<int>(m_Direction);
+    float across = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis)
+            across = std::max(across, absScale[i]);
+    radius = m_Radius * across;
+    halfHeight = m_Height * absScale[axis] * 0.5f;
+}
+
+btCollisionShape* CylinderCollider::CreateShape(const Vector3& absScale) const {
+    float radius = 0, halfHeight = 0;
+    Scaled(absScale, radius, halfHeight);
+    btCylinderShape* shape = nullptr;
+    switch (m_Direction) {
+    case Direction::X:
+        shape = new btCylinderShapeX(btVector3(halfHeight, radius, radius));
+        break;
+    case Direction::Y:
+        shape = new btCylinderShape(btVector3(radius, halfHeight, radius));
+        break;
+    case Direction::Z:
+        shape = new btCylinderShapeZ(btVector3(radius, radius, halfHeight));
+        break;
+    }
+    shape->setMargin(ShapeUtil::Margin(std::min(radius, halfHeight)));
+    return shape;
+}
+
+Bounds CylinderCollider::ShapeBounds(const Vector3& origin, const Quaternion& rotation,
+                                     const Vector3& absScale) const {
+    float radius = 0, halfHeight = 0;
+    Scaled(absScale, radius, halfHeight);
+    const Vector3 a = rotation * ShapeUtil::Axis(static_cast<int>(m_Direction));
+    Vector3 extents;
+    for (int i = 0; i < 3; ++i)
+        extents[i] = halfHeight * std::abs(a[i]) + radius * std::sqrt(std::max(0.0f, 1 - a[i] * a[i]));
+    return Bounds{origin, extents};
+}
+
+float CylinderCollider::Volume(const Vector3& absScale) const {
+    float r = 0, halfHeight = 0;
+    Scaled(absScale, r, halfHeight);
+    return ShapeUtil::Pi * r * r * 2 * halfHeight;
+}
+
+} // namespace pz

@@ -1,0 +1,165 @@
+// Keeping Bullet and the transforms in step: game-side moves in, simulated poses out.
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+
+namespace pz {
+namespace {
+
+bool ScaleChanged(const ColliderRecord& m) {
+    return glm::abs(m.transform->LossyScale()) != m.absScale;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::SyncFromTransforms(float dt) {
+    const bool stepping = dt > 0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyRecord& b = *bodies[i];
+        if (!b.body)
+            continue;
+        Transform& t = *b.transform;
+        if (const int layer = b.rb->GetGameObject().Layer(); layer != b.layer) {
+            b.layer = layer;
+            RemoveFromWorld(b);
+            AddToWorld(b);
+        }
+        bool rebuild = false;
+        if (PlacementStamp(t) != b.signature) {
+            if (t.Parent() != b.parent) {
+                b.parent = t.Parent();
+                m_OrderDirty = m_Pending = true;
+            }
+            for (const ColliderRecord* m : b.members)
+                rebuild = rebuild || ScaleChanged(*m);
+            if (!rebuild)
+                TeleportBody(b);
+        }
+        // A collider moved relative to its body reshapes the body; one moved to another body
+        // is attached anew at the next flush.
+        for (ColliderRecord* m : b.members) {
+            const Transform& ct = *m->transform;
+            if (&ct == &t || PlacementStamp(ct, &t) == m->signature)
+                continue;
+            if (FindBodyFor(*m->collider) == &b)
+                rebuild = true;
+            else
+                MarkColliderDirty(*m);
+        }
+        if (rebuild)
+            RebuildBody(b);
+        if (!stepping)
+            continue;
+
+        b.wasActive = b.body->isActive();
+        b.preStepVelocity = b.body->getLinearVelocity();
+        if (b.hasMovePosition || b.hasMoveRotation) {
+            const Vector3 p = b.hasMovePosition ? b.movePosition : t.Position();
+            const Quaternion q = b.hasMoveRotation ? b.moveRotation : t.Rotation();
+            if (b.kinematic) {
+                // Only the target: Bullet derives the velocity that carries touching bodies along.
+                b.body->setWorldTransform(bt::ToBt(p, q) * b.principal);
+            } else {
+                t.SetPositionAndRotation(p, q);
+                b.hasMovePosition = b.hasMoveRotation = false;
+                TeleportBody(b);
+            }
+        }
+        if (b.angularAcceleration != Vector3(0)) {
+            if (!b.kinematic) {
+                b.body->setAngularVelocity(b.body->getAngularVelocity() +
+                                           bt::ToBt(b.angularAcceleration * dt));
+                b.body->activate(true);
+            }
+            b.angularAcceleration = Vector3(0);
+        }
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderRecord& r = *colliders[i];
+        if (r.body && !r.trigger)
+            continue; // part of a body
+        if (r.dirty)
+            continue; // rebuilt at the next flush
+        if (!r.object)
+            continue;
+        const Collider& c = *r.collider;
+        const int layer = c.GetGameObject().Layer();
+        if (PlacementStamp(*r.transform) != r.signature || layer != r.layer) {
+            if (FindBodyFor(c) != r.body) {
+                MarkColliderDirty(r); // reparented onto or off a body
+            } else if (ScaleChanged(r) || layer != r.layer) {
+                RemoveFromWorld(r);
+                BuildOwnObject(r);
+                AddToWorld(r);
+            } else {
+                r.signature = PlacementStamp(*r.transform);
+                PlaceOwnObject(r);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::PrepareQuery() {
+    Flush();
+    // Colliders moved by game code are picked up once per frame and per physics step, so that
+    // many queries in one frame do not each walk the whole world.
+    const Engine* engine = Engine::TryCurrent();
+    if (!engine) {
+        SyncFromTransforms(0);
+        Flush();
+        return;
+    }
+    const TimeState& time = engine->Time();
+    const uint64_t step = static_cast<uint64_t>(std::llround(time.FixedTime / time.FixedDeltaTime));
+    const uint64_t stamp = (time.FrameCount << 24) ^ step ^ (time.InFixedStep ? 1ull << 63 : 0);
+    if (stamp == m_QueryStamp)
+        return;
+    m_QueryStamp = stamp;
+    SyncFromTransforms(0);
+    Flush();
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    Flush();
+    SyncFromTransforms(dt);
+    Flush(); // colliders the sync found reparented
+    // One Bullet step of exactly dt: no sub-stepping, no interpolation.
+    world->stepSimulation(dt, 0, dt);
+    WriteTransforms();
+    m_QueryStamp = ~0ull;
+    contacts.Update(*this);
+}
+
+void PhysicsWorld::Impl::WriteTransforms() {
+    std::vector<BodyRecord*>& written = m_Written;
+    written.clear();
+    for (BodyRecord* b : writeOrder) {
+        if (!b->inWorld)
+            continue;
+        Transform& t = *b->transform;
+        if (b->kinematic) {
+            if (!b->hasMovePosition && !b->hasMoveRotation)
+                continue;
+            const btTransform pose = ObjectPose(*b);
+            t.SetPositionAndRotation(bt::ToVec(pose.getOrigin()), bt::ToQuat(pose.getRotation()));
+            b->hasMovePosition = b->hasMoveRotation = false;
+        } else if (b->wasActive || b->body->isActive() || b->nested) {
+            // Nested bodies are written even at rest: their parents' moves must not drag them.
+            const btTransform pose = ObjectPose(*b);
+            t.SetPositionAndRotation(bt::ToVec(pose.getOrigin()), bt::ToQuat(pose.getRotation()));
+        } else {
+            continue;
+        }
+        written.push_back(b);
+    }
+    // Stamps after every write: a parent's write changes its children's stamps.
+    for (BodyRecord* b : written)
+        b->signature = PlacementStamp(*b->transform);
+}
+
+} // namespace pz
