@@ -10,6 +10,7 @@
 #include "game/flow/RoutineStarterInitializer.h"
 #include "game/flow/TemplateSpawner.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/meta/MusicPlayer.h"
 #include "game/meta/Pool.h"
 
 namespace pz::content {

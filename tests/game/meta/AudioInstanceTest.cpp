@@ -13,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "game/flow/RoutineStarter.h"
 #include "game/meta/AudioInstance.h"
+#include "game/meta/MusicPlayer.h"
 #include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
@@ -140,4 +141,23 @@ TEST_F(AudioInstanceTest, DrawsStayInTheirRangesAndDefaultToOne) {
     EXPECT_GE(source->Volume(), 0.3f);
     EXPECT_LE(source->Volume(), 0.6f);
     EXPECT_FALSE(source->Loop());
+}
+
+TEST(MusicPlayerTest, LoopsTheMusicAndFollowsTheMusicOption) {
+    pz::test::LogCapture log;
+    pz::Engine engine;
+    pz::PlayerData::SetInstance(pz::PlayerData::CreateNew());
+    pz::GameObject* go = pz::GameObject::Create("Music");
+    go->AddComponent<pz::MusicPlayer>();
+    engine.Tick(1.0 / 60.0);
+    auto* source = go->GetComponent<pz::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(source->Loop());
+    EXPECT_FALSE(source->Mute());
+    pz::PlayerData::Instance()->SetOption(pz::PlayerData::Option::Music, false);
+    engine.Tick(1.0 / 60.0);
+    EXPECT_TRUE(source->Mute());
+    EXPECT_TRUE(source->IsPlaying()) << "muted, not stopped: it picks up where it is";
+    pz::PlayerData::SetInstance(nullptr);
 }
