@@ -1,5 +1,7 @@
 #include "game/gameplay/ObjectDetector.h"
 
+#include "engine/core/EventLog.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -139,6 +141,12 @@ void ObjectDetector::OnTriggerExit(Collider& other) {
                                  [&body](const Body& b) { return b.id == body.id; });
     if (it != m_ActiveObjects.end())
         m_ActiveObjects.erase(it);
+    // The prop is off the table once its last collider has left the volume.
+    const bool stillOn = std::any_of(m_ActiveObjects.begin(), m_ActiveObjects.end(),
+                                     [&body](const Body& b) { return b.id == body.id; });
+    if (!stillOn)
+        if (Rigidbody* rb = body.rb.Get())
+            EventLog::Write("table", {{"action", "leave"}, {"prop", rb->GetGameObject().Name()}});
     m_ThrowWindowEnd = Time::RealTime() + ThrowWindow;
     if (Rigidbody* rb = body.rb.Get())
         if (auto* stats = rb->GetComponent<StatsAccumulator>()) {

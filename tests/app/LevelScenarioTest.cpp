@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDir.h"
 #include "engine/input/ScriptedInputSource.h"
 
 namespace {
@@ -21,7 +22,7 @@ class LevelScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Dir =
-            fs::temp_directory_path() /
+            pz::test::TempRoot() /
             ("pz-scenario-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);

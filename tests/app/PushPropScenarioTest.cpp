@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDir.h"
 #include "engine/input/ScriptedInputSource.h"
 
 namespace {
@@ -50,7 +51,7 @@ int Find(const std::vector<nlohmann::json>& events, const char* type, const char
 class PushPropScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() / "pz-push-prop";
+        m_Dir = pz::test::TempRoot() / "pz-push-prop";
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
@@ -94,5 +95,17 @@ TEST_F(PushPropScenarioTest, TheDragShovesThePropOffTheTableThroughAStar) {
     EXPECT_GE(newProp, touched);
     EXPECT_GT(star, touched)
         << "the shoved prop leaves the table and passes through the star beyond its edge";
+    const int left = Find(events, "table", "action", "leave");
+    EXPECT_GT(left, touched) << "the log shows the prop leaving the table";
     EXPECT_EQ(events.back().value("type", ""), "exit");
+
+    // Same seed, same input: the same log, byte for byte.
+    const fs::path again = m_Dir / "again.jsonl";
+    ASSERT_EQ(RunPawzolla("--headless --data-dir " + (m_Dir / "data2").string() + " --input " + script +
+                              " --events " + again.string() + args,
+                          output),
+              0);
+    std::ifstream a(log, std::ios::binary), b(again, std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(a)), {}), second((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_EQ(first, second);
 }

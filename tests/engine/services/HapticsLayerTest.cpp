@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/EventLog.h"
 #include "engine/services/Haptics.h"
 #include "tests/support/EngineFixture.h"
@@ -20,7 +21,7 @@ protected:
         EngineFixture::SetUp();
         Haptics::ClearHistory();
         Haptics::Release();
-        m_Path = std::filesystem::temp_directory_path() / "pz-haptics-layer-events.jsonl";
+        m_Path = pz::test::TempRoot() / "pz-haptics-layer-events.jsonl";
         ASSERT_TRUE(EventLog::Open(m_Path.string()));
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Time.h"
@@ -24,7 +25,7 @@ class LocalNotificationsTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        m_Dir = std::filesystem::temp_directory_path() /
+        m_Dir = pz::test::TempRoot() /
                 ("pz-local-notifications-" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);

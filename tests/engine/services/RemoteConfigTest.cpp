@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
 #include "engine/services/RemoteConfig.h"
@@ -15,7 +16,7 @@ class RemoteConfigTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        m_Dir = std::filesystem::temp_directory_path() /
+        m_Dir = pz::test::TempRoot() /
                 ("pz-remote-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(m_Dir);
         RemoteConfig::Clear();

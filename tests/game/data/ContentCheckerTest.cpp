@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/Resources.h"
 #include "game/data/ContentChecker.h"
 #include "tests/game/data/DataContentFixture.h"
@@ -50,7 +51,7 @@ class BrokenContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = fs::temp_directory_path() / ("pz-check-" + std::string(info->name()));
+        m_Dir = pz::test::TempRoot() / ("pz-check-" + std::string(info->name()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir / "JSON");
         for (const char* name :

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -27,7 +28,7 @@ protected:
         MainThreadRunner::ResetForTests();
         GameObject::Create("Runner")->AddComponent<MainThreadRunner>();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = std::filesystem::temp_directory_path() /
+        m_Dir = pz::test::TempRoot() /
                 ("pz-data-" + std::string(info->test_suite_name()) + "-" + info->name());
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir / "JSON");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
 #include "content/Content.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         m_Dir =
-            std::filesystem::temp_directory_path() /
+            pz::test::TempRoot() /
             ("pz-flowchange-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);

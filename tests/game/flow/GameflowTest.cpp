@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDir.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
@@ -34,7 +35,7 @@ class GameflowTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        m_Dir = std::filesystem::temp_directory_path() /
+        m_Dir = pz::test::TempRoot() /
                 ("pz-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/services/LocalNotifications.h"
@@ -27,7 +28,7 @@ class PushNotificationTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        m_Dir = std::filesystem::temp_directory_path() /
+        m_Dir = pz::test::TempRoot() /
                 ("pz-push-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Time.h"
@@ -29,7 +30,7 @@ protected:
         EngineFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Dir =
-            std::filesystem::temp_directory_path() / ("pz_player_" + std::string(info->test_suite_name()) +
+            pz::test::TempRoot() / ("pz_player_" + std::string(info->test_suite_name()) +
                                                       "_" + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
