@@ -33,6 +33,14 @@ void RegisterFlowContent() {
 
     Resources::RegisterTemplate("MainThreadRunner",
                                 [](GameObject& root) { root.AddComponent<MainThreadRunner>(); });
+    // Pooled sound sources, the haptics manager and the music live for the whole run.
+    Resources::RegisterTemplate("AudioSource", [](GameObject& root) { root.AddComponent<AudioSource>(); });
+    Resources::RegisterTemplate("GameServices", [](GameObject& root) {
+        auto* pool = root.AddComponent<Pool>();
+        pool->m_Pool.push_back({"AudioSource", Resources::FindTemplate("AudioSource"), 8});
+        root.AddComponent<HapticFeedbackManager>();
+        root.AddComponent<MusicPlayer>();
+    });
 
     // Settings first: the flow's first boot step reads them; the runner before the flow, whose
     // first step loads content through it.

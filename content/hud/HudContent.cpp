@@ -26,7 +26,9 @@ Text* AddLabel(const char* name, Transform& parent, Vector2 anchorMin, Vector2 a
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});
     Text* text = go->AddComponent<Text>();
-    text->SetFontSize(40.0f);
+    text->SetFontSize(46.0f);
+    // Deep plum reads on the pale floors and walls of every room.
+    text->SetColor({0.30f, 0.12f, 0.28f, 1.0f});
     text->SetAlignment(align);
     text->SetRaycastTarget(false); // the feed never blocks the paw's drag
     return text;

@@ -23,6 +23,7 @@
 #include "game/flow/MainThreadRunner.h"
 #include "game/flow/PawzollaGameflow.h"
 #include "game/flow/RoutineStarter.h"
+#include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -118,6 +119,7 @@ TEST_F(GameflowTest, BootReachesTheFrontEndAndReportsInstallOnce) {
     EXPECT_EQ(Preferences::GetInt("gdprOptin"), 1);
     ASSERT_NE(RoutineStarter::Instance(), nullptr);
     EXPECT_NE(GameObject::Find("MainThreadRunner"), nullptr);
+    EXPECT_NE(Pool::Instance(), nullptr) << "the persistent services lend sound sources";
 
     // A second boot on the same data folder is a returning player.
     m_Engine.reset();
