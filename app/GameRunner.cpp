@@ -146,8 +146,9 @@ int RunGame(const AppOptions& o) {
             if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot))
                 exitCode = 1;
         }
-        EventLog::StopCapturingScenes();
+        // The log ends with the run: what shutdown tears down is not part of it.
         EventLog::Write("exit", {{"code", exitCode}});
+        EventLog::Close();
     }
     EventLog::Close();
     return exitCode;

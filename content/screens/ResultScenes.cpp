@@ -8,6 +8,7 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/FlowChange.h"
 #include "game/flow/GameInstance.h"
+#include "game/screens/LevelResult.h"
 
 namespace pz::content {
 
@@ -15,6 +16,8 @@ using namespace screens;
 
 void BuildResultScene(bool won) {
     GameObject* canvas = MakeCanvas(won ? "ResultCanvas" : "ResultFailCanvas", 20);
+    if (won)
+        canvas->AddComponent<LevelResult>();
     // The dimmed room behind the card takes the pointer, so no drag reaches the table.
     MakeFill("Backdrop", canvas->GetTransform())->AddComponent<Image>()->SetColor(palette::Backdrop);
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();

@@ -74,11 +74,6 @@ void EventLog::CaptureLog() {
     });
 }
 
-void EventLog::StopCapturingScenes() {
-    g_Loaded.Reset();
-    g_Unloaded.Reset();
-}
-
 void EventLog::CaptureScenes() {
     g_Loaded = SceneManager::SceneLoaded.Subscribe([](Scene s) {
         EventLog::Write("scene", {{"action", "load"}, {"scene", s.Name()}});

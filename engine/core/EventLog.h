@@ -23,8 +23,6 @@ public:
     static void CaptureLog();
     // Records scene loads and unloads of the current engine as type "scene".
     static void CaptureScenes();
-    // Stops recording scene loads (at shutdown, whose unloads are not part of the run).
-    static void StopCapturingScenes();
 };
 
 } // namespace pz

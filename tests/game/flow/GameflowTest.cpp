@@ -214,6 +214,7 @@ TEST_F(GameflowTest, OneWonAttemptRaisesEveryEventInOrder) {
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Reset", "Leave(FrontEnd)", "Start", "Pause", "Resume",
                                                   "Success", "End(won)"}));
     EXPECT_EQ(Scenes().back(), "ResultScreen");
+    EXPECT_EQ(PlayerData::Instance()->Level, 1) << "the won level advances the player";
 }
 
 TEST_F(GameflowTest, FailureWaitsTheLoseDelayAndRecordsWhy) {
