@@ -70,6 +70,17 @@ void Collider::ShapeChanged() {
         m_World->m_Impl->MarkColliderDirty(*m_Record);
 }
 
+void Collider::SetLength(float value, float& field, const char* name) {
+    if (!std::isfinite(value)) {
+        WarnBadParameter((std::string(name) + " is not finite").c_str());
+        return;
+    }
+    if (value < 0)
+        WarnBadParameter((std::string(name) + " is negative").c_str());
+    field = std::abs(value);
+    ShapeChanged();
+}
+
 void Collider::WarnBadParameter(const char* what) {
     if (m_Warned)
         return;

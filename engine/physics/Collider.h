@@ -43,6 +43,9 @@ protected:
     void ShapeChanged();
     // Logs a bad shape parameter once per collider.
     void WarnBadParameter(const char* what);
+    // Stores a length (radius, height) given by a setter: a non-finite one is refused, a
+    // negative one taken as its size; both warn. Rebuilds the shape when stored.
+    void SetLength(float value, float& field, const char* name);
 
 private:
     friend class PhysicsWorld;

@@ -10,25 +10,11 @@
 namespace pz {
 
 void CylinderCollider::SetRadius(float radius) {
-    if (!ShapeUtil::IsFinite(radius)) {
-        WarnBadParameter("radius is not finite");
-        return;
-    }
-    if (radius < 0)
-        WarnBadParameter("radius is negative");
-    m_Radius = std::abs(radius);
-    ShapeChanged();
+    SetLength(radius, m_Radius, "radius");
 }
 
 void CylinderCollider::SetHeight(float height) {
-    if (!ShapeUtil::IsFinite(height)) {
-        WarnBadParameter("height is not finite");
-        return;
-    }
-    if (height < 0)
-        WarnBadParameter("height is negative");
-    m_Height = std::abs(height);
-    ShapeChanged();
+    SetLength(height, m_Height, "height");
 }
 
 void CylinderCollider::SetAxis(Direction direction) {
@@ -38,11 +24,7 @@ void CylinderCollider::SetAxis(Direction direction) {
 
 void CylinderCollider::Scaled(const Vector3& absScale, float& radius, float& halfHeight) const {
     const int axis = static_cast<int>(m_Direction);
-    float across = 0;
-    for (int i = 0; i < 3; ++i)
-        if (i != axis)
-            across = std::max(across, absScale[i]);
-    radius = m_Radius * across;
+    radius = m_Radius * ShapeUtil::MaxAcross(absScale, axis);
     halfHeight = m_Height * absScale[axis] * 0.5f;
 }
 

@@ -9,14 +9,7 @@
 namespace pz {
 
 void SphereCollider::SetRadius(float radius) {
-    if (!ShapeUtil::IsFinite(radius)) {
-        WarnBadParameter("radius is not finite");
-        return;
-    }
-    if (radius < 0)
-        WarnBadParameter("radius is negative");
-    m_Radius = std::abs(radius);
-    ShapeChanged();
+    SetLength(radius, m_Radius, "radius");
 }
 
 float SphereCollider::ScaledRadius(const Vector3& absScale) const {

@@ -27,6 +27,15 @@ inline float MaxComponent(const Vector3& v) {
     return std::max({v.x, v.y, v.z});
 }
 
+// The largest scale across an axis: what scales a round shape's radius.
+inline float MaxAcross(const Vector3& absScale, int axis) {
+    float across = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis)
+            across = std::max(across, absScale[i]);
+    return across;
+}
+
 // Unit vector of an axis index 0, 1, 2.
 inline Vector3 Axis(int axis) {
     Vector3 a(0);
