@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "content/Content.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -25,7 +24,8 @@
 #include "game/flow/MainThreadRunner.h"
 #include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game/flow/FlowFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace pz;
 using Change = FlowChange::Change;
@@ -45,23 +45,11 @@ protected:
 };
 
 // The real content booted to the front end, with the flow's events recorded with their frame.
-class FlowChangeTest : public test::EngineFixture {
+class FlowChangeTest : public test::FlowFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        m_Dir =
-            pz::test::TempRoot() /
-            ("pz-flowchange-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        Application::SetPersistentDataPath(m_Dir.string());
-        Preferences::Load();
-        ResetStatics();
+        FlowFixture::SetUp();
         Haptics::ClearHistory();
-        content::RegisterAll();
-        for (const char* name : {"Menu", "Menu2", "Shop"})
-            if (!SceneManager::HasBuilder(name))
-                SceneManager::RegisterBuilder(name, [](Scene) {});
         Record(Gameflow::OnActionPhaseReset, "Reset");
         Record(Gameflow::OnActionPhaseStart, "Start");
         Record(Gameflow::OnPauseGame, "Pause");
@@ -69,46 +57,15 @@ protected:
         m_Subs +=
             Gameflow::OnActionPhaseEnd.Subscribe([this](bool won) { Add(won ? "End(won)" : "End(lost)"); });
         m_Subs += SceneManager::SceneLoaded.Subscribe([this](Scene s) { Add("Loaded(" + s.Name() + ")"); });
-
-        SceneManager::LoadScene("Boot");
-        QelBootstrap::Bootstrap::AutoLoad();
-        Simulate(3.0);
+        Boot();
         ASSERT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "FrontEnd"}));
-        m_Events.clear();
-        m_Frames.clear();
+        ClearEvents();
     }
     void TearDown() override {
-        m_Subs.Clear();
-        EngineFixture::TearDown();
-        ResetStatics();
+        FlowFixture::TearDown();
         Haptics::ClearHistory();
-        std::filesystem::remove_all(m_Dir);
-    }
-    static void ResetStatics() {
-        Gameflow::ResetForTests();
-        GameInstance::ResetForTests();
-        MainThreadRunner::ResetForTests();
-        PlayerData::SetInstance(nullptr);
-    }
-    void Add(std::string name) {
-        m_Events.push_back(std::move(name));
-        m_Frames.push_back(Time::FrameCount());
-    }
-    void Record(Event<>& e, std::string name) {
-        m_Subs += e.Subscribe([this, name] { Add(name); });
-    }
-    std::vector<std::string> Scenes() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < SceneManager::SceneCount(); ++i)
-            out.push_back(SceneManager::GetSceneAt(i).Name());
-        return out;
     }
     CanvasGroup* MakeMenu() { return GameObject::Create("MenuRoot")->AddComponent<CanvasGroup>(); }
-
-    std::filesystem::path m_Dir;
-    std::vector<std::string> m_Events;
-    std::vector<uint64_t> m_Frames;
-    Subscriptions m_Subs;
 };
 
 using SceneList = std::vector<std::string>;

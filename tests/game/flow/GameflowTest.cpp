@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempDir.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
@@ -25,28 +24,18 @@
 #include "game/flow/RoutineStarter.h"
 #include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game/flow/FlowFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace pz;
 
 namespace {
 
 // Boots the real content into a fresh data folder and records the flow's events in order.
-class GameflowTest : public test::EngineFixture {
+class GameflowTest : public test::FlowFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        m_Dir = pz::test::TempRoot() /
-                ("pz-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        Application::SetPersistentDataPath(m_Dir.string());
-        Preferences::Load();
-        ResetStatics();
-        content::RegisterAll();
-        for (const char* name : {"Menu", "Menu2", "Shop"})
-            if (!SceneManager::HasBuilder(name))
-                SceneManager::RegisterBuilder(name, [](Scene) {});
+        FlowFixture::SetUp();
         Record(Gameflow::OnActionPhaseReset, "Reset");
         Record(Gameflow::OnActionPhaseStart, "Start");
         Record(Gameflow::OnActionPhaseSuccess, "Success");
@@ -54,41 +43,9 @@ protected:
         Record(Gameflow::OnFirstTimeUserExperience, "FTUE");
         Record(Gameflow::OnPauseGame, "Pause");
         Record(Gameflow::OnResumeGame, "Resume");
-        m_Subs += Gameflow::OnActionPhaseEnd.Subscribe(
-            [this](bool won) { m_Events.push_back(won ? "End(won)" : "End(lost)"); });
-        m_Subs += Gameflow::OnLeaveScene.Subscribe(
-            [this](Scene s) { m_Events.push_back("Leave(" + s.Name() + ")"); });
-    }
-    void TearDown() override {
-        m_Subs.Clear();
-        EventLog::Close();
-        EngineFixture::TearDown();
-        ResetStatics();
-        std::filesystem::remove_all(m_Dir);
-    }
-    static void ResetStatics() {
-        Gameflow::ResetForTests();
-        GameInstance::ResetForTests();
-        MainThreadRunner::ResetForTests();
-        PlayerData::SetInstance(nullptr);
-    }
-    void Record(Event<>& e, std::string name) {
-        m_Subs += e.Subscribe([this, name] { m_Events.push_back(name); });
-    }
-    Gameflow& Flow() { return *Resources::Load<Gameflow>("Gameflow"); }
-    GameSettings& Settings() { return *Resources::Load<GameSettings>("GameSettings"); }
-
-    // Loads the first scene and initialises the boot systems, as the application does.
-    void Boot(double seconds = 3.0) {
-        SceneManager::LoadScene("Boot");
-        QelBootstrap::Bootstrap::AutoLoad();
-        Simulate(seconds);
-    }
-    std::vector<std::string> Scenes() {
-        std::vector<std::string> out;
-        for (int i = 0; i < SceneManager::SceneCount(); ++i)
-            out.push_back(SceneManager::GetSceneAt(i).Name());
-        return out;
+        m_Subs +=
+            Gameflow::OnActionPhaseEnd.Subscribe([this](bool won) { Add(won ? "End(won)" : "End(lost)"); });
+        m_Subs += Gameflow::OnLeaveScene.Subscribe([this](Scene s) { Add("Leave(" + s.Name() + ")"); });
     }
     std::vector<nlohmann::json> LogLines(const std::string& type) {
         std::vector<nlohmann::json> out;
@@ -100,10 +57,6 @@ protected:
         }
         return out;
     }
-
-    std::filesystem::path m_Dir;
-    std::vector<std::string> m_Events;
-    Subscriptions m_Subs;
 };
 
 } // namespace
