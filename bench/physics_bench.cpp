@@ -116,6 +116,7 @@ struct BulletScene {
             pz::ConfigureBody(info);
             info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), PropPosition(i));
             info.m_friction = 0.6f;
+            info.m_rollingFriction = pz::RollingFrictionOf(*shapes.back());
             bodies.push_back(std::make_unique<btRigidBody>(info));
             world.addRigidBody(bodies.back().get());
         }

@@ -16,6 +16,10 @@ namespace {
 constexpr btScalar kLinearSleepThreshold = 0.1f;
 constexpr btScalar kAngularSleepThreshold = 0.1f;
 constexpr btScalar kAngularDamping = 0.05f;
+// Rolling resistance for round bodies: without it a ball rolls across the floor for ever, and a
+// level waiting for its props to settle never ends. Flat-based shapes keep none, as it would
+// twist them when they slide.
+constexpr btScalar kRollingFriction = 0.01f;
 
 btTransform ObjectTransform(const Transform& t) {
     return bt::ToBt(t.Position(), t.Rotation());
@@ -28,6 +32,11 @@ void ConfigureBody(btRigidBody::btRigidBodyConstructionInfo& info) {
     info.m_angularDamping = kAngularDamping;
     info.m_linearSleepingThreshold = kLinearSleepThreshold;
     info.m_angularSleepingThreshold = kAngularSleepThreshold;
+}
+
+btScalar RollingFrictionOf(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ? kRollingFriction : 0;
 }
 
 btTransform PhysicsWorld::Impl::ObjectPose(const BodyRecord& b) const {
@@ -138,6 +147,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
                                    [&](ColliderRecord* m) { return !(m->collider->Material() == first); });
     b.body->setFriction(first.Friction);
     b.body->setRestitution(first.Bounciness);
+    b.body->setRollingFriction(RollingFrictionOf(*shape));
     int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (b.mixedMaterials)
         flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;

@@ -190,6 +190,8 @@ struct PhysicsWorld::Impl {
 
 // Damping and sleep settings every body gets (the benchmark gives them to plain Bullet bodies too).
 void ConfigureBody(btRigidBody::btRigidBodyConstructionInfo& info);
+// The rolling resistance a body of this shape gets (round shapes only).
+btScalar RollingFrictionOf(const btCollisionShape& shape);
 
 // A stamp of a transform's placement: changes whenever it or any transform above it (up to, not
 // including, `stop`) changes or is reparented.
