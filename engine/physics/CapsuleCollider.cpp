@@ -9,29 +9,15 @@
 
 namespace pz {
 
-void CapsuleCollider::SetRadius(float radius) {
-    SetLength(radius, m_Radius, "radius");
-}
-
-void CapsuleCollider::SetHeight(float height) {
-    SetLength(height, m_Height, "height");
-}
-
-void CapsuleCollider::SetAxis(Direction direction) {
-    m_Direction = direction;
-    ShapeChanged();
-}
-
 void CapsuleCollider::Scaled(const Vector3& absScale, float& radius, float& halfSegment) const {
-    const int axis = static_cast<int>(m_Direction);
-    radius = m_Radius * ShapeUtil::MaxAcross(absScale, axis);
-    halfSegment = std::max(0.0f, m_Height * absScale[axis] * 0.5f - radius);
+    radius = ScaledRadius(absScale);
+    halfSegment = std::max(0.0f, ScaledHalfHeight(absScale) - radius);
 }
 
 btCollisionShape* CapsuleCollider::CreateShape(const Vector3& absScale) const {
     float radius = 0, halfSegment = 0;
     Scaled(absScale, radius, halfSegment);
-    switch (m_Direction) {
+    switch (Axis()) {
     case Direction::X:
         return new btCapsuleShapeX(radius, halfSegment * 2);
     case Direction::Z:
@@ -46,7 +32,7 @@ Bounds CapsuleCollider::ShapeBounds(const Vector3& origin, const Quaternion& rot
                                     const Vector3& absScale) const {
     float radius = 0, halfSegment = 0;
     Scaled(absScale, radius, halfSegment);
-    const Vector3 axis = rotation * ShapeUtil::Axis(static_cast<int>(m_Direction));
+    const Vector3 axis = rotation * ShapeUtil::Axis(AxisIndex());
     return Bounds{origin, glm::abs(axis) * halfSegment + Vector3(radius)};
 }
 

@@ -9,30 +9,16 @@
 
 namespace pz {
 
-void CylinderCollider::SetRadius(float radius) {
-    SetLength(radius, m_Radius, "radius");
-}
-
-void CylinderCollider::SetHeight(float height) {
-    SetLength(height, m_Height, "height");
-}
-
-void CylinderCollider::SetAxis(Direction direction) {
-    m_Direction = direction;
-    ShapeChanged();
-}
-
 void CylinderCollider::Scaled(const Vector3& absScale, float& radius, float& halfHeight) const {
-    const int axis = static_cast<int>(m_Direction);
-    radius = m_Radius * ShapeUtil::MaxAcross(absScale, axis);
-    halfHeight = m_Height * absScale[axis] * 0.5f;
+    radius = ScaledRadius(absScale);
+    halfHeight = ScaledHalfHeight(absScale);
 }
 
 btCollisionShape* CylinderCollider::CreateShape(const Vector3& absScale) const {
     float radius = 0, halfHeight = 0;
     Scaled(absScale, radius, halfHeight);
     btCylinderShape* shape = nullptr;
-    switch (m_Direction) {
+    switch (Axis()) {
     case Direction::X:
         shape = new btCylinderShapeX(btVector3(halfHeight, radius, radius));
         break;
@@ -51,7 +37,7 @@ Bounds CylinderCollider::ShapeBounds(const Vector3& origin, const Quaternion& ro
                                      const Vector3& absScale) const {
     float radius = 0, halfHeight = 0;
     Scaled(absScale, radius, halfHeight);
-    const Vector3 a = rotation * ShapeUtil::Axis(static_cast<int>(m_Direction));
+    const Vector3 a = rotation * ShapeUtil::Axis(AxisIndex());
     Vector3 extents;
     for (int i = 0; i < 3; ++i)
         extents[i] = halfHeight * std::abs(a[i]) + radius * std::sqrt(std::max(0.0f, 1 - a[i] * a[i]));
