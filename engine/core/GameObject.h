@@ -147,15 +147,6 @@ template <typename T> T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <typename T> T* GameObject::FindObjectOfType() {
-    for (GameObject* go : AllObjects())
-        if (go->ActiveInHierarchy())
-            for (const auto& c : go->m_Components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying() && c->Enabled())
-                    return t;
-    return nullptr;
-}
-
 template <typename T> std::vector<T*> GameObject::FindObjectsOfType() {
     std::vector<T*> out;
     for (GameObject* go : AllObjects())
@@ -164,6 +155,11 @@ template <typename T> std::vector<T*> GameObject::FindObjectsOfType() {
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying() && c->Enabled())
                     out.push_back(t);
     return out;
+}
+
+template <typename T> T* GameObject::FindObjectOfType() {
+    const std::vector<T*> all = FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
 }
 
 template <typename T> T* Component::GetComponent() const {

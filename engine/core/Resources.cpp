@@ -124,9 +124,9 @@ GameObject* Template::Instantiate(Transform* parent) const {
 
 GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rotation,
                                   Transform* parent) const {
+    // Placed before the tree wakes up, so its OnCreate already sees where it stands.
     ConstructionScope construct;
-    GameObject* root = GameObject::Create(m_Name + "(Clone)", parent);
-    m_Builder(*root);
+    GameObject* root = Instantiate(parent);
     root->GetTransform().SetPositionAndRotation(position, rotation);
     return root;
 }

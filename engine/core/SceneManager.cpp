@@ -118,7 +118,6 @@ Scene SceneManager::Build(std::string_view name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single || m_ActiveHandle == 0)
         m_ActiveHandle = scene.handle;
 
-    Engine& engine = Engine::Current();
     const int previousTarget = m_BuildTarget;
     m_BuildTarget = scene.handle;
     {
@@ -128,7 +127,6 @@ Scene SceneManager::Build(std::string_view name, LoadSceneMode mode) {
         builder(scene);
         m_BuildTarget = previousTarget;
     }
-    (void)engine;
     SceneLoaded.Raise(scene);
     return scene;
 }

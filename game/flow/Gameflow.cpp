@@ -101,7 +101,8 @@ Routine Gameflow::BootSequence() {
     AdProvider::TrackAttributionEvent("af_app_session");
     Preferences::SetInt("gdprOptin", 1);
 
-    if (SceneManager::GetActiveScene().Name() != m_BootScene) SceneManager::LoadScene(m_BootScene);
+    if (SceneManager::GetActiveScene().Name() != m_BootScene)
+        SceneManager::LoadScene(m_BootScene);
     // Either way the boot scene gets one frame: its objects (the analytics launcher) start then.
     co_await WaitForFrame();
 
@@ -158,9 +159,8 @@ void Gameflow::LoadDatabases() {
 // ---- screen stack ----
 
 bool Gameflow::GetCurrentScene(Scene& current) const {
-    const int count = SceneManager::SceneCount();
-    current = SceneManager::GetSceneAt(count - 1);
-    return count > m_GameScenesCount;
+    current = CurrentScene();
+    return SceneManager::SceneCount() > m_GameScenesCount;
 }
 
 Scene Gameflow::CurrentScene() {
