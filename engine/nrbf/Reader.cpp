@@ -7,18 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/TextEscape.h"
 #include "engine/nrbf/RecordType.h"
 
 namespace pz::nrbf {
 namespace {
-
-// Member names and types shared by every record that names the same metadata id.
-struct ClassMeta {
-    std::string Name;
-    std::string Library;
-    std::vector<std::string> MemberNames;
-    std::vector<TypeInfo> MemberTypes;
-};
 
 class Parser {
 public:
@@ -339,7 +332,7 @@ private:
     }
 
     bool ReadClass(RecordType type, int depth, ObjectId& id, Object& out) {
-        std::shared_ptr<const ClassMeta> meta;
+        std::shared_ptr<const ClassLayout> meta;
         if (!ReadInt32(id.Id))
             return false;
         if (type == RecordType::ClassWithId) {
@@ -351,7 +344,7 @@ private:
                 return Fail("unknown metadata id " + std::to_string(metaId));
             meta = it->second;
         } else {
-            auto fresh = std::make_shared<ClassMeta>();
+            auto fresh = std::make_shared<ClassLayout>();
             int32_t count;
             if (!ReadString(fresh->Name) || !ReadCount(count, 1, "member count"))
                 return false;
@@ -374,23 +367,19 @@ private:
                     return false;
             }
             if (m_Options.AcceptClass && !m_Options.AcceptClass(fresh->Name))
-                return Fail("class '" + fresh->Name + "' is not accepted");
+                return Fail("class '" + EscapeForLog(fresh->Name, 120) + "' is not accepted");
             meta = std::move(fresh);
         }
         m_Metas[id.Id] = meta;
 
-        ClassObject c;
-        c.Name = meta->Name;
-        c.Library = meta->Library;
         if (!CountValues(meta->MemberNames.size()))
             return false;
-        c.Members.resize(meta->MemberNames.size());
-        for (size_t i = 0; i < c.Members.size(); ++i) {
-            Member& m = c.Members[i];
-            m.Name = meta->MemberNames[i];
-            m.Type = meta->MemberTypes[i];
-            const bool ok = m.Type.Kind == BinaryType::Primitive ? ReadPrimitive(m.Type.Primitive, m.Data)
-                                                                 : ReadValueRecord(depth, m.Data, nullptr);
+        ClassObject c(meta, false, {});
+        c.Values.resize(meta->MemberNames.size());
+        for (size_t i = 0; i < c.Values.size(); ++i) {
+            const TypeInfo& type = meta->MemberTypes[i];
+            const bool ok = type.Kind == BinaryType::Primitive ? ReadPrimitive(type.Primitive, c.Values[i])
+                                                               : ReadValueRecord(depth, c.Values[i], nullptr);
             if (!ok)
                 return false;
         }
@@ -454,7 +443,7 @@ private:
     std::string m_Error;
     Document m_Doc;
     std::unordered_map<int32_t, std::string> m_Libraries;
-    std::unordered_map<int32_t, std::shared_ptr<const ClassMeta>> m_Metas;
+    std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> m_Metas;
     std::vector<int32_t> m_References;
 };
 
