@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,9 @@ public:
     Parser(std::span<const uint8_t> bytes, const ReadOptions& options) : m_Bytes(bytes), m_Options(options) {}
 
     Result<Document> Run() {
+        // A record takes a few dozen bytes: room for a save's without regrowing, and no more
+        // than a small stream's worth whatever length a stream claims.
+        m_Doc.Reserve(std::min<size_t>(m_Bytes.size() / 32, 4096));
         if (!ReadHeader() || !ReadTopLevel() || !CheckReferences())
             return Result<Document>::Fail(m_Error);
         return Result<Document>::Ok(std::move(m_Doc));
@@ -36,8 +40,12 @@ private:
         if (Remaining() < n)
             return Fail("stream ends inside a value");
         out = 0;
-        for (size_t i = 0; i < n; ++i)
-            out |= static_cast<uint64_t>(m_Bytes[m_Pos + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&out, m_Bytes.data() + m_Pos, n); // n <= 8: the stream is little-endian too
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                out |= static_cast<uint64_t>(m_Bytes[m_Pos + i]) << (8 * i);
+        }
         m_Pos += n;
         return true;
     }
@@ -340,9 +348,14 @@ private:
             if (!ReadInt32(metaId))
                 return false;
             const auto it = m_Metas.find(metaId);
-            if (it == m_Metas.end())
+            const ClassObject* earlier =
+                it == m_Metas.end() ? m_Doc.GetAs<ClassObject>(ObjectId{metaId}) : nullptr;
+            if (it != m_Metas.end())
+                meta = it->second;
+            else if (earlier) // an object that itself named its class by id
+                meta = earlier->Layout;
+            else
                 return Fail("unknown metadata id " + std::to_string(metaId));
-            meta = it->second;
         } else {
             auto fresh = std::make_shared<ClassLayout>();
             int32_t count;
@@ -369,8 +382,10 @@ private:
             if (m_Options.AcceptClass && !m_Options.AcceptClass(fresh->Name))
                 return Fail("class '" + EscapeForLog(fresh->Name, 120) + "' is not accepted");
             meta = std::move(fresh);
+            // Only records that spell their metadata out are kept here; the others are found
+            // through the document.
+            m_Metas[id.Id] = meta;
         }
-        m_Metas[id.Id] = meta;
 
         if (!CountValues(meta->MemberNames.size()))
             return false;

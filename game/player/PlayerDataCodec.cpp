@@ -42,6 +42,7 @@ const std::string ObjectivePairName = Generic + "KeyValuePair`2[" + StringArg + 
 const std::string IntListName = Generic + "List`1[" + Arg("System.Int32", Corlib) + "]";
 const std::string ComparerName = Generic + "GenericEqualityComparer`1[" + StringArg + "]";
 const std::string ChestName = "PlayerData+ChestRoomProgress";
+const std::string ObjectiveName = "PlayerObjective";
 
 // Names compared once assembly qualifications are dropped, so other library versions read.
 std::string Simple(std::string_view name) {
@@ -376,8 +377,16 @@ private:
         if (std::holds_alternative<std::monostate>(v))
             return nullable || Fail(std::string(what) + " is null");
         out = m_Doc.Resolve<ClassObject>(v);
-        if (!out || (out->Name() != name && Simple(out->Name()) != Simple(name)))
+        if (!out)
             return Fail(std::string(what) + " is not a " + name);
+        // Objects of a class share its layout: each layout is checked against a name once.
+        const nrbf::ClassLayout* layout = out->Layout.get();
+        for (const auto& [known, knownName] : m_Checked)
+            if (known == layout && knownName == &name)
+                return true;
+        if (out->Name() != name && Simple(out->Name()) != Simple(name))
+            return Fail(std::string(what) + " is not a " + name);
+        m_Checked.emplace_back(layout, &name);
         return true;
     }
     template <typename T>
@@ -388,6 +397,7 @@ private:
         const ArrayObject* a = m_Doc.Resolve<ArrayObject>(v);
         if (!a || a->ElementType.Kind != nrbf::BinaryType::Primitive || a->ElementType.Primitive != type)
             return Fail(std::string(what) + " is not an array of the expected type");
+        out.reserve(a->Elements.size());
         for (const Value& e : a->Elements)
             out.push_back(std::get<T>(e));
         return true;
@@ -491,7 +501,7 @@ private:
             const Value* value;
             const ClassObject* c;
             PlayerObjective o;
-            if (!Pair(e, key, value) || !ClassOf(*value, "PlayerObjective", false, c, "an objective"))
+            if (!Pair(e, key, value) || !ClassOf(*value, ObjectiveName, false, c, "an objective"))
                 return false;
             const Value* values = Find(*c, "Values");
             if (!NonNullString(*c, "ObjectiveID", o.ObjectiveID) ||
@@ -540,6 +550,7 @@ private:
 
     const nrbf::Document& m_Doc;
     std::string m_Error;
+    std::vector<std::pair<const nrbf::ClassLayout*, const std::string*>> m_Checked;
 };
 
 } // namespace
