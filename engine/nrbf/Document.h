@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,20 +73,45 @@ struct ObjectId {
 using Value = std::variant<std::monostate, bool, uint8_t, int8_t, int16_t, uint16_t, int32_t, uint32_t,
                            int64_t, uint64_t, float, double, ObjectId>;
 
+// A member as handed to ClassObject's building constructor.
 struct Member {
     std::string Name;
     TypeInfo Type;
     Value Data;
 };
 
-struct ClassObject {
+// Name, library and member names and types of a class: what the stream's metadata records
+// hold. Objects of one class share one layout, so a document holds the names once per class.
+struct ClassLayout {
     std::string Name;
-    std::string Library;    // empty for classes of the system library
-    bool ValueType = false; // written inline where referenced (structs have no identity)
-    std::vector<Member> Members;
+    std::string Library; // empty for classes of the system library
+    std::vector<std::string> MemberNames;
+    std::vector<TypeInfo> MemberTypes;
 
-    // The member with that name, or null.
-    const Member* Find(std::string_view name) const;
+    // Position of the member with that name, or -1.
+    int IndexOf(std::string_view name) const;
+    bool operator==(const ClassLayout&) const = default;
+};
+
+struct ClassObject {
+    std::shared_ptr<const ClassLayout> Layout;
+    bool ValueType = false;    // written inline where referenced (structs have no identity)
+    std::vector<Value> Values; // one per member of the layout, in its order
+
+    ClassObject() = default;
+    ClassObject(std::shared_ptr<const ClassLayout> layout, bool valueType, std::vector<Value> values)
+        : Layout(std::move(layout)), ValueType(valueType), Values(std::move(values)) {}
+    // A class with a layout of its own, for code that builds a few objects by hand.
+    ClassObject(std::string name, std::string library, bool valueType, std::vector<Member> members);
+
+    const std::string& Name() const { return Layout->Name; }
+    const std::string& Library() const { return Layout->Library; }
+    size_t MemberCount() const { return Values.size(); }
+    const std::string& MemberName(size_t i) const { return Layout->MemberNames[i]; }
+    const TypeInfo& MemberType(size_t i) const { return Layout->MemberTypes[i]; }
+
+    // The value of the member with that name, or null.
+    const Value* Find(std::string_view name) const;
 };
 
 struct ArrayObject {
@@ -123,12 +150,22 @@ public:
         const auto* id = std::get_if<ObjectId>(&v);
         return id ? GetAs<T>(*id) : nullptr;
     }
-    size_t Size() const { return m_Objects.size(); }
+    size_t Size() const { return m_Count; }
+    // Room for `count` objects under ids 1..count.
+    void Reserve(size_t count) { m_Positive.reserve(count); }
 
     ObjectId Root;
 
 private:
-    std::unordered_map<int32_t, Object> m_Objects;
+    // Streams number objects upwards from 1 and value types downwards from -1, so ids near the
+    // ends in use live in plain arrays; any other id (a hostile stream's) goes to the map.
+    std::optional<Object>* DenseSlot(int32_t id, bool grow);
+    const std::optional<Object>* DenseSlot(int32_t id) const;
+
+    std::vector<std::optional<Object>> m_Positive; // id i at i - 1
+    std::vector<std::optional<Object>> m_Negative; // id -i at i - 1
+    std::unordered_map<int32_t, Object> m_Sparse;
+    size_t m_Count = 0;
     int32_t m_NextId = 1;
 };
 

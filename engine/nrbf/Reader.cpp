@@ -2,29 +2,26 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/TextEscape.h"
 #include "engine/nrbf/RecordType.h"
 
 namespace pz::nrbf {
 namespace {
-
-// Member names and types shared by every record that names the same metadata id.
-struct ClassMeta {
-    std::string Name;
-    std::string Library;
-    std::vector<std::string> MemberNames;
-    std::vector<TypeInfo> MemberTypes;
-};
 
 class Parser {
 public:
     Parser(std::span<const uint8_t> bytes, const ReadOptions& options) : m_Bytes(bytes), m_Options(options) {}
 
     Result<Document> Run() {
+        // A record takes a few dozen bytes: room for a save's without regrowing, and no more
+        // than a small stream's worth whatever length a stream claims.
+        m_Doc.Reserve(std::min<size_t>(m_Bytes.size() / 32, 4096));
         if (!ReadHeader() || !ReadTopLevel() || !CheckReferences())
             return Result<Document>::Fail(m_Error);
         return Result<Document>::Ok(std::move(m_Doc));
@@ -43,8 +40,12 @@ private:
         if (Remaining() < n)
             return Fail("stream ends inside a value");
         out = 0;
-        for (size_t i = 0; i < n; ++i)
-            out |= static_cast<uint64_t>(m_Bytes[m_Pos + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&out, m_Bytes.data() + m_Pos, n); // n <= 8: the stream is little-endian too
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                out |= static_cast<uint64_t>(m_Bytes[m_Pos + i]) << (8 * i);
+        }
         m_Pos += n;
         return true;
     }
@@ -339,7 +340,7 @@ private:
     }
 
     bool ReadClass(RecordType type, int depth, ObjectId& id, Object& out) {
-        std::shared_ptr<const ClassMeta> meta;
+        std::shared_ptr<const ClassLayout> meta;
         if (!ReadInt32(id.Id))
             return false;
         if (type == RecordType::ClassWithId) {
@@ -347,11 +348,16 @@ private:
             if (!ReadInt32(metaId))
                 return false;
             const auto it = m_Metas.find(metaId);
-            if (it == m_Metas.end())
+            const ClassObject* earlier =
+                it == m_Metas.end() ? m_Doc.GetAs<ClassObject>(ObjectId{metaId}) : nullptr;
+            if (it != m_Metas.end())
+                meta = it->second;
+            else if (earlier) // an object that itself named its class by id
+                meta = earlier->Layout;
+            else
                 return Fail("unknown metadata id " + std::to_string(metaId));
-            meta = it->second;
         } else {
-            auto fresh = std::make_shared<ClassMeta>();
+            auto fresh = std::make_shared<ClassLayout>();
             int32_t count;
             if (!ReadString(fresh->Name) || !ReadCount(count, 1, "member count"))
                 return false;
@@ -374,23 +380,21 @@ private:
                     return false;
             }
             if (m_Options.AcceptClass && !m_Options.AcceptClass(fresh->Name))
-                return Fail("class '" + fresh->Name + "' is not accepted");
+                return Fail("class '" + EscapeForLog(fresh->Name, 120) + "' is not accepted");
             meta = std::move(fresh);
+            // Only records that spell their metadata out are kept here; the others are found
+            // through the document.
+            m_Metas[id.Id] = meta;
         }
-        m_Metas[id.Id] = meta;
 
-        ClassObject c;
-        c.Name = meta->Name;
-        c.Library = meta->Library;
         if (!CountValues(meta->MemberNames.size()))
             return false;
-        c.Members.resize(meta->MemberNames.size());
-        for (size_t i = 0; i < c.Members.size(); ++i) {
-            Member& m = c.Members[i];
-            m.Name = meta->MemberNames[i];
-            m.Type = meta->MemberTypes[i];
-            const bool ok = m.Type.Kind == BinaryType::Primitive ? ReadPrimitive(m.Type.Primitive, m.Data)
-                                                                 : ReadValueRecord(depth, m.Data, nullptr);
+        ClassObject c(meta, false, {});
+        c.Values.resize(meta->MemberNames.size());
+        for (size_t i = 0; i < c.Values.size(); ++i) {
+            const TypeInfo& type = meta->MemberTypes[i];
+            const bool ok = type.Kind == BinaryType::Primitive ? ReadPrimitive(type.Primitive, c.Values[i])
+                                                               : ReadValueRecord(depth, c.Values[i], nullptr);
             if (!ok)
                 return false;
         }
@@ -454,7 +458,7 @@ private:
     std::string m_Error;
     Document m_Doc;
     std::unordered_map<int32_t, std::string> m_Libraries;
-    std::unordered_map<int32_t, std::shared_ptr<const ClassMeta>> m_Metas;
+    std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> m_Metas;
     std::vector<int32_t> m_References;
 };
 

@@ -1,10 +1,11 @@
 #include "engine/nrbf/Writer.h"
 
 #include <bit>
-#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
+#include "engine/core/TextEscape.h"
 #include "engine/nrbf/RecordType.h"
 
 namespace pz::nrbf {
@@ -12,9 +13,39 @@ namespace {
 
 constexpr int MaxInlineDepth = 64;
 
+// Stream ids of the document's objects. Documents number their objects from 1 upwards, so an
+// array serves them; other ids fall back to a map.
+class IdTable {
+public:
+    explicit IdTable(size_t expected) { m_Dense.reserve(expected + 1); }
+    int32_t Find(int32_t id) const {
+        if (id > 0 && static_cast<size_t>(id) < m_Dense.size())
+            return m_Dense[static_cast<size_t>(id)];
+        const auto it = m_Sparse.find(id);
+        return it == m_Sparse.end() ? 0 : it->second;
+    }
+    void Set(int32_t id, int32_t out) {
+        if (id > 0 && static_cast<size_t>(id) < m_Dense.capacity() + 1024) {
+            if (static_cast<size_t>(id) >= m_Dense.size())
+                m_Dense.resize(static_cast<size_t>(id) + 1, 0);
+            m_Dense[static_cast<size_t>(id)] = out;
+        } else {
+            m_Sparse[id] = out;
+        }
+    }
+
+private:
+    std::vector<int32_t> m_Dense; // 0: not yet scheduled (stream ids start at 1)
+    std::unordered_map<int32_t, int32_t> m_Sparse;
+};
+
 class Emitter {
 public:
-    explicit Emitter(const Document& doc) : m_Doc(doc) {}
+    explicit Emitter(const Document& doc) : m_Doc(doc), m_OutIds(doc.Size()) {
+        m_Out.reserve(4096 + doc.Size() * 48);
+        m_Queue.reserve(doc.Size());
+        m_Strings.reserve(doc.Size());
+    }
 
     Result<std::vector<uint8_t>> Run() {
         if (!m_Doc.Get(m_Doc.Root))
@@ -25,10 +56,9 @@ public:
         Int32(-1);
         Int32(1);
         Int32(0);
-        while (!m_Queue.empty() && m_Error.empty()) {
-            const ObjectId next = m_Queue.front();
-            m_Queue.pop_front();
-            WriteObject(*m_Doc.Get(next), m_OutIds.at(next.Id), 0);
+        for (size_t next = 0; next < m_Queue.size() && m_Error.empty(); ++next) {
+            const ObjectId id = m_Queue[next];
+            WriteObject(*m_Doc.Get(id), m_OutIds.Find(id.Id), 0);
         }
         if (!m_Error.empty())
             return Result<std::vector<uint8_t>>::Fail(m_Error);
@@ -49,7 +79,7 @@ private:
             m_Out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
     void Int32(int32_t v) { Bytes(static_cast<uint32_t>(v), 4); }
-    void String(const std::string& s) {
+    void String(std::string_view s) {
         uint32_t n = static_cast<uint32_t>(s.size());
         do {
             uint8_t b = n & 0x7F;
@@ -79,21 +109,26 @@ private:
 
     // The stream id of an object written later by reference; queues it on first sight.
     int32_t Schedule(ObjectId id) {
-        const auto it = m_OutIds.find(id.Id);
-        if (it != m_OutIds.end())
-            return it->second;
+        if (const int32_t known = m_OutIds.Find(id.Id))
+            return known;
         const int32_t out = m_NextId++;
-        m_OutIds.emplace(id.Id, out);
+        m_OutIds.Set(id.Id, out);
         m_Queue.push_back(id);
         return out;
     }
 
-    int32_t Library(const std::string& name) {
-        const auto it = m_Libraries.find(name);
-        if (it != m_Libraries.end())
-            return it->second;
+    // A stream holds a handful of libraries: a list beats a map.
+    const int32_t* FindLibrary(std::string_view name) const {
+        for (const auto& [known, id] : m_Libraries)
+            if (known == name)
+                return &id;
+        return nullptr;
+    }
+    int32_t Library(std::string_view name) {
+        if (const int32_t* known = FindLibrary(name))
+            return *known;
         const int32_t id = m_NextId++;
-        m_Libraries.emplace(name, id);
+        m_Libraries.emplace_back(name, id);
         Byte(RecordType::BinaryLibrary);
         Int32(id);
         String(name);
@@ -114,7 +149,7 @@ private:
             break;
         case BinaryType::Class:
             String(t.ClassName);
-            Int32(m_Libraries.at(t.Library));
+            Int32(*FindLibrary(t.Library));
             break;
         default:
             break;
@@ -133,50 +168,62 @@ private:
         }
     }
 
-    static std::string MetaKey(const ClassObject& c) {
-        std::string key = c.Name + '\n' + c.Library;
-        for (const Member& m : c.Members) {
-            key += '\n' + m.Name + '\t' + std::to_string(static_cast<int>(m.Type.Kind)) + '\t' +
-                   std::to_string(static_cast<int>(m.Type.Primitive)) + '\t' + m.Type.ClassName + '\t' +
-                   m.Type.Library;
-        }
-        return key;
+    // The stream id of the record that first wrote this class's metadata, or 0. Layouts are
+    // shared by objects of a class, so the pointer settles nearly every lookup; equal layouts
+    // built apart are matched by content, once per layout.
+    int32_t KnownMeta(const ClassLayout* layout) {
+        for (const auto& [known, id] : m_MetaByLayout)
+            if (known == layout)
+                return id;
+        for (size_t i = 0; i < m_MetaByLayout.size(); ++i)
+            if (*m_MetaByLayout[i].first == *layout) {
+                const int32_t id = m_MetaByLayout[i].second;
+                m_MetaByLayout.emplace_back(layout, id);
+                return id;
+            }
+        return 0;
     }
 
     void WriteClass(const ClassObject& c, int32_t id, int depth) {
-        const std::string key = MetaKey(c);
-        const auto seen = m_Metas.find(key);
-        if (seen != m_Metas.end()) {
+        const ClassLayout& layout = *c.Layout;
+        const size_t count = c.Values.size();
+        if (layout.MemberNames.size() != count || layout.MemberTypes.size() != count)
+            return Fail("class " + EscapeForLog(layout.Name, 120) +
+                        " has values that do not match its members");
+        if (const int32_t meta = KnownMeta(&layout)) {
             Byte(RecordType::ClassWithId);
             Int32(id);
-            Int32(seen->second);
+            Int32(meta);
         } else {
-            m_Metas.emplace(key, id);
-            const bool system = c.Library.empty();
-            const int32_t library = system ? 0 : Library(c.Library);
-            for (const Member& m : c.Members)
-                LibrariesOf(m.Type);
+            m_MetaByLayout.emplace_back(&layout, id);
+            const bool system = layout.Library.empty();
+            const int32_t library = system ? 0 : Library(layout.Library);
+            for (const TypeInfo& t : layout.MemberTypes)
+                LibrariesOf(t);
             Byte(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
             Int32(id);
-            String(c.Name);
-            Int32(static_cast<int32_t>(c.Members.size()));
-            for (const Member& m : c.Members)
-                String(m.Name);
-            for (const Member& m : c.Members)
-                Byte(static_cast<uint8_t>(m.Type.Kind));
-            for (const Member& m : c.Members)
-                TypeDetail(m.Type);
+            String(layout.Name);
+            Int32(static_cast<int32_t>(count));
+            for (const std::string& name : layout.MemberNames)
+                String(name);
+            for (const TypeInfo& t : layout.MemberTypes)
+                Byte(static_cast<uint8_t>(t.Kind));
+            for (const TypeInfo& t : layout.MemberTypes)
+                TypeDetail(t);
             if (!system)
                 Int32(library);
         }
-        for (const Member& m : c.Members) {
-            if (m.Type.Kind == BinaryType::Primitive) {
-                if (!HoldsPrimitive(m.Data, m.Type.Primitive))
-                    return Fail("member " + c.Name + "." + m.Name +
+        for (size_t i = 0; i < count; ++i) {
+            const TypeInfo& type = layout.MemberTypes[i];
+            const Value& data = c.Values[i];
+            if (type.Kind == BinaryType::Primitive) {
+                if (!HoldsPrimitive(data, type.Primitive))
+                    return Fail("member " + EscapeForLog(layout.Name, 120) + "." +
+                                EscapeForLog(layout.MemberNames[i], 120) +
                                 " does not hold its declared primitive type");
-                Primitive(m.Data);
+                Primitive(data);
             } else {
-                Reference(m.Data, depth);
+                Reference(data, depth);
             }
         }
     }
@@ -257,14 +304,15 @@ private:
         Int32(Schedule(*id));
     }
 
+    // Views into the document, which outlives the emitter.
     const Document& m_Doc;
     std::vector<uint8_t> m_Out;
     std::string m_Error;
-    std::deque<ObjectId> m_Queue;
-    std::unordered_map<int32_t, int32_t> m_OutIds;
-    std::unordered_map<std::string, int32_t> m_Libraries;
-    std::unordered_map<std::string, int32_t> m_Metas;
-    std::unordered_map<std::string, int32_t> m_Strings;
+    std::vector<ObjectId> m_Queue;
+    IdTable m_OutIds;
+    std::vector<std::pair<std::string_view, int32_t>> m_Libraries;
+    std::vector<std::pair<const ClassLayout*, int32_t>> m_MetaByLayout;
+    std::unordered_map<std::string_view, int32_t> m_Strings;
     int32_t m_NextId = 1;
     int32_t m_NextValueId = -1;
 };

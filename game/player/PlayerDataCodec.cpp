@@ -1,10 +1,12 @@
 #include "game/player/PlayerDataCodec.h"
 
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "engine/core/TextEscape.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/TypeName.h"
 #include "engine/nrbf/Writer.h"
@@ -14,7 +16,6 @@ namespace {
 
 using nrbf::ArrayObject;
 using nrbf::ClassObject;
-using nrbf::Member;
 using nrbf::ObjectId;
 using nrbf::PrimitiveType;
 using nrbf::StringObject;
@@ -41,6 +42,7 @@ const std::string ObjectivePairName = Generic + "KeyValuePair`2[" + StringArg + 
 const std::string IntListName = Generic + "List`1[" + Arg("System.Int32", Corlib) + "]";
 const std::string ComparerName = Generic + "GenericEqualityComparer`1[" + StringArg + "]";
 const std::string ChestName = "PlayerData+ChestRoomProgress";
+const std::string ObjectiveName = "PlayerObjective";
 
 // Names compared once assembly qualifications are dropped, so other library versions read.
 std::string Simple(std::string_view name) {
@@ -89,53 +91,129 @@ int DictionaryBuckets(size_t n) {
     return buckets;
 }
 
+using Layout = std::shared_ptr<const nrbf::ClassLayout>;
+
+Layout MakeLayout(std::string name, std::string library,
+                  std::vector<std::pair<std::string, TypeInfo>> members) {
+    auto layout = std::make_shared<nrbf::ClassLayout>();
+    layout->Name = std::move(name);
+    layout->Library = std::move(library);
+    for (auto& [memberName, type] : members) {
+        layout->MemberNames.push_back(std::move(memberName));
+        layout->MemberTypes.push_back(std::move(type));
+    }
+    return layout;
+}
+
+// The class layouts of the record, built once: every save shares them, so the writer finds a
+// class's metadata by pointer and no save spells a type name again.
+struct Layouts {
+    Layout Root, Chest, Objective, IntList, Comparer, FloatDict, ObjectiveDict, FloatPair, ObjectivePair;
+
+    Layouts() {
+        const auto i32 = TypeInfo::Of(PrimitiveType::Int32);
+        const auto boolean = TypeInfo::Of(PrimitiveType::Boolean);
+        Root = MakeLayout("PlayerData", Game,
+                          {{"Values", TypeInfo::System(FloatDictName)},
+                           {"Objectives", TypeInfo::System(ObjectiveDictName)},
+                           {"UnlockedObjectiveFeature", boolean},
+                           {"Version", TypeInfo::String()},
+                           {"FrontEndDisplays", i32},
+                           {"Currency", i32},
+                           {"Keys", i32},
+                           {"NextKeyLevel", i32},
+                           {"ProgressFill", TypeInfo::Of(PrimitiveType::Single)},
+                           {"Level", i32},
+                           {"Options", TypeInfo::ArrayOf(PrimitiveType::Boolean)},
+                           {"EquippedCustomization", TypeInfo::ArrayOf(PrimitiveType::Int32)},
+                           {"UnlockedCustomizationFeature", boolean},
+                           {"UnlockedCustomization", TypeInfo::System(IntListName + "[]")},
+                           {"OnboardingObjectiveIndex", i32},
+                           {"LastObjectiveID", TypeInfo::String()},
+                           {"RatedGame", boolean},
+                           {"Initialized", boolean},
+                           {"ChestProgress", TypeInfo::Class(ChestName, Game)},
+                           {"DailyRewardsCollected", i32},
+                           {"LastDayStamp", TypeInfo::Of(PrimitiveType::Int64)},
+                           {"RewardVideoCount", i32},
+                           {"RewardVideoGiftClaimed", i32}});
+        Chest = MakeLayout(ChestName, Game, {{"seed", i32}, {"unlocked", TypeInfo::System(IntListName)}});
+        Objective = MakeLayout("PlayerObjective", Game,
+                               {{"ObjectiveID", TypeInfo::String()},
+                                {"CompletionCount", i32},
+                                {"Values", TypeInfo::ArrayOf(PrimitiveType::Single)},
+                                {"ActiveSlot", i32},
+                                {"CooldownExpiry", TypeInfo::Of(PrimitiveType::Int64)}});
+        IntList = MakeLayout(
+            IntListName, "",
+            {{"_items", TypeInfo::ArrayOf(PrimitiveType::Int32)}, {"_size", i32}, {"_version", i32}});
+        Comparer = MakeLayout(ComparerName, "", {});
+        FloatDict = Dictionary(FloatDictName, FloatPairName, false);
+        ObjectiveDict = Dictionary(ObjectiveDictName, ObjectivePairName, false);
+        FloatPair = MakeLayout(FloatPairName, "",
+                               {{"key", TypeInfo::String()}, {"value", TypeInfo::Of(PrimitiveType::Single)}});
+        ObjectivePair =
+            MakeLayout(ObjectivePairName, "",
+                       {{"key", TypeInfo::String()}, {"value", TypeInfo::Class("PlayerObjective", Game)}});
+    }
+    // With entries only: the stock record has no pair array while the dictionary never held one.
+    Layout Dictionary(const std::string& name, const std::string& pairName, bool withPairs) const {
+        std::vector<std::pair<std::string, TypeInfo>> members = {
+            {"Version", TypeInfo::Of(PrimitiveType::Int32)},
+            {"Comparer", TypeInfo::System(ComparerName)},
+            {"HashSize", TypeInfo::Of(PrimitiveType::Int32)}};
+        if (withPairs)
+            members.emplace_back("KeyValuePairs", TypeInfo::System(pairName + "[]"));
+        return MakeLayout(name, "", std::move(members));
+    }
+    Layout FloatDictWithPairs = Dictionary(FloatDictName, FloatPairName, true);
+    Layout ObjectiveDictWithPairs = Dictionary(ObjectiveDictName, ObjectivePairName, true);
+
+    static const Layouts& Get() {
+        static const Layouts layouts;
+        return layouts;
+    }
+};
+
 class Encoder {
 public:
     std::vector<uint8_t> Run(const PlayerData& p) {
-        ClassObject root{"PlayerData", Game, false, {}};
-        auto& m = root.Members;
-        m.push_back({"Values", TypeInfo::System(FloatDictName), FloatDictionary(p.Values)});
-        m.push_back({"Objectives", TypeInfo::System(ObjectiveDictName), ObjectiveDictionary(p.Objectives)});
-        m.push_back(
-            {"UnlockedObjectiveFeature", TypeInfo::Of(PrimitiveType::Boolean), p.UnlockedObjectiveFeature});
-        m.push_back({"Version", TypeInfo::String(), Str(p.Version)});
-        m.push_back({"FrontEndDisplays", TypeInfo::Of(PrimitiveType::Int32), p.FrontEndDisplays});
-        m.push_back({"Currency", TypeInfo::Of(PrimitiveType::Int32), p.Currency});
-        m.push_back({"Keys", TypeInfo::Of(PrimitiveType::Int32), p.Keys});
-        m.push_back({"NextKeyLevel", TypeInfo::Of(PrimitiveType::Int32), p.NextKeyLevel});
-        m.push_back({"ProgressFill", TypeInfo::Of(PrimitiveType::Single), p.ProgressFill});
-        m.push_back({"Level", TypeInfo::Of(PrimitiveType::Int32), p.Level});
-        m.push_back({"Options", TypeInfo::ArrayOf(PrimitiveType::Boolean),
-                     Primitives(PrimitiveType::Boolean, p.Options)});
-        m.push_back({"EquippedCustomization", TypeInfo::ArrayOf(PrimitiveType::Int32),
-                     Primitives(PrimitiveType::Int32, p.EquippedCustomization)});
-        m.push_back({"UnlockedCustomizationFeature", TypeInfo::Of(PrimitiveType::Boolean),
-                     p.UnlockedCustomizationFeature});
+        const Layouts& l = Layouts::Get();
+        m_Doc.Reserve(64 + 4 * p.Objectives.Size() + 2 * p.Values.Size());
+        std::vector<Value> m;
+        m.reserve(l.Root->MemberNames.size());
+        m.push_back(FloatDictionary(p.Values));
+        m.push_back(ObjectiveDictionary(p.Objectives));
+        m.push_back(p.UnlockedObjectiveFeature);
+        m.push_back(Str(p.Version));
+        m.push_back(p.FrontEndDisplays);
+        m.push_back(p.Currency);
+        m.push_back(p.Keys);
+        m.push_back(p.NextKeyLevel);
+        m.push_back(p.ProgressFill);
+        m.push_back(p.Level);
+        m.push_back(Primitives(PrimitiveType::Boolean, p.Options));
+        m.push_back(Primitives(PrimitiveType::Int32, p.EquippedCustomization));
+        m.push_back(p.UnlockedCustomizationFeature);
         ArrayObject lists{TypeInfo::System(IntListName), {}};
+        lists.Elements.reserve(p.UnlockedCustomization.size());
         for (const auto& list : p.UnlockedCustomization)
             lists.Elements.push_back(IntList(list));
-        m.push_back(
-            {"UnlockedCustomization", TypeInfo::System(IntListName + "[]"), m_Doc.Add(std::move(lists))});
-        m.push_back(
-            {"OnboardingObjectiveIndex", TypeInfo::Of(PrimitiveType::Int32), p.OnboardingObjectiveIndex});
-        m.push_back({"LastObjectiveID", TypeInfo::String(),
-                     p.LastObjectiveID ? Str(*p.LastObjectiveID) : Value(std::monostate{})});
-        m.push_back({"RatedGame", TypeInfo::Of(PrimitiveType::Boolean), p.RatedGame});
-        m.push_back({"Initialized", TypeInfo::Of(PrimitiveType::Boolean), p.Initialized});
+        m.push_back(m_Doc.Add(std::move(lists)));
+        m.push_back(p.OnboardingObjectiveIndex);
+        m.push_back(p.LastObjectiveID ? Str(*p.LastObjectiveID) : Value(std::monostate{}));
+        m.push_back(p.RatedGame);
+        m.push_back(p.Initialized);
         Value chest;
-        if (p.ChestProgress) {
-            ClassObject c{ChestName, Game, false, {}};
-            c.Members.push_back({"seed", TypeInfo::Of(PrimitiveType::Int32), p.ChestProgress->seed});
-            c.Members.push_back(
-                {"unlocked", TypeInfo::System(IntListName), IntList(p.ChestProgress->unlocked)});
-            chest = m_Doc.Add(std::move(c));
-        }
-        m.push_back({"ChestProgress", TypeInfo::Class(ChestName, Game), chest});
-        m.push_back({"DailyRewardsCollected", TypeInfo::Of(PrimitiveType::Int32), p.DailyRewardsCollected});
-        m.push_back({"LastDayStamp", TypeInfo::Of(PrimitiveType::Int64), p.LastDayStamp});
-        m.push_back({"RewardVideoCount", TypeInfo::Of(PrimitiveType::Int32), p.RewardVideoCount});
-        m.push_back({"RewardVideoGiftClaimed", TypeInfo::Of(PrimitiveType::Int32), p.RewardVideoGiftClaimed});
-        m_Doc.Root = m_Doc.Add(std::move(root));
+        if (p.ChestProgress)
+            chest = m_Doc.Add(
+                ClassObject(l.Chest, false, {p.ChestProgress->seed, IntList(p.ChestProgress->unlocked)}));
+        m.push_back(chest);
+        m.push_back(p.DailyRewardsCollected);
+        m.push_back(p.LastDayStamp);
+        m.push_back(p.RewardVideoCount);
+        m.push_back(p.RewardVideoGiftClaimed);
+        m_Doc.Root = m_Doc.Add(ClassObject(l.Root, false, std::move(m)));
         // Every value above matches its declared type, so writing cannot fail.
         return nrbf::Write(m_Doc).Take();
     }
@@ -145,6 +223,7 @@ private:
 
     template <typename C> Value Primitives(PrimitiveType type, const C& values) {
         ArrayObject a{TypeInfo::Of(type), {}};
+        a.Elements.reserve(values.size());
         for (const auto& v : values)
             a.Elements.emplace_back(v);
         return m_Doc.Add(std::move(a));
@@ -152,68 +231,62 @@ private:
 
     Value IntList(const std::vector<int>& list) {
         ArrayObject items{TypeInfo::Of(PrimitiveType::Int32), {}};
-        items.Elements.assign(static_cast<size_t>(ListCapacity(list.size())), Value(int32_t{0}));
-        for (size_t i = 0; i < list.size(); ++i)
-            items.Elements[i] = int32_t{list[i]};
-        ClassObject c{IntListName, "", false, {}};
-        c.Members.push_back({"_items", TypeInfo::ArrayOf(PrimitiveType::Int32), m_Doc.Add(std::move(items))});
-        c.Members.push_back({"_size", TypeInfo::Of(PrimitiveType::Int32), static_cast<int32_t>(list.size())});
-        c.Members.push_back(
-            {"_version", TypeInfo::Of(PrimitiveType::Int32), static_cast<int32_t>(list.size())});
-        return m_Doc.Add(std::move(c));
+        items.Elements.reserve(static_cast<size_t>(ListCapacity(list.size())));
+        for (int id : list)
+            items.Elements.emplace_back(int32_t{id});
+        items.Elements.resize(static_cast<size_t>(ListCapacity(list.size())), Value(int32_t{0}));
+        const auto size = static_cast<int32_t>(list.size());
+        return m_Doc.Add(
+            ClassObject(Layouts::Get().IntList, false, {m_Doc.Add(std::move(items)), size, size}));
     }
 
     Value Comparer() {
         if (!m_Comparer)
-            m_Comparer = m_Doc.Add(ClassObject{ComparerName, "", false, {}});
+            m_Comparer = m_Doc.Add(ClassObject(Layouts::Get().Comparer, false, {}));
         return *m_Comparer;
     }
 
-    // The stock record: no pair array at all while the dictionary has never held an entry.
-    Value Dictionary(const std::string& name, const std::string& pairName, const TypeInfo& valueType,
-                     std::vector<std::pair<Value, Value>> pairs) {
-        ClassObject d{name, "", false, {}};
-        const auto count = static_cast<int32_t>(pairs.size());
-        d.Members.push_back({"Version", TypeInfo::Of(PrimitiveType::Int32), count});
-        d.Members.push_back({"Comparer", TypeInfo::System(ComparerName), Comparer()});
-        d.Members.push_back(
-            {"HashSize", TypeInfo::Of(PrimitiveType::Int32), count ? DictionaryBuckets(pairs.size()) : 0});
-        if (count > 0) {
-            ArrayObject array{TypeInfo::System(pairName), {}};
-            for (auto& [key, value] : pairs) {
-                ClassObject kv{pairName, "", true, {}};
-                kv.Members.push_back({"key", TypeInfo::String(), key});
-                kv.Members.push_back({"value", valueType, value});
-                array.Elements.push_back(m_Doc.Add(std::move(kv)));
-            }
-            d.Members.push_back(
-                {"KeyValuePairs", TypeInfo::System(pairName + "[]"), m_Doc.Add(std::move(array))});
-        }
-        return m_Doc.Add(std::move(d));
+    Value Dictionary(const Layout& empty, const Layout& withPairs, const Layout& pair,
+                     const std::string& pairName, std::vector<Value> values) {
+        const auto count = static_cast<int32_t>(values.size() / 2);
+        const int32_t hashSize = count ? DictionaryBuckets(static_cast<size_t>(count)) : 0;
+        if (count == 0)
+            return m_Doc.Add(ClassObject(empty, false, {count, Comparer(), hashSize}));
+        ArrayObject array{TypeInfo::System(pairName), {}};
+        array.Elements.reserve(static_cast<size_t>(count));
+        for (size_t i = 0; i < values.size(); i += 2)
+            array.Elements.push_back(m_Doc.Add(ClassObject(pair, true, {values[i], values[i + 1]})));
+        const Value comparer = Comparer();
+        return m_Doc.Add(
+            ClassObject(withPairs, false, {count, comparer, hashSize, m_Doc.Add(std::move(array))}));
     }
 
-    Value FloatDictionary(const OrderedDictionary<float>& values) {
-        std::vector<std::pair<Value, Value>> pairs;
-        for (const auto& [key, value] : values)
-            pairs.emplace_back(Str(key), value);
-        return Dictionary(FloatDictName, FloatPairName, TypeInfo::Of(PrimitiveType::Single),
-                          std::move(pairs));
+    // Keys and values alternate in `values`.
+    Value FloatDictionary(const OrderedDictionary<float>& dict) {
+        const Layouts& l = Layouts::Get();
+        std::vector<Value> values;
+        values.reserve(2 * dict.Size());
+        for (const auto& [key, value] : dict) {
+            values.push_back(Str(key));
+            values.emplace_back(value);
+        }
+        return Dictionary(l.FloatDict, l.FloatDictWithPairs, l.FloatPair, FloatPairName, std::move(values));
     }
 
     Value ObjectiveDictionary(const OrderedDictionary<PlayerObjective>& objectives) {
-        std::vector<std::pair<Value, Value>> pairs;
+        const Layouts& l = Layouts::Get();
+        std::vector<Value> values;
+        values.reserve(2 * objectives.Size());
         for (const auto& [key, o] : objectives) {
-            ClassObject c{"PlayerObjective", Game, false, {}};
-            c.Members.push_back({"ObjectiveID", TypeInfo::String(), Str(o.ObjectiveID)});
-            c.Members.push_back({"CompletionCount", TypeInfo::Of(PrimitiveType::Int32), o.CompletionCount});
-            c.Members.push_back({"Values", TypeInfo::ArrayOf(PrimitiveType::Single),
-                                 Primitives(PrimitiveType::Single, o.Values)});
-            c.Members.push_back({"ActiveSlot", TypeInfo::Of(PrimitiveType::Int32), o.ActiveSlot});
-            c.Members.push_back({"CooldownExpiry", TypeInfo::Of(PrimitiveType::Int64), o.CooldownExpiry});
-            pairs.emplace_back(Str(key), m_Doc.Add(std::move(c)));
+            const Value id = Str(o.ObjectiveID);
+            const Value counters = Primitives(PrimitiveType::Single, o.Values);
+            const Value objective = m_Doc.Add(ClassObject(
+                l.Objective, false, {id, o.CompletionCount, counters, o.ActiveSlot, o.CooldownExpiry}));
+            values.push_back(Str(key));
+            values.push_back(objective);
         }
-        return Dictionary(ObjectiveDictName, ObjectivePairName, TypeInfo::Class("PlayerObjective", Game),
-                          std::move(pairs));
+        return Dictionary(l.ObjectiveDict, l.ObjectiveDictWithPairs, l.ObjectivePair, ObjectivePairName,
+                          std::move(values));
     }
 
     nrbf::Document m_Doc;
@@ -227,7 +300,7 @@ public:
 
     bool Run(PlayerData& p) {
         const ClassObject* root = m_Doc.GetAs<ClassObject>(m_Doc.Root);
-        if (!root || root->Name != "PlayerData")
+        if (!root || root->Name() != "PlayerData")
             return Fail("the root object is not a player record");
         return FloatDictionary(*root, "Values", p.Values) && ObjectiveDictionary(*root, p.Objectives) &&
                Get(*root, "UnlockedObjectiveFeature", p.UnlockedObjectiveFeature) &&
@@ -254,11 +327,14 @@ private:
             m_Error = std::move(what);
         return false;
     }
+    // The class name as the file spells it, safe to show.
+    static std::string Shown(const ClassObject& c) { return EscapeForLog(c.Name(), 120); }
+
     const Value* Find(const ClassObject& c, const char* name) {
-        const Member* m = c.Find(name);
-        if (!m)
-            Fail("member " + c.Name + "." + name + " is missing");
-        return m ? &m->Data : nullptr;
+        const Value* v = c.Find(name);
+        if (!v)
+            Fail("member " + Shown(c) + "." + name + " is missing");
+        return v;
     }
 
     template <typename T> bool Get(const ClassObject& c, const char* name, T& out) {
@@ -267,7 +343,7 @@ private:
             return false;
         const auto* x = std::get_if<T>(v);
         if (!x)
-            return Fail("member " + c.Name + "." + name + " has the wrong type");
+            return Fail("member " + Shown(c) + "." + name + " has the wrong type");
         out = *x;
         return true;
     }
@@ -281,7 +357,7 @@ private:
         }
         const auto* s = m_Doc.Resolve<StringObject>(*v);
         if (!s)
-            return Fail("member " + c.Name + "." + name + " is not a string");
+            return Fail("member " + Shown(c) + "." + name + " is not a string");
         out = s->Text;
         return true;
     }
@@ -301,8 +377,16 @@ private:
         if (std::holds_alternative<std::monostate>(v))
             return nullable || Fail(std::string(what) + " is null");
         out = m_Doc.Resolve<ClassObject>(v);
-        if (!out || (out->Name != name && Simple(out->Name) != Simple(name)))
+        if (!out)
             return Fail(std::string(what) + " is not a " + name);
+        // Objects of a class share its layout: each layout is checked against a name once.
+        const nrbf::ClassLayout* layout = out->Layout.get();
+        for (const auto& [known, knownName] : m_Checked)
+            if (known == layout && knownName == &name)
+                return true;
+        if (out->Name() != name && Simple(out->Name()) != Simple(name))
+            return Fail(std::string(what) + " is not a " + name);
+        m_Checked.emplace_back(layout, &name);
         return true;
     }
     template <typename T>
@@ -313,6 +397,7 @@ private:
         const ArrayObject* a = m_Doc.Resolve<ArrayObject>(v);
         if (!a || a->ElementType.Kind != nrbf::BinaryType::Primitive || a->ElementType.Primitive != type)
             return Fail(std::string(what) + " is not an array of the expected type");
+        out.reserve(a->Elements.size());
         for (const Value& e : a->Elements)
             out.push_back(std::get<T>(e));
         return true;
@@ -358,10 +443,10 @@ private:
         if (!comparer || !ClassOf(*comparer, ComparerName, false, c, "the key comparer") ||
             !Get(*dict, "HashSize", hashSize))
             return false;
-        const Member* pairs = dict->Find("KeyValuePairs");
+        const Value* pairs = dict->Find("KeyValuePairs");
         if (!pairs)
             return hashSize == 0 || Fail(std::string(name) + " has no key-value pairs");
-        out = m_Doc.Resolve<ArrayObject>(pairs->Data);
+        out = m_Doc.Resolve<ArrayObject>(*pairs);
         if (!out)
             return Fail(std::string(name) + " pairs are not an array");
         for (const Value& e : out->Elements) {
@@ -400,7 +485,7 @@ private:
             if (!f)
                 return Fail("a value of " + std::string(name) + " is not a float");
             if (!out.Add(key, *f))
-                return Fail("duplicate key '" + key + "' in " + name);
+                return Fail("duplicate key '" + EscapeForLog(key, 120) + "' in " + name);
         }
         return true;
     }
@@ -416,7 +501,7 @@ private:
             const Value* value;
             const ClassObject* c;
             PlayerObjective o;
-            if (!Pair(e, key, value) || !ClassOf(*value, "PlayerObjective", false, c, "an objective"))
+            if (!Pair(e, key, value) || !ClassOf(*value, ObjectiveName, false, c, "an objective"))
                 return false;
             const Value* values = Find(*c, "Values");
             if (!NonNullString(*c, "ObjectiveID", o.ObjectiveID) ||
@@ -425,7 +510,7 @@ private:
                 !Get(*c, "ActiveSlot", o.ActiveSlot) || !Get(*c, "CooldownExpiry", o.CooldownExpiry))
                 return false;
             if (!out.Add(key, std::move(o)))
-                return Fail("duplicate objective '" + key + "'");
+                return Fail("duplicate objective '" + EscapeForLog(key, 120) + "'");
         }
         return true;
     }
@@ -465,6 +550,7 @@ private:
 
     const nrbf::Document& m_Doc;
     std::string m_Error;
+    std::vector<std::pair<const nrbf::ClassLayout*, const std::string*>> m_Checked;
 };
 
 } // namespace

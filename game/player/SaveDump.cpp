@@ -82,8 +82,10 @@ int DumpSave(const std::string& path, std::ostream& out) {
         out << "Damaged save file " << path << ": " << record.Error() << "\n";
         return 1;
     }
-    // Saved strings are not checked for valid UTF-8; replace bad bytes rather than throw.
-    out << ToJson(record.Value()).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    // Saved strings are not checked for valid UTF-8: bad bytes are replaced rather than thrown
+    // on, and everything past ASCII is written as an escape, so no text of the file reaches
+    // the terminal as control or direction characters.
+    out << ToJson(record.Value()).dump(2, ' ', true, Json::error_handler_t::replace) << "\n";
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerDataCodec.h"
+#include "game/player/SaveRepair.h"
 
 namespace pz {
 
@@ -43,7 +44,8 @@ void SaveSystem::Load() {
             bytes ? PlayerDataCodec::Decode(std::span<const uint8_t>(
                         reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()))
                   : nrbf::Result<PlayerData>::Fail("the file cannot be read");
-        if (!loaded) {
+        const bool decoded = loaded.IsOk();
+        if (!decoded) {
             Log::Error("Critical error deserializing save. Creating new save file.");
             Log::Info("Save file " + path + ": " + loaded.Error());
             // Not saved yet: the damaged file stays until the next save point replaces it.
@@ -55,6 +57,9 @@ void SaveSystem::Load() {
             Log::Info("Invalid save version. Clearing savegame.");
             PlayerData::SetInstance(PlayerData::CreateNew());
             Save();
+        } else if (decoded) {
+            // Kept in memory only: the next save point writes the repaired record.
+            SaveRepair::Apply(*PlayerData::Instance(), SaveLimits::FromContent());
         }
     }
     GameInstance::SetLevel(PlayerData::Instance()->Level);

@@ -177,9 +177,9 @@ TEST(NrbfHostileStream, ReadsRecordsTheStockFormatterMayAdd) {
     ASSERT_TRUE(doc) << doc.Error();
     const ClassObject* root = doc.Value().GetAs<ClassObject>(doc.Value().Root);
     ASSERT_NE(root, nullptr);
-    const ClassObject* next = doc.Value().Resolve<ClassObject>(root->Members[0].Data);
+    const ClassObject* next = doc.Value().Resolve<ClassObject>(root->Values[0]);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(std::get<ObjectId>(next->Members[0].Data), ObjectId{1});
+    EXPECT_EQ(std::get<ObjectId>(next->Values[0]), ObjectId{1});
 }
 
 TEST(NrbfTypeName, DropsAssemblyQualificationsOnly) {

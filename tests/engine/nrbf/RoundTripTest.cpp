@@ -51,9 +51,10 @@ std::string Describe(const Document& doc) {
         queue.pop_front();
         out << "#" << number.at(id.Id) << " ";
         if (const auto* c = doc.GetAs<ClassObject>(id)) {
-            out << c->Name << " @" << c->Library << "\n";
-            for (const Member& m : c->Members)
-                out << "  " << m.Name << " " << type(m.Type) << " = " << value(m.Data) << "\n";
+            out << c->Name() << " @" << c->Library() << "\n";
+            for (size_t i = 0; i < c->MemberCount(); ++i)
+                out << "  " << c->MemberName(i) << " " << type(c->MemberType(i)) << " = "
+                    << value(c->Values[i]) << "\n";
         } else if (const auto* a = doc.GetAs<ArrayObject>(id)) {
             out << "array " << type(a->ElementType) << "\n";
             for (const Value& e : a->Elements)
@@ -90,29 +91,32 @@ Document RichDocument() {
     const ObjectId hello = doc.Add(StringObject{"hello ✓"});
     const ObjectId hello2 = doc.Add(StringObject{"hello ✓"});
 
-    ClassObject root{"Game.Root", "Lib, Version=1.0.0.0", false, {}};
-    root.Members = {
-        Prim("b", PrimitiveType::Boolean, true),
-        Prim("u8", PrimitiveType::Byte, uint8_t{200}),
-        Prim("i8", PrimitiveType::SByte, int8_t{-5}),
-        Prim("i16", PrimitiveType::Int16, int16_t{-300}),
-        Prim("u16", PrimitiveType::UInt16, uint16_t{60000}),
-        Prim("i32", PrimitiveType::Int32, int32_t{-7}),
-        Prim("u32", PrimitiveType::UInt32, uint32_t{4000000000u}),
-        Prim("i64", PrimitiveType::Int64, int64_t{-1000000000000000}),
-        Prim("u64", PrimitiveType::UInt64, ~uint64_t{0}),
-        Prim("f", PrimitiveType::Single, 1.5f),
-        Prim("d", PrimitiveType::Double, -2.25),
-        {"s", TypeInfo::String(), hello},
-        {"s2", TypeInfo::String(), hello2},
-        {"none", TypeInfo::String(), std::monostate{}},
-        {"nodes", TypeInfo::System("Node[]"), array},
-        {"numbers", TypeInfo::ArrayOf(PrimitiveType::Int32), numbers},
-    };
-    const ObjectId rootId = doc.Add(std::move(root));
-    // The cycle: the root refers to itself.
-    auto& self = const_cast<ClassObject&>(*doc.GetAs<ClassObject>(rootId));
-    self.Members.push_back({"self", TypeInfo::Class("Game.Root", "Lib, Version=1.0.0.0"), rootId});
+    // The cycle: the root refers to itself, under an id chosen ahead.
+    const ObjectId rootId{1000};
+    ClassObject root{"Game.Root",
+                     "Lib, Version=1.0.0.0",
+                     false,
+                     {
+
+                         Prim("b", PrimitiveType::Boolean, true),
+                         Prim("u8", PrimitiveType::Byte, uint8_t{200}),
+                         Prim("i8", PrimitiveType::SByte, int8_t{-5}),
+                         Prim("i16", PrimitiveType::Int16, int16_t{-300}),
+                         Prim("u16", PrimitiveType::UInt16, uint16_t{60000}),
+                         Prim("i32", PrimitiveType::Int32, int32_t{-7}),
+                         Prim("u32", PrimitiveType::UInt32, uint32_t{4000000000u}),
+                         Prim("i64", PrimitiveType::Int64, int64_t{-1000000000000000}),
+                         Prim("u64", PrimitiveType::UInt64, ~uint64_t{0}),
+                         Prim("f", PrimitiveType::Single, 1.5f),
+                         Prim("d", PrimitiveType::Double, -2.25),
+                         {"s", TypeInfo::String(), hello},
+                         {"s2", TypeInfo::String(), hello2},
+                         {"none", TypeInfo::String(), std::monostate{}},
+                         {"nodes", TypeInfo::System("Node[]"), array},
+                         {"numbers", TypeInfo::ArrayOf(PrimitiveType::Int32), numbers},
+                         {"self", TypeInfo::Class("Game.Root", "Lib, Version=1.0.0.0"), rootId},
+                     }};
+    EXPECT_TRUE(doc.Insert(rootId, std::move(root)));
     doc.Root = rootId;
     return doc;
 }
@@ -168,8 +172,8 @@ TEST(NrbfRoundTrip, WriterRefusesInconsistentDocuments) {
     EXPECT_NE(Write(mistyped).Error().find("C.a"), std::string::npos);
 
     Document loop; // a value type containing itself can only be written forever
-    const ObjectId v = loop.Add(ClassObject{"V", "", true, {}});
-    const_cast<ClassObject*>(loop.GetAs<ClassObject>(v))->Members.push_back({"v", TypeInfo::System("V"), v});
+    const ObjectId v{7};
+    ASSERT_TRUE(loop.Insert(v, ClassObject{"V", "", true, {{"v", TypeInfo::System("V"), v}}}));
     loop.Root = loop.Add(ClassObject{"C", "", false, {{"v", TypeInfo::System("V"), v}}});
     EXPECT_NE(Write(loop).Error().find("too deeply"), std::string::npos);
 

@@ -97,7 +97,9 @@ protected:
 };
 
 TEST_F(MonoInteropTest, MonoReadsEveryFieldWeSave) {
-    for (const PlayerData& record : {FullRecord(), *PlayerData::CreateNew()}) {
+    PlayerData emptyList = FullRecord(); // a list that never held an item: no items array to speak of
+    emptyList.UnlockedCustomization[2].clear();
+    for (const PlayerData& record : {FullRecord(), *PlayerData::CreateNew(), emptyList}) {
         PlayerData::SetInstance(std::make_unique<PlayerData>(record));
         ASSERT_TRUE(SaveSystem::Save());
         ASSERT_EQ(Peer("dump " + Quote(SaveSystem::SavePath()) + " " + Quote(m_Dir / "fields.txt")), 0)
@@ -121,12 +123,18 @@ TEST_F(MonoInteropTest, WeLoadEveryFieldMonoSaves) {
     EXPECT_EQ(freshRecord.Value(), *PlayerData::CreateNew());
     EXPECT_EQ(AsString(PlayerDataCodec::Encode(*PlayerData::CreateNew())), Read(fresh));
 
-    // Through the boot path: accepted, and the player continues where the peer left off.
+    // Through the boot path: accepted, and the player continues where the peer left off. The
+    // peer's record wears dance 2 from an empty dance list, which play cannot reach: the boot
+    // gives back item 0 and wears it, and keeps everything else.
     WriteSave(Read(rich));
     SaveSystem::Load();
     EXPECT_FALSE(m_Log->Contains(LogLevel::Error, "Critical error deserializing save."));
     EXPECT_FALSE(m_Log->Contains(LogLevel::Info, "Invalid save version."));
-    EXPECT_EQ(*PlayerData::Instance(), richRecord.Value());
+    PlayerData expected = richRecord.Value();
+    expected.UnlockedCustomization[2] = {0};
+    expected.EquippedCustomization[2] = 0;
+    EXPECT_EQ(*PlayerData::Instance(), expected);
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "EquippedCustomization[Dance] 2 is not an owned item"));
     EXPECT_EQ(GameInstance::Level(), 42);
 }
 

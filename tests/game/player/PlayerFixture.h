@@ -8,7 +8,6 @@
 
 #include <unistd.h>
 
-#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Time.h"
@@ -19,6 +18,7 @@
 #include "game/player/SaveSystem.h"
 #include "game/player/StoreReviewRequest.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace pz::test {
 
@@ -29,9 +29,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir =
-            pz::test::TempRoot() / ("pz_player_" + std::string(info->test_suite_name()) +
-                                                      "_" + info->name() + "_" + std::to_string(::getpid()));
+        m_Dir = pz::test::TempRoot() / ("pz_player_" + std::string(info->test_suite_name()) + "_" +
+                                        info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         Application::SetPersistentDataPath(m_Dir.string());
@@ -68,7 +67,7 @@ inline std::string AsString(const std::vector<uint8_t>& v) {
     return std::string(v.begin(), v.end());
 }
 
-// A record with every field away from its new-record value.
+// A record with every field away from its new-record value, every value one play can reach.
 inline PlayerData FullRecord() {
     PlayerData p;
     p.Values.Add("bonus", 2.5f);
@@ -92,7 +91,8 @@ inline PlayerData FullRecord() {
     p.Options = {false, true, false};
     p.EquippedCustomization = {3, 1, 2};
     p.UnlockedCustomizationFeature = true;
-    p.UnlockedCustomization = {std::vector<int>{0, 3, 7, 5, 9}, std::vector<int>{0, 1}, std::vector<int>{}};
+    p.UnlockedCustomization = {std::vector<int>{0, 3, 7, 5, 9}, std::vector<int>{0, 1},
+                               std::vector<int>{2, 0}};
     p.OnboardingObjectiveIndex = 3;
     p.LastObjectiveID.reset();
     p.RatedGame = true;

@@ -2,6 +2,8 @@
 //   SaveInterop.exe dump SAVE OUT         reads SAVE, writes its fields to OUT
 //   SaveInterop.exe write RICH NEW OUT    writes a full record to RICH and a fresh one to NEW,
 //                                         and the fields of both (rich first) to OUT
+//   SaveInterop.exe bench ROUNDS          times ROUNDS in-memory save-and-load round trips of the
+//                                         full record of bench/save_bench.cpp; prints microseconds
 // Compiled as Pawzolla.exe so that the recorded library name matches the game's.
 using System;
 using System.Collections.Generic;
@@ -71,12 +73,59 @@ static class SaveInterop {
             File.WriteAllText(args[3], Dump(rich) + Dump(fresh), new UTF8Encoding(false));
             return 0;
         }
-        Console.Error.WriteLine("usage: dump SAVE OUT | write RICH NEW OUT");
+        if (args.Length == 2 && args[0] == "bench")
+            return Bench(int.Parse(args[1], CultureInfo.InvariantCulture));
+        Console.Error.WriteLine("usage: dump SAVE OUT | write RICH NEW OUT | bench ROUNDS");
         return 2;
     }
 
     static void Write(string path, PlayerData p) {
         using (var f = File.Create(path)) new BinaryFormatter().Serialize(f, p);
+    }
+
+    // The record of the save benchmark: 8 values, 30 objectives, 120 items per tab, a chest room.
+    static PlayerData Full() {
+        var p = new PlayerData();
+        for (int i = 0; i < 8; i++) p.Values["value" + i] = i * 0.5f;
+        for (int i = 0; i < 30; i++) {
+            var values = new float[1 + i % 3];
+            for (int k = 0; k < values.Length; k++) values[k] = 1.5f;
+            string id = "Objective" + i;
+            p.Objectives.Add(id, new PlayerObjective {
+                ObjectiveID = id, CompletionCount = i, Values = values, ActiveSlot = i < 3 ? i : -1,
+                CooldownExpiry = 638000000000000000L + i
+            });
+        }
+        foreach (var list in p.UnlockedCustomization)
+            for (int id = 1; id < 120; id++) list.Add(id);
+        p.ChestProgress = new PlayerData.ChestRoomProgress { seed = 1234 };
+        for (int i = 0; i < 9; i++) p.ChestProgress.unlocked.Add(i);
+        p.LastObjectiveID = "Objective29";
+        p.Currency = 987654;
+        p.Level = 250;
+        return p;
+    }
+
+    // Best of five batches, so a collection or the JIT warming up does not count.
+    static int Bench(int rounds) {
+        PlayerData p = Full();
+        var formatter = new BinaryFormatter();
+        double best = double.MaxValue;
+        long bytes = 0;
+        for (int batch = 0; batch < 6; batch++) {
+            var watch = System.Diagnostics.Stopwatch.StartNew();
+            for (int i = 0; i < rounds; i++) {
+                var stream = new MemoryStream();
+                formatter.Serialize(stream, p);
+                bytes = stream.Length;
+                stream.Position = 0;
+                formatter.Deserialize(stream);
+            }
+            double us = watch.Elapsed.TotalMilliseconds * 1000.0 / rounds;
+            if (batch > 0 && us < best) best = us;
+        }
+        Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0:F1} us per save and load ({1} bytes)", best, bytes));
+        return 0;
     }
 
     static PlayerData Rich() {

@@ -1,0 +1,73 @@
+// The only place the save check reads the catalogue and the content; SaveRepair itself works on
+// the limits alone.
+#include <vector>
+
+#include "game/data/JsonDTO.h"
+#include "game/data/LevelPackSettings.h"
+#include "game/data/ProgressionSettings.h"
+#include "game/meta/CustomizationDatabase.h"
+#include "game/meta/TabSettingsData.h"
+#include "game/player/SaveRepair.h"
+
+namespace pz {
+namespace {
+
+// Items are numbered across the tab's pages 0, 1, ... as far as they run unbroken, the rule of
+// CustomizationDatabase::GetFirstIndex.
+void CountItems(const std::vector<TabSettingsData>& pages, SaveLimits& limits) {
+    if (pages.empty())
+        return;
+    for (int tab = 0; tab < PlayerData::CustomizationCount; ++tab) {
+        int count = 0;
+        for (int page = 0;; ++page) {
+            const TabSettingsData* found = nullptr;
+            for (const TabSettingsData& data : pages)
+                if (data.tab == tab && data.page == page && data.active) {
+                    found = &data;
+                    break;
+                }
+            if (!found || found->count < 0)
+                break;
+            count += found->count;
+        }
+        limits.ItemCount[static_cast<size_t>(tab)] = count;
+    }
+}
+
+void CountLevels(SaveLimits& limits) {
+    const std::vector<ProgressionSettings> progression = JsonDTO<ProgressionSettings>::LoadFromJSON();
+    if (progression.empty() || progression.front().levelPackIDs.empty())
+        return;
+    const std::vector<LevelPackSettings> packs = JsonDTO<LevelPackSettings>::LoadFromJSON();
+    long long first = 0, looping = 0;
+    const auto& ids = progression.front().levelPackIDs;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const LevelPackSettings* pack = nullptr;
+        for (const LevelPackSettings& p : packs)
+            if (p.LevelPackID == ids[i]) {
+                pack = &p;
+                break;
+            }
+        if (!pack)
+            return; // the game cannot place any level either; nothing to measure against
+        (i == 0 ? first : looping) += static_cast<long long>(pack->levels.size());
+    }
+    if (first + looping > 0x7FFFFFFF)
+        return;
+    limits.LevelCount = static_cast<int>(first + looping);
+    limits.LevelsLoop = looping > 0;
+}
+
+} // namespace
+
+SaveLimits SaveLimits::FromContent() {
+    SaveLimits limits;
+    if (const CustomizationDatabase* database = CustomizationDatabase::Instance())
+        CountItems(database->CustomizationsDTO, limits);
+    else
+        CountItems(JsonDTO<TabSettingsData>::LoadFromJSON(), limits);
+    CountLevels(limits);
+    return limits;
+}
+
+} // namespace pz
