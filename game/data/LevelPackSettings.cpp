@@ -9,8 +9,17 @@ namespace pz {
 void from_json(const nlohmann::json& j, LevelPackSettings& r) {
     DTO::RequireObject(j, "a level pack record");
     DTO::ReadField(j, "LevelPackID", r.LevelPackID);
+    if (r.LevelPackID.empty()) {
+        DTO::FieldScope scope("LevelPackID");
+        DTO::FieldFaults::Fail("a pack needs an identifier");
+    }
     DTO::ReadField(j, "location", r.location);
     DTO::ReadField(j, "levels", r.levels);
+}
+
+void CheckCollection(std::vector<LevelPackSettings>& packs, const std::string& file,
+                     std::vector<std::string>& faults) {
+    DTO::DropLaterDuplicates(packs, file, "pack", "LevelPackID", faults);
 }
 
 } // namespace pz

@@ -7,7 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Object.h"
 #include "game/meta/TabSettings.h"
-#include "game/meta/TabSettingsData.h"
+#include "game/data/TabSettingsData.h"
 
 namespace pz {
 

@@ -11,7 +11,7 @@
 #include "game/data/Settings.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/TabSettings.h"
-#include "game/meta/TabSettingsData.h"
+#include "game/data/TabSettingsData.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
 
