@@ -147,7 +147,8 @@ private:
                 Fault(where + "room: " + Unknown("room", location.room));
             for (size_t i = 0; i < location.palettes.size(); ++i)
                 if (!Known("palette", location.palettes[i]))
-                    Fault(where + "palettes[" + std::to_string(i) + "]: " + Unknown("palette", location.palettes[i]));
+                    Fault(where + "palettes[" + std::to_string(i) +
+                          "]: " + Unknown("palette", location.palettes[i]));
         }
     }
 

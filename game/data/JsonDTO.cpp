@@ -61,8 +61,11 @@ nlohmann::json ParseEntries(std::string_view text, const std::string& file,
 
 std::string RecordLabel(const nlohmann::json& record, size_t index) {
     if (record.is_object()) {
-        static const std::pair<const char*, const char*> kinds[] = {
-            {"LevelID", "level"}, {"LevelPackID", "pack"}, {"LocationID", "location"}, {"ID", "record"}, {"id", "record"}};
+        static const std::pair<const char*, const char*> kinds[] = {{"LevelID", "level"},
+                                                                    {"LevelPackID", "pack"},
+                                                                    {"LocationID", "location"},
+                                                                    {"ID", "record"},
+                                                                    {"id", "record"}};
         for (const auto& [key, kind] : kinds) {
             const auto it = record.find(key);
             if (it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
@@ -70,7 +73,8 @@ std::string RecordLabel(const nlohmann::json& record, size_t index) {
         }
         const auto tab = record.find("tab");
         const auto page = record.find("page");
-        if (tab != record.end() && page != record.end() && tab->is_number_integer() && page->is_number_integer())
+        if (tab != record.end() && page != record.end() && tab->is_number_integer() &&
+            page->is_number_integer())
             return "page " + tab->dump() + "." + page->dump();
     }
     return "record " + std::to_string(index);

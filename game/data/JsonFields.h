@@ -86,7 +86,8 @@ template <typename E, typename A> struct IsVector<std::vector<E, A>> : std::true
 // The JSON number as a double, or a content error for any other kind of value.
 inline double NumberOf(const nlohmann::json& j) {
     if (!j.is_number())
-        FieldFaults::Fail(std::string("expected a number, not ") + (j.is_string() ? "a string" : j.type_name()));
+        FieldFaults::Fail(std::string("expected a number, not ") +
+                          (j.is_string() ? "a string" : j.type_name()));
     return j.get<double>();
 }
 
@@ -99,8 +100,7 @@ template <typename V> V CheckedNumber(const nlohmann::json& j) {
         constexpr double hi = static_cast<double>(std::numeric_limits<V>::max());
         if (j.is_number_integer() && !j.is_number_unsigned()) {
             const int64_t v = j.get<int64_t>();
-            if (v >= static_cast<int64_t>(std::numeric_limits<V>::min()) &&
-                static_cast<double>(v) <= hi)
+            if (v >= static_cast<int64_t>(std::numeric_limits<V>::min()) && static_cast<double>(v) <= hi)
                 return static_cast<V>(v);
         } else if (j.is_number_unsigned()) {
             const uint64_t v = j.get<uint64_t>();
@@ -191,7 +191,8 @@ template <typename V> V ApplyRange(const nlohmann::json& j, const Range<V>& rang
     return static_cast<V>(d);
 }
 
-template <typename V> bool ReadField(const nlohmann::json& j, const char* key, V& field, const Range<V>& range) {
+template <typename V>
+bool ReadField(const nlohmann::json& j, const char* key, V& field, const Range<V>& range) {
     const auto it = j.find(key);
     if (it == j.end())
         return false;
@@ -221,8 +222,8 @@ bool ReadField(const nlohmann::json& j, const char* key, std::vector<V>& field, 
 // Keyed records whose lookups take the first match: later records with the same GetKey() are
 // dropped, one line each ("<file>: <kind> "<key>": <keyField>: defined more than once; ...").
 template <typename T>
-void DropLaterDuplicates(std::vector<T>& entries, const std::string& file, const char* kind, const char* keyField,
-                         std::vector<std::string>& faults) {
+void DropLaterDuplicates(std::vector<T>& entries, const std::string& file, const char* kind,
+                         const char* keyField, std::vector<std::string>& faults) {
     for (size_t i = 0; i < entries.size(); ++i) {
         for (size_t k = 0; k < i; ++k) {
             if (entries[k].GetKey() != entries[i].GetKey())

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/JsonDTO.h"
+#include "game/data/JsonFields.h"
 #include "game/data/Settings.h"
 
 namespace pz {
@@ -45,8 +46,8 @@ LevelContent LevelContent::Read(const FileReader& read, std::vector<std::string>
 
 LevelContent LevelContent::Load() {
     std::vector<std::string> faults;
-    LevelContent content =
-        Read([](const std::string& file) { return Settings::FileProvider().GetFileContentsString(file); }, faults);
+    LevelContent content = Read(
+        [](const std::string& file) { return Settings::FileProvider().GetFileContentsString(file); }, faults);
     for (const std::string& line : faults)
         Log::Error(line);
     return content;
@@ -57,17 +58,35 @@ void LevelContent::CheckReferences(std::vector<std::string>& faults) {
     const std::string levelFile = File<LevelSettings>();
     const std::string progressionFile = File<ProgressionSettings>();
 
+    // Lookups by identifier: the game plays the last record of a level, and the first of a pack
+    // or a location; the others are dropped.
+    for (size_t i = 0; i < Levels.size(); ++i) {
+        const auto later =
+            std::find_if(Levels.begin() + static_cast<std::ptrdiff_t>(i) + 1, Levels.end(),
+                         [&](const LevelSettings& l) { return l.LevelID == Levels[i].LevelID; });
+        if (later == Levels.end())
+            continue;
+        faults.push_back(levelFile + ": level " + Quote(Levels[i].LevelID) +
+                         ": LevelID: defined more than once; the last one is used");
+        Levels.erase(Levels.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+    }
+    DTO::DropLaterDuplicates(Packs, packFile, "pack", "LevelPackID", faults);
+    DTO::DropLaterDuplicates(Locations, File<LocationSettings>(), "location", "LocationID", faults);
+
     const auto hasLevel = [&](const std::string& id) {
-        return std::any_of(Levels.begin(), Levels.end(), [&](const LevelSettings& l) { return l.LevelID == id; });
+        return std::any_of(Levels.begin(), Levels.end(),
+                           [&](const LevelSettings& l) { return l.LevelID == id; });
     };
     for (size_t p = 0; p < Packs.size(); ++p) {
         LevelPackSettings& pack = Packs[p];
         const std::string where = packFile + ": pack " + Quote(pack.LevelPackID) + ": ";
-        const bool hasLocation = std::any_of(Locations.begin(), Locations.end(),
-                                             [&](const LocationSettings& l) { return l.LocationID == pack.location; });
+        const bool hasLocation =
+            std::any_of(Locations.begin(), Locations.end(),
+                        [&](const LocationSettings& l) { return l.LocationID == pack.location; });
         if (!hasLocation) {
-            faults.push_back(where + "location: " + Quote(pack.location) + " is not in " + File<LocationSettings>() +
-                             "; the pack is left out");
+            faults.push_back(where + "location: " + Quote(pack.location) + " is not in " +
+                             File<LocationSettings>() + "; the pack is left out");
             Packs.erase(Packs.begin() + static_cast<std::ptrdiff_t>(p));
             --p;
             continue;
@@ -97,7 +116,8 @@ void LevelContent::CheckReferences(std::vector<std::string>& faults) {
     std::vector<std::string> listed;
     for (const std::string& id : Progression->levelPackIDs) {
         if (std::find(listed.begin(), listed.end(), id) != listed.end())
-            faults.push_back(where + "pack " + Quote(id) + " is listed more than once; the later listing is dropped");
+            faults.push_back(where + "pack " + Quote(id) +
+                             " is listed more than once; the later listing is dropped");
         else if (!findPack(id))
             faults.push_back(where + "pack " + Quote(id) + " is not in " + packFile + "; it is dropped");
         else
@@ -116,8 +136,9 @@ void LevelContent::CheckReferences(std::vector<std::string>& faults) {
             if (added)
                 kept.push_back(level);
             else
-                faults.push_back(packFile + ": pack " + Quote(pack.LevelPackID) + ": levels: level " + Quote(level) +
-                                 " is already in pack " + Quote(it->second) + "; it is dropped here");
+                faults.push_back(packFile + ": pack " + Quote(pack.LevelPackID) + ": levels: level " +
+                                 Quote(level) + " is already in pack " + Quote(it->second) +
+                                 "; it is dropped here");
         }
         pack.levels = std::move(kept);
     }
@@ -140,7 +161,8 @@ void LevelContent::CheckReferences(std::vector<std::string>& faults) {
     }
     // Raw level 0 is the first-time level; the last record of an identifier is played.
     const std::string& ftue = first.levels.front();
-    const auto level = std::find_if(Levels.rbegin(), Levels.rend(), [&](const LevelSettings& l) { return l.LevelID == ftue; });
+    const auto level = std::find_if(Levels.rbegin(), Levels.rend(),
+                                    [&](const LevelSettings& l) { return l.LevelID == ftue; });
     if (level != Levels.rend() && level->stars.size() < FirstTimeStars)
         faults.push_back(levelFile + ": level " + Quote(ftue) + ": stars: the first-time level has " +
                          std::to_string(level->stars.size()) + " stars; its cinematic stages " +

@@ -31,7 +31,8 @@ struct LevelContent {
     // Reads through Settings::FileProvider(); each fault is one error line in the log.
     static LevelContent Load();
 
-    // The rules between the files, in this order: a pack whose location is missing is left out;
+    // The rules between the files, in this order: identifiers defined twice (the record the game
+    // would find is kept); a pack whose location is missing is left out;
     // a pack skips levels that are missing; the progression drops packs that are missing or
     // listed twice; a level already in an earlier listed pack is dropped from the later one; the
     // progression must loop and the first-time level must have its three stars.

@@ -17,9 +17,4 @@ void from_json(const nlohmann::json& j, LevelPackSettings& r) {
     DTO::ReadField(j, "levels", r.levels);
 }
 
-void CheckCollection(std::vector<LevelPackSettings>& packs, const std::string& file,
-                     std::vector<std::string>& faults) {
-    DTO::DropLaterDuplicates(packs, file, "pack", "LevelPackID", faults);
-}
-
 } // namespace pz

@@ -20,7 +20,5 @@ public:
 };
 
 void from_json(const nlohmann::json& j, LevelPackSettings& r);
-// An identifier defined twice: the first record is used, the later ones are dropped.
-void CheckCollection(std::vector<LevelPackSettings>& packs, const std::string& file, std::vector<std::string>& faults);
 
 } // namespace pz

@@ -186,7 +186,8 @@ void from_json(const nlohmann::json& j, LevelSettings& r) {
     ReadField(j, "loopProps", r.loopProps);
     ReadField(j, "fractureOnTarget", r.fractureOnTarget);
     // Every level ends when the owner is home, so every level needs a time that will pass.
-    if (!ReadField(j, "timer", r.timer, Range<float>{Limits::MinTimer, Limits::MaxTimer, Limits::DefaultTimer})) {
+    if (!ReadField(j, "timer", r.timer,
+                   Range<float>{Limits::MinTimer, Limits::MaxTimer, Limits::DefaultTimer})) {
         r.timer = Limits::DefaultTimer;
         FieldFaults::Report("timer", "missing; " + FormatNumber(Limits::DefaultTimer) + " is used");
     }
@@ -218,20 +219,6 @@ void from_json(const nlohmann::json& j, LevelSettings& r) {
     if (ordinary && r.stars.empty()) {
         FieldScope scope("stars");
         FieldFaults::Fail("an ordinary level needs at least one star");
-    }
-}
-
-void CheckCollection(std::vector<LevelSettings>& levels, const std::string& file, std::vector<std::string>& faults) {
-    // The game plays the last record of an identifier; the earlier ones are dropped.
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const auto later = std::find_if(levels.begin() + static_cast<std::ptrdiff_t>(i) + 1, levels.end(),
-                                        [&](const LevelSettings& l) { return l.LevelID == levels[i].LevelID; });
-        if (later == levels.end())
-            continue;
-        faults.push_back(file + ": level \"" + levels[i].LevelID +
-                         "\": LevelID: defined more than once; the last one is used");
-        levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(i));
-        --i;
     }
 }
 

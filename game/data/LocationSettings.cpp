@@ -18,9 +18,4 @@ void from_json(const nlohmann::json& j, LocationSettings& r) {
     DTO::ReadField(j, "palettes", r.palettes);
 }
 
-void CheckCollection(std::vector<LocationSettings>& locations, const std::string& file,
-                     std::vector<std::string>& faults) {
-    DTO::DropLaterDuplicates(locations, file, "location", "LocationID", faults);
-}
-
 } // namespace pz

@@ -21,7 +21,5 @@ public:
 };
 
 void from_json(const nlohmann::json& j, LocationSettings& r);
-// An identifier defined twice: the first record is used, the later ones are dropped.
-void CheckCollection(std::vector<LocationSettings>& locations, const std::string& file, std::vector<std::string>& faults);
 
 } // namespace pz

@@ -26,14 +26,14 @@ void from_json(const nlohmann::json& j, TabSettingsData& data) {
     DTO::ReadField(j, "tab", data.tab);
     if (data.tab < 0 || data.tab >= Limits::TabCount) {
         DTO::FieldScope scope("tab");
-        DTO::FieldFaults::Fail(std::to_string(data.tab) + " is not a tab (0 to " + std::to_string(Limits::TabCount - 1) +
-                               ")");
+        DTO::FieldFaults::Fail(std::to_string(data.tab) + " is not a tab (0 to " +
+                               std::to_string(Limits::TabCount - 1) + ")");
     }
     DTO::ReadField(j, "page", data.page);
     if (data.page < 0 || data.page > Limits::MaxPage) {
         DTO::FieldScope scope("page");
-        DTO::FieldFaults::Fail(std::to_string(data.page) + " is not a page (0 to " + std::to_string(Limits::MaxPage) +
-                               ")");
+        DTO::FieldFaults::Fail(std::to_string(data.page) + " is not a page (0 to " +
+                               std::to_string(Limits::MaxPage) + ")");
     }
     DTO::ReadField(j, "active", data.active);
     DTO::ReadField(j, "unlockCondition", data.unlockCondition);
@@ -45,14 +45,15 @@ void from_json(const nlohmann::json& j, TabSettingsData& data) {
     DTO::ReadField(j, "count", data.count, Range<int>{1, Limits::MaxCount});
     if (DTO::ReadField(j, "freeUnlocks", data.freeUnlocks, Range<int>{0, Limits::MaxCount}) &&
         data.freeUnlocks > data.count) {
-        DTO::FieldFaults::Report("freeUnlocks", std::to_string(data.freeUnlocks) + " is more than the page's " +
-                                                    std::to_string(data.count) + " items; " +
-                                                    std::to_string(data.count) + " is used");
+        DTO::FieldFaults::Report("freeUnlocks", std::to_string(data.freeUnlocks) +
+                                                    " is more than the page's " + std::to_string(data.count) +
+                                                    " items; " + std::to_string(data.count) + " is used");
         data.freeUnlocks = data.count;
     }
 }
 
-void CheckCollection(std::vector<TabSettingsData>& pages, const std::string& file, std::vector<std::string>& faults) {
+void CheckCollection(std::vector<TabSettingsData>& pages, const std::string& file,
+                     std::vector<std::string>& faults) {
     for (size_t i = 0; i < pages.size(); ++i) {
         if (!pages[i].active)
             continue;

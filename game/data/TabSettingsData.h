@@ -18,8 +18,8 @@ public:
     struct Limits {
         static constexpr int TabCount = 3; // skins, hats, dances (PlayerData::Customization)
         static constexpr int MaxPage = 20;
-        static constexpr int MaxCount = 100;     // items of one page
-        static constexpr int MaxCost = 1000000;  // coins of one price or price step
+        static constexpr int MaxCount = 100;    // items of one page
+        static constexpr int MaxCost = 1000000; // coins of one price or price step
     };
 
     int tab = 0;                   // PlayerData::Customization value
@@ -45,6 +45,7 @@ public:
 void from_json(const nlohmann::json& j, TabSettingsData& data);
 // A page defined twice (the first active one is used, later active ones are dropped) and a tab
 // without an active page 0 (it shows no items) are faults, one line each.
-void CheckCollection(std::vector<TabSettingsData>& pages, const std::string& file, std::vector<std::string>& faults);
+void CheckCollection(std::vector<TabSettingsData>& pages, const std::string& file,
+                     std::vector<std::string>& faults);
 
 } // namespace pz
