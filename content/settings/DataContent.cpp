@@ -15,7 +15,7 @@ std::unique_ptr<GameSettings> CreateGameSettings() {
 
     GameSettings::KeysSettings& keys = s->Keys;
     keys.SaveChestRoomProgress = true;
-    keys.CustomizationPage = {1.0f, 0.0f}; // hats, first page
+    keys.CustomizationPage = {0.0f, 1.0f}; // cat skins, second page: the catalogue's chest page
     keys.InitialCountdown = 3;             // the first key after the first-time level and two more
     keys.PickupCountdown = 4;
     keys.CustomizationUnlockCountdown = 1; // keys thin out as the chest page empties
@@ -24,7 +24,7 @@ std::unique_ptr<GameSettings> CreateGameSettings() {
     keys.NoCustomizationCoinsPrize = 500;
 
     GameSettings::ProgressGiftSettings& gift = s->ProgressGift;
-    gift.CustomizationPage = {0.0f, 0.0f}; // cat skins, first page
+    gift.CustomizationPage = {1.0f, 1.0f}; // hats, second page: the catalogue's gift-bar page
     // x = minimum gain, y = base gain, z = reduction per item already unlocked: about four wins
     // for the first items, never fewer than ten for the last ones.
     gift.StarsRewards = {{0.10f, 0.25f, 0.02f}, {0.12f, 0.30f, 0.025f}, {0.15f, 0.40f, 0.03f}};

@@ -59,20 +59,25 @@ nlohmann::json ParseEntries(std::string_view text, const std::string& file,
     return *it;
 }
 
-std::string RecordError(const std::string& file, size_t index, const nlohmann::json& record,
-                        const char* what) {
-    std::string line = file + ": record " + std::to_string(index);
+std::string RecordLabel(const nlohmann::json& record, size_t index) {
     if (record.is_object()) {
-        // Name the record by its identifier when it has one.
-        for (const char* key : {"LevelID", "LevelPackID", "LocationID", "ID", "id"}) {
+        static const std::pair<const char*, const char*> kinds[] = {{"LevelID", "level"},
+                                                                    {"LevelPackID", "pack"},
+                                                                    {"LocationID", "location"},
+                                                                    {"ID", "record"},
+                                                                    {"id", "record"}};
+        for (const auto& [key, kind] : kinds) {
             const auto it = record.find(key);
-            if (it != record.end() && it->is_string()) {
-                line += " (" + it->get<std::string>() + ")";
-                break;
-            }
+            if (it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
+                return std::string(kind) + " \"" + it->get<std::string>() + "\"";
         }
+        const auto tab = record.find("tab");
+        const auto page = record.find("page");
+        if (tab != record.end() && page != record.end() && tab->is_number_integer() &&
+            page->is_number_integer())
+            return "page " + tab->dump() + "." + page->dump();
     }
-    return line + " was left out: " + what;
+    return "record " + std::to_string(index);
 }
 
 } // namespace pz::DTO::detail

@@ -43,9 +43,18 @@ struct HasJsonTypeName<T, std::void_t<decltype(std::string_view(T::JsonTypeName)
 // Parses a collection file. Returns its "Entries" array, or null after adding one error line
 // (naming the file and, for bad syntax, the line and column).
 nlohmann::json ParseEntries(std::string_view text, const std::string& file, std::vector<std::string>& errors);
-// "<file>: record <index> (<key>): <what>" for a record that could not be read.
-std::string RecordError(const std::string& file, size_t index, const nlohmann::json& record,
-                        const char* what);
+// How fault lines name a record: by its identifier when it has one (level "T02", pack "Kitchen",
+// location "Study", page 1.0), else by its place in the file (record 3).
+std::string RecordLabel(const nlohmann::json& record, size_t index);
+
+// A record type may add rules over the whole collection (duplicates, coverage):
+// `void CheckCollection(std::vector<T>& entries, const std::string& file, std::vector<std::string>& faults)`
+// found by ADL; it may drop records and adds one line per fault.
+template <typename T>
+concept HasCollectionRules = requires(std::vector<T>& entries, const std::string& file,
+                                      std::vector<std::string>& faults) {
+    CheckCollection(entries, file, faults);
+};
 } // namespace detail
 
 template <typename T> class JsonDTO : public DTO, public ISerializable<T> {
@@ -94,8 +103,10 @@ public:
         return false;
     }
 
-    // The records of collection text; each fault adds one line to errors and the readable
-    // records are still returned. Never throws. `file` names the source in the lines.
+    // The records of collection text with the content rules applied: each fault adds one line
+    // "<file>: <record>: <field>: <what>" to errors, values are clamped and records or elements
+    // left out as the record's rules say, and the readable records are still returned. Never
+    // throws. `file` names the source in the lines.
     static std::vector<T> ParseCollection(std::string_view text, const std::string& file,
                                           std::vector<std::string>& errors) {
         std::vector<T> entries;
@@ -104,15 +115,21 @@ public:
             return entries;
         entries.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
+            const std::string prefix = file + ": " + detail::RecordLabel(list[i], i);
+            FieldFaults faults(prefix, errors);
             try {
                 RequireObject(list[i], "a record");
                 T record{};
                 list[i].get_to(record);
                 entries.push_back(std::move(record));
+            } catch (const ContentError& e) {
+                errors.push_back(prefix + ": " + e.what() + "; the record is left out");
             } catch (const std::exception& e) {
-                errors.push_back(detail::RecordError(file, i, list[i], e.what()));
+                errors.push_back(prefix + ": " + e.what() + "; the record is left out");
             }
         }
+        if constexpr (detail::HasCollectionRules<T>)
+            CheckCollection(entries, file, errors);
         return entries;
     }
 };

@@ -9,6 +9,10 @@ namespace pz {
 void from_json(const nlohmann::json& j, LevelPackSettings& r) {
     DTO::RequireObject(j, "a level pack record");
     DTO::ReadField(j, "LevelPackID", r.LevelPackID);
+    if (r.LevelPackID.empty()) {
+        DTO::FieldScope scope("LevelPackID");
+        DTO::FieldFaults::Fail("a pack needs an identifier");
+    }
     DTO::ReadField(j, "location", r.location);
     DTO::ReadField(j, "levels", r.levels);
 }

@@ -13,8 +13,34 @@ namespace pz {
 // Everything one level contains; a record of JSON/LevelSettings.json. Field names are the
 // JSON keys. The mode follows from the record: coinRush non-empty, bossID non-empty,
 // CatsketBallTarget > 0 or TableClothTarget > 0, else an ordinary star level.
+// The reader applies the content rules (LevelSettings.cpp): out-of-range numbers are clamped,
+// broken placements left out, and a level that cannot be played is left out, one line each.
 class LevelSettings : public ISerializableEntry {
 public:
+    // Bounds of the content rules; values beyond them are clamped by the reader.
+    struct Limits {
+        static constexpr float MaxTimer = 600.0f;    // seconds; a level is a short round
+        static constexpr float MinTimer = 1.0f;      // below it, or absent: DefaultTimer
+        static constexpr float DefaultTimer = 60.0f; // the typical round of the shipped levels
+        static constexpr int MaxReward = 100000;     // coins of one reward, bonus or bag
+        static constexpr int MaxBossHP = 1000;
+        static constexpr int MaxTarget = 100; // baskets or broken props of a target
+        static constexpr float MaxStarSpawnDelay = 60.0f;
+        static constexpr size_t MaxStars = 10;  // slots of the pickups' throw bookkeeping
+        static constexpr float MinCycle = 0.1f; // seconds; faster swings are a blur
+        static constexpr float MaxCycle = 3600.0f;
+        static constexpr float MaxBarrierSize = 10.0f;
+        static constexpr int MaxGridSide = 40;     // columns or rows of a coin grid
+        static constexpr float MinSpacing = 0.05f; // coins closer than this overlap
+        static constexpr float MaxSpacing = 2.0f;
+        // The room's inside (content/rooms): walls at x = -4 and 4, floor top at y = -0.9,
+        // ceiling at y = 3. Stars, keys and hoops are placed and swing within it.
+        static constexpr float RoomMinX = -4.0f;
+        static constexpr float RoomMaxX = 4.0f;
+        static constexpr float RoomMinY = -0.9f;
+        static constexpr float RoomMaxY = 3.0f;
+    };
+
     // A star target, key or hoop placement.
     struct StarSetup {
         Vector2 location{0.0f};     // world x, y of the start; z is 0

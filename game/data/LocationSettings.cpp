@@ -9,6 +9,10 @@ namespace pz {
 void from_json(const nlohmann::json& j, LocationSettings& r) {
     DTO::RequireObject(j, "a location record");
     DTO::ReadField(j, "LocationID", r.LocationID);
+    if (r.LocationID.empty()) {
+        DTO::FieldScope scope("LocationID");
+        DTO::FieldFaults::Fail("a location needs an identifier");
+    }
     DTO::ReadField(j, "room", r.room);
     DTO::ReadField(j, "owner", r.owner);
     DTO::ReadField(j, "palettes", r.palettes);

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/GameSettings.h"
-#include "game/data/JsonDTO.h"
+#include "game/data/LevelContent.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
@@ -14,12 +14,16 @@ namespace pz {
 void GameInstance::SetLevel(int value) {
     m_CachedLevel = value;
     m_CurrentLevel = GetCurrentLevel();
+    s_WarnedNoLevel = false;
 }
 
 const LevelSettings* GameInstance::CurrentLevel() {
-    if (!m_CurrentLevel)
+    // Read every frame by the table; one line per level set is enough.
+    if (!m_CurrentLevel && !s_WarnedNoLevel) {
+        s_WarnedNoLevel = true;
         Log::Warning("No Current level - this should not happen. Application version = " +
                      Application::Version());
+    }
     return m_CurrentLevel;
 }
 
@@ -38,14 +42,12 @@ void GameInstance::InitializeDatabases() {
     if (s_Loaded)
         return;
     s_Loaded = true;
-    std::vector<ProgressionSettings> progression = JsonDTO<ProgressionSettings>::LoadFromJSON();
-    if (progression.empty())
-        Log::Error("GameInstance: the progression has no record; no level can be played.");
-    else
-        s_Progression = std::move(progression.front());
-    s_LevelPacks = JsonDTO<LevelPackSettings>::LoadFromJSON();
-    s_Locations = JsonDTO<LocationSettings>::LoadFromJSON();
-    s_Levels = JsonDTO<LevelSettings>::LoadFromJSON();
+    // The content rules are applied as the files are read; each fault is one line in the log.
+    LevelContent content = LevelContent::Load();
+    s_Progression = std::move(content.Progression);
+    s_LevelPacks = std::move(content.Packs);
+    s_Locations = std::move(content.Locations);
+    s_Levels = std::move(content.Levels);
 }
 
 const LevelPackSettings* GameInstance::FindPack(const std::string& packID) {
@@ -235,6 +237,7 @@ void GameInstance::ResetForTests() {
     m_CurrentLevel = nullptr;
     m_CachedLevel = 0;
     s_Loaded = false;
+    s_WarnedNoLevel = false;
     s_Levels.clear();
     s_LevelPacks.clear();
     s_Locations.clear();

@@ -82,6 +82,7 @@ private:
     static inline const LevelSettings* m_CurrentLevel = nullptr;
     static inline int m_CachedLevel = 0;
     static inline bool s_Loaded = false;
+    static inline bool s_WarnedNoLevel = false;
     static inline std::vector<LevelSettings> s_Levels;
     static inline std::vector<LevelPackSettings> s_LevelPacks;
     static inline std::vector<LocationSettings> s_Locations;

@@ -201,6 +201,13 @@ bool PropRespawner::SpawnCoins() {
     }
 
     for (const LevelSettings::CoinRushSetup& s : level->coinRush) {
+        // The loader clamps grid sides; a record built elsewhere must not spawn millions of coins.
+        if (s.width > LevelSettings::Limits::MaxGridSide || s.height > LevelSettings::Limits::MaxGridSide) {
+            Log::Error("PropRespawner: a coin grid of " + std::to_string(s.width) + " x " +
+                       std::to_string(s.height) + " is larger than " +
+                       std::to_string(LevelSettings::Limits::MaxGridSide) + " a side; not spawned");
+            continue;
+        }
         for (int col = 0; col < s.width; ++col)
             for (int row = 0; row < s.height; ++row) {
                 const int amount = s.GetCoinValue(col, row);

@@ -6,8 +6,8 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Object.h"
+#include "game/data/TabSettingsData.h"
 #include "game/meta/TabSettings.h"
-#include "game/meta/TabSettingsData.h"
 
 namespace pz {
 

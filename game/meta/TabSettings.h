@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "game/meta/TabSettingsData.h"
+#include "game/data/TabSettingsData.h"
 
 namespace pz {
 

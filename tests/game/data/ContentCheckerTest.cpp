@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,10 +9,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempDir.h"
+#include "content/Content.h"
+#include "content/settings/DataContent.h"
+#include "engine/core/Application.h"
+#include "engine/core/FileUtil.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "game/data/ContentChecker.h"
+#include "game/data/JsonDTO.h"
+#include "game/data/TabSettingsData.h"
+#include "game/flow/Bootstrap.h"
+#include "game/flow/Gameflow.h"
+#include "game/meta/CustomizationDatabase.h"
 #include "tests/game/data/DataContentFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace pz::test {
 namespace {
@@ -20,11 +32,13 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 const fs::path Shipped = fs::path(PAWZOLLA_SOURCE_DIR) / "content";
+const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "LocationSettings", "LevelSettings",
+                              "TabSettingsData"};
 
 TEST(ContentCheckerTest, TheShippedContentPasses) {
     std::ostringstream out;
     EXPECT_EQ(RunContentCheck(Shipped.string(), out), 0) << out.str();
-    EXPECT_EQ(out.str().rfind("Content check passed: ", 0), 0u) << out.str();
+    EXPECT_EQ(out.str(), "Content check passed: 25 levels, 4 packs, 3 locations, 6 customization pages.\n");
 }
 
 // The shipped content as the game reads it: every raw level, first pass and loops, has a record
@@ -46,122 +60,554 @@ TEST_F(ShippedContentTest, EveryRawLevelResolves) {
     EXPECT_EQ(GameInstance::CurrentLevel()->LevelID, "FTUE");
 }
 
-// A copy of the shipped JSON with one change, checked.
-class BrokenContentTest : public ::testing::Test {
+// The chest and the progress gift give items of the pages the catalogue names for them, and
+// neither hands out items that are sold for coins.
+TEST_F(ShippedContentTest, ChestAndGiftPointAtTheirOwnRewardPages) {
+    const auto pages = JsonDTO<TabSettingsData>::ParseCollection(
+        *FileUtil::ReadAll((Shipped / "JSON" / "TabSettingsData.json").string()), "TabSettingsData.json",
+        *std::make_unique<std::vector<std::string>>());
+    const auto settings = content::CreateGameSettings();
+    const auto page = [&](const Vector2& at) -> const TabSettingsData* {
+        for (const TabSettingsData& p : pages)
+            if (p.active && p.tab == static_cast<int>(at.x) && p.page == static_cast<int>(at.y))
+                return &p;
+        return nullptr;
+    };
+    const TabSettingsData* chest = page(settings->Keys.CustomizationPage);
+    const TabSettingsData* gift = page(settings->ProgressGift.CustomizationPage);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_FALSE(chest->IsCoinPage());
+    EXPECT_FALSE(gift->IsCoinPage());
+    EXPECT_NE(chest->unlockCondition.find("chest"), std::string::npos) << chest->unlockCondition;
+    EXPECT_NE(gift->unlockCondition.find("gift"), std::string::npos) << gift->unlockCondition;
+}
+
+json& Find(json& entries, const char* key, const std::string& id) {
+    for (json& e : entries)
+        if (e.value(key, std::string()) == id)
+            return e;
+    throw std::runtime_error("no record " + id);
+}
+json& Level(json& e, const std::string& id) {
+    return Find(e, "LevelID", id);
+}
+json& Pack(json& e, const std::string& id) {
+    return Find(e, "LevelPackID", id);
+}
+
+// What the booted game holds.
+const LevelSettings* LoadedLevel(const std::string& id) {
+    const int raw = GameInstance::GetLevelIndex(id, false);
+    return raw < 0 ? nullptr : GameInstance::GetLevelSettings(raw);
+}
+const TabSettingsData* LoadedPage(int tab, int page) {
+    return CustomizationDatabase::Instance() ? CustomizationDatabase::Instance()->GetTab(tab, page) : nullptr;
+}
+int LoadedLevelCount() {
+    int n = 0;
+    while (GameInstance::GetLevelId(n, false))
+        ++n;
+    return n;
+}
+
+// One corruption of the shipped content: the lines `pawzolla content check` prints for it (each
+// the whole of one line but for the tail that follows), and what the booted game holds.
+struct RuleCase {
+    const char* name;
+    const char* file; // JSON/<file>.json; null: the change writes the files itself
+    std::function<void(json& entries)> change;
+    std::vector<std::string> lines;
+    std::function<void()> loaded;
+    const char* text = nullptr; // replaces the file's text instead of `change`
+    bool remove = false;        // removes the file
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<RuleCase> Cases() {
+    const json star = {{"location", {{"x", 2.0}, {"y", 0.5}}}};
+    const std::string L = "JSON/LevelSettings.json: ";
+    const std::string P = "JSON/LevelPackSettings.json: ";
+    const std::string G = "JSON/ProgressionSettings.json: record 0: levelPackIDs: ";
+    const std::string T = "JSON/TabSettingsData.json: ";
+    const std::string O = "JSON/LocationSettings.json: ";
+    return {
+        // The progression.
+        {"PackMissing",
+         "ProgressionSettings",
+         [](json& e) { e[0]["levelPackIDs"].push_back("Attic"); },
+         {G + "pack \"Attic\" is not in JSON/LevelPackSettings.json; it is dropped"},
+         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+        {"OnePack",
+         "ProgressionSettings",
+         [](json& e) { e[0]["levelPackIDs"] = {"Tutorial"}; },
+         {G + "lists 1 pack(s); a game that loops after its last level needs at least two"},
+         [] { EXPECT_EQ(LoadedLevelCount(), 5); }},
+        {"NoProgression",
+         "ProgressionSettings",
+         [](json& e) { e = json::array(); },
+         {"JSON/ProgressionSettings.json: no progression record; no level can be played"},
+         [] { EXPECT_EQ(LoadedLevelCount(), 0); }},
+        {"ProgressionMissing",
+         "ProgressionSettings",
+         nullptr,
+         {"JSON/ProgressionSettings.json: cannot read ",
+          "JSON/ProgressionSettings.json: no progression record; no level can be played"},
+         nullptr,
+         nullptr,
+         true},
+        {"ProgressionNotJson",
+         "ProgressionSettings",
+         nullptr,
+         {"JSON/ProgressionSettings.json: malformed JSON, no records read: ",
+          "JSON/ProgressionSettings.json: no progression record; no level can be played"},
+         nullptr,
+         "levelPackIDs: Tutorial"},
+        {"PackListedTwice",
+         "ProgressionSettings",
+         [](json& e) { e[0]["levelPackIDs"].push_back("Kitchen"); },
+         {G + "pack \"Kitchen\" is listed more than once; the later listing is dropped"},
+         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+        // The packs.
+        {"LoopingPacksEmpty",
+         "LevelPackSettings",
+         [](json& e) {
+             for (size_t i = 1; i < e.size(); ++i)
+                 e[i]["levels"] = json::array();
+         },
+         {G + "the looping packs (all but the first) hold no levels"},
+         [] { EXPECT_EQ(LoadedLevelCount(), 5); }},
+        {"PackLevelMissing",
+         "LevelPackSettings",
+         [](json& e) { Pack(e, "Kitchen")["levels"].push_back("K99"); },
+         {P + "pack \"Kitchen\": levels: level \"K99\" is not in JSON/LevelSettings.json; the pack skips it"},
+         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+        {"PackLocationMissing",
+         "LevelPackSettings",
+         [](json& e) { Pack(e, "LivingRoom")["location"] = "Garage"; },
+         {P + "pack \"LivingRoom\": location: \"Garage\" is not in JSON/LocationSettings.json; the pack is "
+              "left out",
+          G + "pack \"LivingRoom\" is not in JSON/LevelPackSettings.json; it is dropped"},
+         [] {
+             EXPECT_EQ(LoadedLevelCount(), 18);
+             EXPECT_EQ(LoadedLevel("L01"), nullptr);
+         }},
+        {"LevelInTwoPacks",
+         "LevelPackSettings",
+         [](json& e) { Pack(e, "Kitchen")["levels"].push_back("T02"); },
+         {P + "pack \"Kitchen\": levels: level \"T02\" is already in pack \"Tutorial\"; it is dropped here"},
+         [] {
+             EXPECT_EQ(LoadedLevelCount(), 25);
+             EXPECT_EQ(GameInstance::GetLevelIndex("T02"), 1);
+         }},
+        {"PackDefinedTwice",
+         "LevelPackSettings",
+         [](json& e) { e.push_back(e[1]); },
+         {P + "pack \"Kitchen\": LevelPackID: defined more than once; the first one is used"},
+         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+        // Names are checked against the designers' guide; the game reports them where it uses them.
+        {"UnknownOwner",
+         "LocationSettings",
+         [](json& e) { e[0]["owner"] = "Burglar"; },
+         {O + "location \"Kitchen\": owner: unknown owner \"Burglar\" (not listed in the designers' guide)"},
+         nullptr},
+        {"UnknownRoom",
+         "LocationSettings",
+         [](json& e) { e[1]["room"] = "livingroom"; },
+         {O + "location \"LivingRoom\": room: unknown room \"livingroom\""},
+         nullptr},
+        {"UnknownPalette",
+         "LocationSettings",
+         [](json& e) { e[2]["palettes"][0] = "AtticPalette"; },
+         {O + "location \"Study\": palettes[0]: unknown palette \"AtticPalette\""},
+         nullptr},
+        {"UnknownProp",
+         "LevelSettings",
+         [](json& e) { Level(e, "K03")["props"][1] = "Teapot"; },
+         {L + "level \"K03\": props[1]: unknown prop \"Teapot\" (not listed in the designers' guide)"},
+         nullptr},
+        {"UnknownBoss",
+         "LevelSettings",
+         [](json& e) { Level(e, "K07")["bossID"] = "Dragon"; },
+         {L + "level \"K07\": bossID: unknown boss \"Dragon\""},
+         nullptr},
+        // Levels.
+        {"ElevenStars",
+         "LevelSettings",
+         [star](json& e) { Level(e, "S04")["stars"].push_back(star); },
+         {L + "level \"S04\": stars: 11 stars; a level holds at most 10, the rest are left out"},
+         [] { EXPECT_EQ(LoadedLevel("S04")->stars.size(), 10u); }},
+        {"FirstTimeTwoStars",
+         "LevelSettings",
+         [](json& e) { Level(e, "FTUE")["stars"].erase(size_t{0}); },
+         {L + "level \"FTUE\": stars: the first-time level has 2 stars; its cinematic stages 3"},
+         nullptr},
+        {"LevelDefinedTwice",
+         "LevelSettings",
+         [](json& e) {
+             e.push_back(Level(e, "T04"));
+             e.back()["timer"] = 33;
+         },
+         {L + "level \"T04\": LevelID: defined more than once; the last one is used"},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("T04")->timer, 33.0f); }},
+        {"TimerNotANumber",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["timer"] = "long"; },
+         {L + "level \"T02\": timer: expected a number, not a string; the record is left out",
+          P + "pack \"Tutorial\": levels: level \"T02\" is not in JSON/LevelSettings.json; the pack skips "
+              "it"},
+         [] {
+             EXPECT_EQ(LoadedLevel("T02"), nullptr);
+             EXPECT_EQ(LoadedLevelCount(), 24);
+         }},
+        {"TimerZero",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["timer"] = 0; },
+         {L + "level \"T02\": timer: 0 is below 1; 60 is used"},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("T02")->timer, 60.0f); }},
+        {"TimerNegative",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["timer"] = -5; },
+         {L + "level \"T02\": timer: -5 is below 1; 60 is used"},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("T02")->timer, 60.0f); }},
+        {"TimerHuge",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["timer"] = 1e9; },
+         {L + "level \"T02\": timer: 1000000000.0 is above 600; 600 is used"},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("T02")->timer, 600.0f); }},
+        {"TimerBeyondAFloat",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["timer"] = 1e308; },
+         {L + "level \"T02\": timer: 1e+308 is above 600; 600 is used"},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("T02")->timer, 600.0f); }},
+        {"TimerMissing",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02").erase("timer"); },
+         {L + "level \"T02\": timer: missing; 60 is used"},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("T02")->timer, 60.0f); }},
+        {"RewardNegative",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["baseReward"] = -30; },
+         {L + "level \"T02\": baseReward: -30 is below 0; 0 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->baseReward, 0); }},
+        {"RewardFraction",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["baseReward"] = 30.5; },
+         {L + "level \"T02\": baseReward: 30.5 is not a whole number; 30 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->baseReward, 30); }},
+        {"RewardPast32Bits",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["baseReward"] = 2147483648LL; },
+         {L + "level \"T02\": baseReward: 2147483648 is above 100000; 100000 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->baseReward, 100000); }},
+        {"RewardPast64Bits",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["baseReward"] = 18446744073709551616.0; },
+         {L + "level \"T02\": baseReward: 1.8446744073709552e+19 is above 100000; 100000 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->baseReward, 100000); }},
+        {"StarBonusNegative",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["starBonus"][1] = -10; },
+         {L + "level \"T02\": starBonus[1]: -10 is below 0; 0 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->starBonus.at(1), 0); }},
+        {"BossHPHuge",
+         "LevelSettings",
+         [](json& e) { Level(e, "K07")["bossHP"] = 1e12; },
+         {L + "level \"K07\": bossHP: 1000000000000.0 is above 1000; 1000 is used"},
+         [] { EXPECT_EQ(LoadedLevel("K07")->bossHP, 1000); }},
+        {"BossHPZero",
+         "LevelSettings",
+         [](json& e) { Level(e, "K07")["bossHP"] = 0; },
+         {L + "level \"K07\": bossHP: 0 on a boss level; 1 is used"},
+         [] { EXPECT_EQ(LoadedLevel("K07")->bossHP, 1); }},
+        {"TargetHuge",
+         "LevelSettings",
+         [](json& e) { Level(e, "K05")["CatsketBallTarget"] = 1e9; },
+         {L + "level \"K05\": CatsketBallTarget: 1000000000.0 is above 100; 100 is used"},
+         [] { EXPECT_EQ(LoadedLevel("K05")->CatsketBallTarget, 100); }},
+        {"StarDelayNegative",
+         "LevelSettings",
+         [](json& e) { Level(e, "T04")["starSpawnDelay"] = -1; },
+         {L + "level \"T04\": starSpawnDelay: -1 is below 0; 0 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T04")->starSpawnDelay, 0.0f); }},
+        {"NoStars",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["stars"] = json::array(); },
+         {L + "level \"T02\": stars: an ordinary level needs at least one star; the record is left out",
+          P + "pack \"Tutorial\": levels: level \"T02\" is not in JSON/LevelSettings.json; the pack skips "
+              "it"},
+         [] { EXPECT_EQ(LoadedLevel("T02"), nullptr); }},
+        {"NoProps",
+         "LevelSettings",
+         [](json& e) { Level(e, "T03")["props"] = json::array(); },
+         {L + "level \"T03\": props: an empty list; the level's single prop is used instead"},
+         [] { EXPECT_TRUE(LoadedLevel("T03")->props.empty()); }},
+        {"StarWithoutLocation",
+         "LevelSettings",
+         [](json& e) { Level(e, "K01")["stars"][0].erase("location"); },
+         {L + "level \"K01\": stars[0].location: missing; the placement is left out"},
+         [] { EXPECT_EQ(LoadedLevel("K01")->stars.size(), 3u); }},
+        {"StarOutsideTheRoom",
+         "LevelSettings",
+         [](json& e) { Level(e, "K01")["stars"][1]["location"]["x"] = 500; },
+         {L + "level \"K01\": stars[1].location: (500, "},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("K01")->stars.at(1).location.x, 4.0f); }},
+        {"StarLocationBeyondAFloat",
+         "LevelSettings",
+         [](json& e) { Level(e, "K01")["stars"][1]["location"]["y"] = 1e39; },
+         {L + "level \"K01\": stars[1].location.y: 1e+39 is out of range for a number; the record is left "
+              "out",
+          P + "pack \"Kitchen\": levels: level \"K01\" is not in JSON/LevelSettings.json; the pack skips it"},
+         [] { EXPECT_EQ(LoadedLevel("K01"), nullptr); }},
+        {"StarCycleZero",
+         "LevelSettings",
+         [](json& e) { Level(e, "K02")["stars"][0]["cycleDuration"] = 0; },
+         {L + "level \"K02\": stars[0].cycleDuration: 0 while the object has a movement; it does not move"},
+         [] { EXPECT_EQ(LoadedLevel("K02")->stars.at(0).movement, Vector2(0.0f)); }},
+        {"BarrierCycleZero",
+         "LevelSettings",
+         [](json& e) { Level(e, "L01")["barriers"][1]["cycleDuration"] = 0; },
+         {L +
+          "level \"L01\": barriers[1].cycleDuration: 0 while the object has a movement; it does not move"},
+         [] { EXPECT_EQ(LoadedLevel("L01")->barriers.at(1).movement, Vector3(0.0f)); }},
+        {"BarrierNegativeSize",
+         "LevelSettings",
+         [](json& e) { Level(e, "K03")["barriers"][0]["dimensions"]["y"] = -0.7; },
+         {L +
+          "level \"K03\": barriers[0].dimensions: (0.12, -0.7, 1.4) has a size of 0 or less; the barrier is "
+          "left out"},
+         [] { EXPECT_TRUE(LoadedLevel("K03")->barriers.empty()); }},
+        {"GridWidthHuge",
+         "LevelSettings",
+         [](json& e) { Level(e, "K04")["coinRush"][0]["width"] = 1e8; },
+         {L + "level \"K04\": coinRush[0].width: 100000000.0 is above 40; 40 is used"},
+         [] { EXPECT_EQ(LoadedLevel("K04")->coinRush.at(0).width, 40); }},
+        {"GridHeightNegative",
+         "LevelSettings",
+         [](json& e) { Level(e, "K04")["coinRush"][0]["height"] = -3; },
+         {L + "level \"K04\": coinRush[0].height: -3 is below 1; 1 is used"},
+         [] { EXPECT_EQ(LoadedLevel("K04")->coinRush.at(0).height, 1); }},
+        {"GridSpacingZero",
+         "LevelSettings",
+         [](json& e) { Level(e, "L05")["coinRush"][1]["spacing"] = 0; },
+         {L + "level \"L05\": coinRush[1].spacing: 0 is below 0.05; 0.05 is used"},
+         [] { EXPECT_FLOAT_EQ(LoadedLevel("L05")->coinRush.at(1).spacing, 0.05f); }},
+        {"BagAmountNegative",
+         "LevelSettings",
+         [](json& e) { Level(e, "K04")["coinRush"][0]["floatingCoinBags"][1]["amount"] = -8; },
+         {L + "level \"K04\": coinRush[0].floatingCoinBags[1].amount: -8 is below 1; 1 is used"},
+         [] { EXPECT_EQ(LoadedLevel("K04")->coinRush.at(0).floatingCoinBags.at(1).amount, 1); }},
+        {"StaticBagValueHuge",
+         "LevelSettings",
+         [](json& e) { Level(e, "K04")["coinRush"][0]["staticCoinBags"][0]["z"] = 5e9; },
+         {L + "level \"K04\": coinRush[0].staticCoinBags[0].z: 5000000000.0 is out of range for a whole "
+              "number; "
+              "the record is left out",
+          P + "pack \"Kitchen\": levels: level \"K04\" is not in JSON/LevelSettings.json; the pack skips it"},
+         [] { EXPECT_EQ(LoadedLevel("K04"), nullptr); }},
+        {"LevelWithoutID",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["LevelID"] = ""; },
+         {L + "record 1: LevelID: a level needs an identifier; the record is left out",
+          P + "pack \"Tutorial\": levels: level \"T02\" is not in JSON/LevelSettings.json; the pack skips "
+              "it"},
+         [] { EXPECT_EQ(LoadedLevel("T02"), nullptr); }},
+        // Customization pages.
+        {"TabsMissing",
+         "TabSettingsData",
+         nullptr,
+         {T + "cannot read "},
+         [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
+         nullptr,
+         true},
+        {"TabsEmptyFile",
+         "TabSettingsData",
+         nullptr,
+         {T + "malformed JSON, no records read: "},
+         [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
+         ""},
+        {"TabsNotJson",
+         "TabSettingsData",
+         nullptr,
+         {T + "malformed JSON, no records read: "},
+         [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
+         "tab 0, page 0: 9 skins"},
+        {"TabsNoPages",
+         "TabSettingsData",
+         [](json& e) { e = json::array(); },
+         {T + "tab 0: page: no active page 0; the tab shows no items",
+          T + "tab 1: page: no active page 0; the tab shows no items",
+          T + "tab 2: page: no active page 0; the tab shows no items"},
+         [] { EXPECT_EQ(LoadedPage(1, 0), nullptr); }},
+        {"TabCountHuge",
+         "TabSettingsData",
+         [](json& e) { e[0]["count"] = 1e9; },
+         {T + "page 0.0: count: 1000000000.0 is above 100; 100 is used"},
+         [] { EXPECT_EQ(LoadedPage(0, 0)->count, 100); }},
+        {"TabCountNegative",
+         "TabSettingsData",
+         [](json& e) { e[2]["count"] = -3; },
+         {T + "page 1.0: count: -3 is below 1; 1 is used"},
+         [] { EXPECT_EQ(LoadedPage(1, 0)->count, 1); }},
+        {"TabFreeUnlocksPastItems",
+         "TabSettingsData",
+         [](json& e) { e[0]["freeUnlocks"] = 12; },
+         {T + "page 0.0: freeUnlocks: 12 is more than the page's 9 items; 9 is used"},
+         [] { EXPECT_EQ(LoadedPage(0, 0)->freeUnlocks, 9); }},
+        {"TabCostPast32Bits",
+         "TabSettingsData",
+         [](json& e) { e[4]["baseCost"] = 4294967296LL; },
+         {T + "page 2.0: baseCost: 4294967296 is above 1e+06; 1e+06 is used"},
+         [] { EXPECT_EQ(LoadedPage(2, 0)->baseCost, 1000000); }},
+        {"TabCostStepNegative",
+         "TabSettingsData",
+         [](json& e) { e[0]["costIncrease"] = -250; },
+         {T + "page 0.0: costIncrease: -250 is below 0; 0 is used"},
+         [] { EXPECT_EQ(LoadedPage(0, 0)->costIncrease, 0); }},
+        {"TabUnknown",
+         "TabSettingsData",
+         [](json& e) { e[1]["tab"] = 7; },
+         {T + "page 7.1: tab: 7 is not a tab (0 to 2); the record is left out"},
+         [] { EXPECT_EQ(LoadedPage(0, 1), nullptr); }},
+        {"TabPageTwice",
+         "TabSettingsData",
+         [](json& e) {
+             e.push_back(e[3]);
+             e.back()["count"] = 2;
+         },
+         {T + "page 1.1: page: defined more than once; the first one is used"},
+         [] { EXPECT_EQ(LoadedPage(1, 1)->count, 6); }},
+    };
+}
+
+// Each corruption is reported by the check and handled by the game's loader the same way: the
+// loader logs the same line, the game boots to the front end, and holds the record left out or
+// the value changed as the line says.
+class ContentRuleTest : public EngineFixture, public ::testing::WithParamInterface<RuleCase> {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = pz::test::TempRoot() / ("pz-check-" + std::string(info->name()));
+        EngineFixture::SetUp();
+        m_Dir = TempRoot() / ("rules-" + std::string(GetParam().name));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir / "JSON");
-        for (const char* name :
-             {"ProgressionSettings", "LevelPackSettings", "LocationSettings", "LevelSettings"})
+        fs::create_directories(m_Dir / "data");
+        for (const char* name : kFiles)
             fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"), File(name));
+        ResetStatics();
     }
-    void TearDown() override { fs::remove_all(m_Dir); }
-
+    void TearDown() override {
+        EngineFixture::TearDown();
+        ResetStatics();
+        Application::SetStreamingAssetsPath(Shipped.string());
+        fs::remove_all(m_Dir);
+    }
+    static void ResetStatics() {
+        Gameflow::ResetForTests();
+        GameInstance::ResetForTests();
+        MainThreadRunner::ResetForTests();
+        PlayerData::SetInstance(nullptr);
+    }
     fs::path File(const std::string& name) const { return m_Dir / "JSON" / (name + ".json"); }
-    void Edit(const std::string& name, const std::function<void(json& entries)>& change) {
-        json root = json::parse(std::ifstream(File(name)));
-        change(root["Entries"]);
-        std::ofstream(File(name)) << root.dump(2);
-    }
-    static json& Level(json& levels, const std::string& id) {
-        for (json& level : levels)
-            if (level["LevelID"] == id)
-                return level;
-        throw std::runtime_error("no level " + id);
-    }
-    int Check(std::string& output, const ContentCheckOptions& options = {}) {
-        std::ostringstream out;
-        const int rc = RunContentCheck(m_Dir.string(), out, options);
-        output = out.str();
-        return rc;
+
+    void Corrupt(const RuleCase& c) {
+        if (c.remove) {
+            fs::remove(File(c.file));
+        } else if (c.text) {
+            std::ofstream(File(c.file), std::ios::trunc) << c.text;
+        } else {
+            json root = json::parse(std::ifstream(File(c.file)));
+            c.change(root["Entries"]);
+            std::ofstream(File(c.file), std::ios::trunc) << root.dump(2);
+        }
     }
 
     fs::path m_Dir;
 };
 
-TEST_F(BrokenContentTest, EachFaultIsOneClearLine) {
-    const json star = {{"location", {{"x", 2.0}, {"y", 0.5}}}};
-    const struct {
-        const char* file;
-        std::function<void(json&)> change;
-        const char* line;
-        int lines = 1; // a record left out is also missing where it is referenced
-    } cases[] = {
-        {"ProgressionSettings", [](json& e) { e[0]["levelPackIDs"].push_back("Attic"); },
-         "JSON/ProgressionSettings.json: record 0: pack \"Attic\" is not in JSON/LevelPackSettings.json"},
-        {"ProgressionSettings", [](json& e) { e[0]["levelPackIDs"] = {"Tutorial"}; },
-         "JSON/ProgressionSettings.json: record 0: levelPackIDs lists 1 pack(s); a game that loops after its "
-         "last "
-         "level needs at least two"},
-        {"ProgressionSettings", [](json& e) { e = json::array(); },
-         "JSON/ProgressionSettings.json: no progression record"},
-        {"LevelPackSettings",
-         [](json& e) {
-             for (size_t i = 1; i < e.size(); ++i)
-                 e[i]["levels"] = json::array();
-         },
-         "JSON/ProgressionSettings.json: record 0: the looping packs (all but the first) hold no levels"},
-        {"LevelPackSettings", [](json& e) { e[1]["levels"].push_back("K99"); },
-         "JSON/LevelPackSettings.json: pack \"Kitchen\": level \"K99\" is not in JSON/LevelSettings.json"},
-        {"LevelPackSettings", [](json& e) { e[2]["location"] = "Garage"; },
-         "JSON/LevelPackSettings.json: pack \"LivingRoom\": location \"Garage\" is not in "
-         "JSON/LocationSettings.json"},
-        {"LevelSettings", [&](json& e) { Level(e, "S04")["stars"].push_back(star); },
-         "JSON/LevelSettings.json: level \"S04\": 11 stars; a level holds at most 10"},
-        {"LevelSettings", [](json& e) { Level(e, "FTUE")["stars"].erase(size_t{0}); },
-         "JSON/LevelSettings.json: level \"FTUE\": the first-time level has 2 stars; its cinematic stages 3"},
-        {"LevelSettings", [](json& e) { Level(e, "K03")["props"][1] = "Teapot"; },
-         "JSON/LevelSettings.json: level \"K03\": props: unknown prop \"Teapot\" (not listed in the "
-         "designers' guide)"},
-        {"LevelSettings", [](json& e) { Level(e, "K07")["bossID"] = "Dragon"; },
-         "JSON/LevelSettings.json: level \"K07\": bossID: unknown boss \"Dragon\""},
-        {"LevelSettings", [](json& e) { e.push_back(e[3]); },
-         "JSON/LevelSettings.json: level \"T04\" is defined more than once (the last one is used)"},
-        {"LevelSettings", [](json& e) { Level(e, "T02")["timer"] = "long"; },
-         "JSON/LevelSettings.json: record 1 (T02) was left out: timer: ", 2},
-        {"LocationSettings", [](json& e) { e[0]["owner"] = "Burglar"; },
-         "JSON/LocationSettings.json: location \"Kitchen\": owner: unknown owner \"Burglar\""},
-        {"LocationSettings", [](json& e) { e[1]["room"] = "livingroom"; },
-         "JSON/LocationSettings.json: location \"LivingRoom\": room: unknown room \"livingroom\""},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        Edit(c.file, c.change);
-        std::string output;
-        EXPECT_EQ(Check(output), 1) << c.line;
-        EXPECT_NE(output.find(c.line), std::string::npos) << "expected: " << c.line << "\ngot:\n" << output;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), c.lines) << output;
+TEST_P(ContentRuleTest, TheCheckAndTheLoaderAgree) {
+    const RuleCase& c = GetParam();
+    Corrupt(c);
+
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(m_Dir.string(), out), 1);
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines.size(), c.lines.size()) << out.str();
+    for (const std::string& expected : c.lines)
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
+            << "expected: " << expected << "\ngot:\n"
+            << out.str();
+
+    // The game on the same content.
+    Application::SetPersistentDataPath((m_Dir / "data").string());
+    Application::SetStreamingAssetsPath(m_Dir.string());
+    Preferences::Load();
+    content::RegisterAll();
+    SceneManager::LoadScene("Boot");
+    QelBootstrap::Bootstrap::AutoLoad();
+    Simulate(3.0);
+    for (const std::string& line : lines) {
+        if (line.find(": unknown ") != std::string::npos)
+            continue; // names are the check's; the game names what it cannot find where it uses it
+        if (line.find(": cannot read ") != std::string::npos)
+            EXPECT_TRUE(m_Log->Contains(
+                LogLevel::Error, "no content was read from '" +
+                                     FileUtil::Join(m_Dir.string(), "JSON/" + std::string(c.file) + ".json") +
+                                     "'"))
+                << line;
+        else
+            EXPECT_TRUE(m_Log->Contains(LogLevel::Error, line)) << line;
     }
+    EXPECT_EQ(SceneManager::GetSceneAt(0).Name(), "Game");
+    const int noLevel =
+        static_cast<int>(std::count_if(m_Log->Lines().begin(), m_Log->Lines().end(), [](const auto& l) {
+            return l.second.find("No Current level") != std::string::npos;
+        }));
+    EXPECT_LE(noLevel, 1) << "a missing level is one line, not one a frame";
+    if (c.loaded)
+        c.loaded();
 }
 
-TEST_F(BrokenContentTest, UnreadableFilesAreFaults) {
-    std::ofstream(File("LocationSettings")) << "{\"Entries\": [\n{\"LocationID\": }\n]}";
-    fs::remove(File("LevelPackSettings"));
-    std::string output;
-    EXPECT_EQ(Check(output), 1);
-    EXPECT_NE(output.find("JSON/LocationSettings.json: malformed JSON, no records read: "), std::string::npos)
-        << output;
-    EXPECT_NE(output.find("line 2, column"), std::string::npos) << output;
-    EXPECT_NE(output.find("JSON/LevelPackSettings.json: cannot read "), std::string::npos) << output;
-    // The missing packs are then reported once each by the progression, not as a crash.
-    EXPECT_NE(output.find("pack \"Tutorial\" is not in"), std::string::npos) << output;
-}
+INSTANTIATE_TEST_SUITE_P(Corruptions, ContentRuleTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<RuleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST_F(BrokenContentTest, RegisteredTemplatesAreMatchedIgnoringCase) {
-    // Every name the content uses but one boss, some spelled in another case.
+TEST(ContentCheckerNames, RegisteredTemplatesAreMatchedIgnoringCase) {
+    const fs::path dir = TempRoot() / "pz-check-registered";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "JSON");
+    for (const char* name : kFiles)
+        fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"),
+                      dir / "JSON" / (std::string(name) + ".json"));
+    Engine engine;
+    // Every name the content uses but one boss and the palettes, some spelled in another case.
     for (const char* name : {"mug", "VASE", "Book", "Bottle", "PlantPot", "Glass", "ToyBall", "Lamp",
                              "OwnerAlex", "ownersam", "OwnerRobin", "RoboVacuum"})
         Resources::RegisterTemplate(name, [](GameObject&) {});
     ContentCheckOptions options;
     options.TemplatesRegistered = true;
-    std::string output;
-    EXPECT_EQ(Check(output, options), 1);
-    EXPECT_EQ(output,
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(dir.string(), out, options), 1);
+    EXPECT_EQ(out.str(),
               "JSON/LevelSettings.json: level \"L07\": bossID: unknown boss \"Pigeon\" (no such template is "
-              "registered)\n");
+              "registered)\n"
+              "JSON/LocationSettings.json: location \"Kitchen\": palettes[0]: unknown palette "
+              "\"KitchenPalette\" (no "
+              "such palette association is registered)\n"
+              "JSON/LocationSettings.json: location \"LivingRoom\": palettes[0]: unknown palette "
+              "\"LivingRoomPalette\" "
+              "(no such palette association is registered)\n"
+              "JSON/LocationSettings.json: location \"Study\": palettes[0]: unknown palette \"StudyPalette\" "
+              "(no such "
+              "palette association is registered)\n");
+    fs::remove_all(dir);
 }
 
 } // namespace

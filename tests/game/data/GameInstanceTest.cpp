@@ -9,7 +9,7 @@ namespace {
 
 using json = nlohmann::json;
 
-// Packs A, B, C of 5, 10 and 10 levels ("A0".."C9"); pack C's location does not exist.
+// Packs A, B, C of 5, 10 and 10 levels ("A0".."C9"), all in one location.
 class GameInstanceTest : public DataContentFixture {
 protected:
     void SetUp() override {
@@ -20,15 +20,17 @@ protected:
             for (int i = 0; i < count; ++i) {
                 const std::string id = pack + std::to_string(i);
                 ids.push_back(id);
-                levels.push_back({{"LevelID", id}, {"displayString", "Level " + id}, {"timer", 10 + i}});
+                levels.push_back({{"LevelID", id},
+                                  {"displayString", "Level " + id},
+                                  {"timer", 10 + i},
+                                  {"stars", {{{"location", {{"x", 2.0}, {"y", 0.5}}}}}}});
             }
-            packs.push_back({{"LevelPackID", pack},
-                             {"location", pack == std::string("C") ? "Nowhere" : "Room"},
-                             {"levels", ids}});
+            packs.push_back({{"LevelPackID", pack}, {"location", "Room"}, {"levels", ids}});
         }
-        levels[1]["timer"] = 40; // the second record lends its timer to looped levels
-        levels[5]["timer"] = 0;  // B0
-        levels.push_back({{"LevelID", "C9"}, {"displayString", "later C9"}}); // the last record wins
+        levels[0]["stars"] =
+            json::array({levels[0]["stars"][0], levels[0]["stars"][0], levels[0]["stars"][0]});
+        levels.push_back(levels.back()); // the last record of an identifier wins
+        levels.back()["displayString"] = "later C9";
         WriteJson("LevelSettings", json{{"Entries", levels}}.dump());
         WriteJson("LevelPackSettings", json{{"Entries", packs}}.dump());
         WriteJson("LocationSettings", R"({"Entries": [{"LocationID": "Room", "room": "Kitchen"}]})");
@@ -59,20 +61,20 @@ TEST_F(GameInstanceTest, RawLevelsWalkThePacksThenLoopAllButTheFirst) {
     EXPECT_EQ(GameInstance::GetLevelId(25), "B0");
 }
 
-TEST_F(GameInstanceTest, LoopedLevelsAreRelabelledAndBorrowATimer) {
+TEST_F(GameInstanceTest, LoopedLevelsAreRelabelledAndKeepTheirTimers) {
     GameInstance::SetLevel(5);
     ASSERT_NE(GameInstance::CurrentLevel(), nullptr);
     EXPECT_EQ(GameInstance::CurrentLevel()->displayString, "Level B0");
-    EXPECT_EQ(GameInstance::CurrentLevel()->timer, 0.0f);
 
     GameInstance::SetLevel(26);
     EXPECT_EQ(GameInstance::CurrentLevel()->LevelID, "B1");
     EXPECT_EQ(GameInstance::CurrentLevel()->displayString, "LEVEL 26");
     EXPECT_FLOAT_EQ(GameInstance::CurrentLevel()->timer, 11.0f); // its own timer stays
 
+    // The loader never keeps a zero timer, so a looped level keeps its own.
     GameInstance::SetLevel(25);
     EXPECT_EQ(GameInstance::CurrentLevel()->displayString, "LEVEL 25");
-    EXPECT_FLOAT_EQ(GameInstance::CurrentLevel()->timer, 40.0f);
+    EXPECT_FLOAT_EQ(GameInstance::CurrentLevel()->timer, 10.0f);
     // The rewrite stays on the shared record; the unmodified lookup sees it too.
     EXPECT_EQ(GameInstance::GetLevelSettings(5)->displayString, "LEVEL 25");
 
@@ -81,6 +83,11 @@ TEST_F(GameInstanceTest, LoopedLevelsAreRelabelledAndBorrowATimer) {
 }
 
 TEST_F(GameInstanceTest, LevelIndexCountsTheFirstPassOnly) {
+    GameInstance::InitializeDatabases();
+    ASSERT_TRUE(m_Log->Contains(LogLevel::Error,
+                                "level \"C9\": LevelID: defined more than once; the last one is used"));
+    EXPECT_EQ(m_Log->Count(LogLevel::Error), 1);
+    m_Log->Clear();
     EXPECT_EQ(GameInstance::GetLevelIndex("A0"), 0);
     EXPECT_EQ(GameInstance::GetLevelIndex("B3"), 8);
     EXPECT_EQ(GameInstance::GetLevelIndex("C9"), 24);
@@ -95,9 +102,9 @@ TEST_F(GameInstanceTest, LocationsAndMissingRecords) {
     ASSERT_NE(GameInstance::CurrentLocation(), nullptr);
     EXPECT_EQ(GameInstance::CurrentLocation()->room, "Kitchen");
     EXPECT_EQ(GameInstance::AllLocations().size(), 1u);
-    GameInstance::SetLevel(16);
+    GameInstance::SetLevel(-1);
     EXPECT_EQ(GameInstance::CurrentLocation(), nullptr);
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "Unable to find a location for Level 16!"));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "Unable to find a location for Level -1!"));
 
     GameInstance::SetCurrentLevel(nullptr);
     EXPECT_EQ(GameInstance::CurrentLevel(), nullptr);
@@ -121,13 +128,15 @@ TEST_F(GameInstanceTest, ContentThatCannotPlaceALevelGivesNone) {
     GameInstance::ResetForTests();
     WriteJson("ProgressionSettings", R"({"Entries": [{"levelPackIDs": ["A", "Gone"]}]})");
     EXPECT_EQ(GameInstance::GetLevelId(5), std::nullopt);
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "Level pack Gone named by the progression does not exist."));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error,
+                                "JSON/ProgressionSettings.json: record 0: levelPackIDs: pack "
+                                "\"Gone\" is not in JSON/LevelPackSettings.json; it is dropped"));
 
     GameInstance::ResetForTests();
     WriteJson("ProgressionSettings", R"({"Entries": []})");
     GameInstance::SetLevel(0);
     EXPECT_EQ(GameInstance::GetLevelSettings(0), nullptr);
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "the progression has no record"));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "JSON/ProgressionSettings.json: no progression record"));
 }
 
 TEST_F(GameInstanceTest, NamedValues) {

@@ -37,9 +37,10 @@ TEST(JsonDTOTest, FileNameFollowsTheRecordTypeName) {
 TEST(JsonDTOTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     std::vector<std::string> errors;
     const auto levels = JsonDTO<LevelSettings>::ParseCollection(R"({"Entries": [
-        {"LevelID": "A", "mystery": [1, 2], "stars": [{"location": {"x": 2.5}}],
+        {"LevelID": "A", "mystery": [1, 2], "stars": [{"location": {"x": 2.5}}], "timer": 20,
          "coinRush": [{"width": 3, "staticCoinBags": [{"x": 1, "y": 0, "z": 5}]}]},
-        {"LevelID": "B", "enableCoinFeed": false, "starSpawnDelay": 2.5, "timer": 30}
+        {"LevelID": "B", "enableCoinFeed": false, "starSpawnDelay": 2.5, "timer": 30,
+         "stars": [{"location": {"x": 2, "y": 1}}]}
     ]})",
                                                                 "JSON/LevelSettings.json", errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
@@ -47,7 +48,8 @@ TEST(JsonDTOTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     const LevelSettings& a = levels[0];
     EXPECT_TRUE(a.enableCoinFeed);
     EXPECT_FLOAT_EQ(a.starSpawnDelay, 1.0f);
-    EXPECT_EQ(a.timer, 0.0f);
+    EXPECT_EQ(a.bossHP, 0);
+    EXPECT_FALSE(a.loopProps);
     EXPECT_TRUE(a.props.empty());
     ASSERT_EQ(a.stars.size(), 1u);
     EXPECT_EQ(a.stars[0].location, Vector2(2.5f, 0.0f));
@@ -75,13 +77,14 @@ TEST(JsonDTOTest, CoinValuesOfAGrid) {
 class JsonLoaderTest : public DataContentFixture {};
 
 TEST_F(JsonLoaderTest, KeyedLookupFindsTheFirstMatchOrResets) {
-    WriteJson("LevelSettings", R"({"Entries": [{"LevelID": "A", "timer": 1}, {"LevelID": "B", "timer": 2},
-                                               {"LevelID": "B", "timer": 3}]})");
+    WriteJson("LevelSettings", R"({"Entries": [{"LevelID": "A", "timer": 10, "stars": [{"location": {}}]},
+                                               {"LevelID": "B", "timer": 20, "stars": [{"location": {}}]},
+                                               {"LevelID": "B", "timer": 30, "stars": [{"location": {}}]}]})");
     WriteJson("ProgressionSettings",
               R"({"Entries": [{"levelPackIDs": ["P0", "P1"]}, {"levelPackIDs": ["X"]}]})");
     LevelSettings level;
     ASSERT_TRUE(JsonDTO<LevelSettings>::LoadFromJSON("B", level));
-    EXPECT_FLOAT_EQ(level.timer, 2.0f);
+    EXPECT_FLOAT_EQ(level.timer, 20.0f);
     EXPECT_FALSE(JsonDTO<LevelSettings>::LoadFromJSON("C", level));
     EXPECT_TRUE(level.LevelID.empty());
     EXPECT_FLOAT_EQ(level.starSpawnDelay, 1.0f);
@@ -117,9 +120,14 @@ TEST_F(JsonLoaderTest, BadTextIsReportedWithFileAndPlace) {
         {"[1, 2]", "must hold a JSON object", 0},
         {R"({"entries": []})", "no \"Entries\" array", 0},
         // A wrong-typed field leaves that record out, names it and the field, keeps the rest.
-        {R"({"Entries": [{"LevelID": "A", "timer": "soon"}, {"LevelID": "B"}]})",
-         "record 0 (A) was left out: timer", 1},
-        {R"({"Entries": [{"LevelID": "A", "stars": [{"location": 3}]}, 7, {"LevelID": "B"}]})", "stars", 1},
+        {R"({"Entries": [{"LevelID": "A", "timer": "soon"}, {"LevelID": "B", "timer": 9, "bossID": "X", "bossHP": 3}]})",
+         "level \"A\": timer: expected a number, not a string; the record is left out", 1},
+        {R"({"Entries": [{"LevelID": "A", "stars": [{"location": 3}]}, 7, {"LevelID": "B", "timer": 9, "CatsketBallTarget": 2}]})",
+         "level \"A\": stars[0].location: a 2D vector must be a JSON object, not number; the record is left "
+         "out",
+         1},
+        {R"({"Entries": [{"LevelID": "A", "stars": [{"location": 3}]}, 7, {"LevelID": "B", "timer": 9, "CatsketBallTarget": 2}]})",
+         "record 1: a record must be a JSON object, not number; the record is left out", 1},
     };
     for (const auto& c : cases) {
         m_Log->Clear();
@@ -132,7 +140,8 @@ TEST_F(JsonLoaderTest, BadTextIsReportedWithFileAndPlace) {
 }
 
 TEST_F(JsonLoaderTest, AWorkerThreadReadsThroughTheMainThread) {
-    WriteJson("LevelSettings", R"({"Entries": [{"LevelID": "A"}, {"LevelID": "B"}]})");
+    WriteJson("LevelSettings", R"({"Entries": [{"LevelID": "A", "timer": 5, "bossID": "X", "bossHP": 3},
+                                               {"LevelID": "B", "timer": 5, "bossID": "X", "bossHP": 3}]})");
     std::vector<LevelSettings> levels;
     std::atomic<bool> done = false;
     std::thread worker([&] {

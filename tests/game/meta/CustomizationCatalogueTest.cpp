@@ -9,9 +9,9 @@
 
 #include "game/data/IFileProvider.h"
 #include "game/data/Settings.h"
+#include "game/data/TabSettingsData.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/TabSettings.h"
-#include "game/meta/TabSettingsData.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -64,7 +64,9 @@ protected:
     // A database made current, with these page records.
     CustomizationDatabase& Database(std::vector<TabSettingsData> pages) {
         Settings::SetFileProvider(std::make_unique<TextProvider>(
-            std::map<std::string, std::string>{{"JSON/TabSettingsData.json", R"({"Entries": []})"}}));
+            std::map<std::string, std::string>{{"JSON/TabSettingsData.json", R"({"Entries": [
+                {"tab": 0, "page": 0, "count": 1}, {"tab": 1, "page": 0, "count": 1},
+                {"tab": 2, "page": 0, "count": 1}]})"}}));
         m_Database.Init();
         m_Database.CustomizationsDTO = std::move(pages);
         return m_Database;

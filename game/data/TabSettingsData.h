@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -9,9 +10,18 @@
 namespace pz {
 
 // One page of a customization tab, a record of JSON/TabSettingsData.json. Items are numbered
-// per tab across its pages; a page's items are the next `count` indices.
+// per tab across its pages; a page's items are the next `count` indices. The reader applies the
+// content rules (TabSettingsData.cpp): numbers are clamped to the limits below, a page of no
+// known tab is left out, one line each.
 class TabSettingsData : public ISerializableEntry {
 public:
+    struct Limits {
+        static constexpr int TabCount = 3; // skins, hats, dances (PlayerData::Customization)
+        static constexpr int MaxPage = 20;
+        static constexpr int MaxCount = 100;    // items of one page
+        static constexpr int MaxCost = 1000000; // coins of one price or price step
+    };
+
     int tab = 0;                   // PlayerData::Customization value
     int page = 0;                  // page within the tab, from 0
     bool active = true;            // only active pages are found by tab and page
@@ -33,5 +43,9 @@ public:
 
 // Absent keys keep their defaults; a value of the wrong type is a content error.
 void from_json(const nlohmann::json& j, TabSettingsData& data);
+// A page defined twice (the first active one is used, later active ones are dropped) and a tab
+// without an active page 0 (it shows no items) are faults, one line each.
+void CheckCollection(std::vector<TabSettingsData>& pages, const std::string& file,
+                     std::vector<std::string>& faults);
 
 } // namespace pz
