@@ -5,8 +5,8 @@
 #include "game/data/JsonDTO.h"
 #include "game/data/LevelPackSettings.h"
 #include "game/data/ProgressionSettings.h"
+#include "game/data/TabSettingsData.h"
 #include "game/meta/CustomizationDatabase.h"
-#include "game/meta/TabSettingsData.h"
 #include "game/player/SaveRepair.h"
 
 namespace pz {
