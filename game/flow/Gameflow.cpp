@@ -14,14 +14,13 @@
 #include "game/data/GameSettings.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/ObjectiveDatabase.h"
 #include "game/meta/PushNotification.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
-#include "game/screens/LevelIntro.h"
+#include "game/runtime/RoutineStarter.h"
 
 namespace pz {
 
@@ -37,6 +36,7 @@ Event<> Gameflow::OnFirstTimeUserExperience;
 Event<> Gameflow::OnPauseGame;
 Event<> Gameflow::OnResumeGame;
 Event<Scene> Gameflow::OnLeaveScene;
+Event<> Gameflow::OnShowLevelIntro;
 
 namespace {
 // Static operations need the flow; without it they log and do nothing.
@@ -291,8 +291,8 @@ void Gameflow::StartActionPhase(int level) {
 
 void Gameflow::ShowLevelIntro() {
     const LevelSettings* level = GameInstance::CurrentLevel();
-    if (level && level->LevelID != "FTUE" && LevelIntro::Instance())
-        LevelIntro::ShowLevelIntro();
+    if (level && level->LevelID != "FTUE")
+        OnShowLevelIntro.Raise();
 }
 
 void Gameflow::SignalSuccess(int score, int param, bool handleFlow) {

@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Scene.h"
-#include "game/flow/Bootstrap.h"
+#include "game/runtime/Bootstrap.h"
 
 namespace pz {
 
@@ -36,6 +36,9 @@ public:
     static Event<> OnPauseGame;
     static Event<> OnResumeGame;
     static Event<Scene> OnLeaveScene;
+    // Raised by ShowLevelIntro for a level that is not the first-time one; the level intro
+    // banner (a screen, above the flow) shows itself when it hears it.
+    static Event<> OnShowLevelIntro;
 
     // Editor values.
     std::string m_BootScene = "Boot";

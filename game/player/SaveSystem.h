@@ -17,7 +17,7 @@ public:
     static bool Save();
     // Loads the record at boot: a new saved record when there is no file, a new record after
     // "Critical error deserializing save. Creating new save file." when the file is damaged or
-    // foreign, a new saved record when its version differs; then GameInstance::Level follows it.
+    // foreign, a new saved record when its version differs; then the play session follows it.
     static void Load();
 };
 

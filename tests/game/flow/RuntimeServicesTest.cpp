@@ -10,12 +10,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/Bootstrap.h"
 #include "game/flow/DontDestroyOnLoad.h"
-#include "game/flow/MainThreadRunner.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/flow/SafeArea.h"
 #include "game/flow/TemplateSpawner.h"
+#include "game/runtime/Bootstrap.h"
+#include "game/runtime/MainThreadRunner.h"
+#include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;

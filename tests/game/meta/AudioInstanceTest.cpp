@@ -11,11 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/meta/AudioInstance.h"
 #include "game/meta/MusicPlayer.h"
 #include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;

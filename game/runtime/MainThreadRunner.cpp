@@ -1,4 +1,4 @@
-#include "game/flow/MainThreadRunner.h"
+#include "game/runtime/MainThreadRunner.h"
 
 #include <chrono>
 
