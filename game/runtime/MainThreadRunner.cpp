@@ -1,14 +1,13 @@
 #include "game/runtime/MainThreadRunner.h"
 
-#include <chrono>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace pz {
 
 std::recursive_mutex MainThreadRunner::s_Lock;
-std::deque<MainThreadRunner::Action> MainThreadRunner::m_Actions;
+std::condition_variable_any MainThreadRunner::s_Released;
+std::deque<MainThreadRunner::Entry> MainThreadRunner::m_Actions;
 std::thread::id MainThreadRunner::MainThread;
 bool MainThreadRunner::s_HasMainThread = false;
 uint32_t MainThreadRunner::s_DrainCount = 0;
@@ -20,16 +19,20 @@ void MainThreadRunner::OnCreate() {
         pz::Destroy(this);
         return;
     }
-    s_Instance = this;
     KeepAcrossSceneLoads(&GetGameObject());
     std::lock_guard lock(s_Lock);
+    s_Instance = this;
     MainThread = std::this_thread::get_id();
     s_HasMainThread = true;
 }
 
 void MainThreadRunner::OnDestroy() {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_Instance != this)
+        return;
+    // Nothing will drain the queue any more: a worker waiting on it would wait for ever.
+    std::lock_guard lock(s_Lock);
+    s_Instance = nullptr;
+    ReleaseWaiters();
 }
 
 void MainThreadRunner::Update() {
@@ -55,43 +58,65 @@ void MainThreadRunner::Run(Action action) {
         return;
     }
     std::lock_guard lock(s_Lock);
-    m_Actions.push_back(std::move(action));
+    m_Actions.push_back({std::move(action), nullptr});
 }
 
-void MainThreadRunner::RunSynchronous(Action action) {
-    {
-        std::lock_guard lock(s_Lock);
-        if (!s_HasMainThread) {
-            Log::Error("### ERROR: ACCESSING MAINTHREAD BEFORE ITS INITIALIZATION ###");
-            return;
-        }
+bool MainThreadRunner::RunSynchronous(Action action) {
+    std::unique_lock lock(s_Lock);
+    if (!s_HasMainThread) {
+        lock.unlock();
+        Log::Error("### ERROR: ACCESSING MAINTHREAD BEFORE ITS INITIALIZATION ###");
+        return false;
     }
-    if (IsMainThread()) {
+    if (std::this_thread::get_id() == MainThread) {
+        lock.unlock();
         action();
-        return;
+        return true;
     }
-    uint32_t count;
-    {
-        std::lock_guard lock(s_Lock);
-        m_Actions.push_back(std::move(action));
-        count = s_DrainCount;
+    if (!s_Instance) {
+        lock.unlock();
+        Log::Error("MainThreadRunner: the runner has ended; a synchronous action was skipped.");
+        return false;
     }
-    for (;;) {
-        {
-            std::lock_guard lock(s_Lock);
-            if (s_DrainCount != count)
-                return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    auto waiter = std::make_shared<Waiter>();
+    m_Actions.push_back({std::move(action), waiter});
+    s_Released.wait(lock, [&] { return waiter->Released; });
+    return waiter->Ran;
+}
+
+void MainThreadRunner::Release(Waiter& waiter, bool ran) {
+    waiter.Released = true;
+    waiter.Ran = ran;
+    s_Released.notify_all();
+}
+
+void MainThreadRunner::ReleaseWaiters() {
+    // Dropped, not kept for a later runner: the waiter returns now, and its action may refer
+    // to that waiter's stack.
+    std::erase_if(m_Actions, [](Entry& entry) {
+        if (!entry.Waiting)
+            return false;
+        Release(*entry.Waiting, false);
+        return true;
+    });
 }
 
 void MainThreadRunner::Drain() {
     std::unique_lock lock(s_Lock);
     while (!m_Actions.empty()) {
-        Action action = std::move(m_Actions.front());
+        Entry entry = std::move(m_Actions.front());
         m_Actions.pop_front();
-        action(); // a throw leaves the rest queued and unlocks on the way out
+        // A throw leaves the rest queued, unlocks on the way out and releases this waiter unrun.
+        struct ReleaseOnExit {
+            Waiter* waiting;
+            bool ran = false;
+            ~ReleaseOnExit() {
+                if (waiting)
+                    Release(*waiting, ran);
+            }
+        } release{entry.Waiting.get()};
+        entry.Run();
+        release.ran = true;
     }
     ++s_DrainCount;
 }
@@ -108,6 +133,7 @@ size_t MainThreadRunner::QueuedCount() {
 
 void MainThreadRunner::ResetForTests() {
     std::lock_guard lock(s_Lock);
+    ReleaseWaiters();
     m_Actions.clear();
     s_Instance = nullptr;
     s_HasMainThread = false;
