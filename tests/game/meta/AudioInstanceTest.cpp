@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/audio/GameSounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -147,6 +148,7 @@ TEST(MusicPlayerTest, LoopsTheMusicAndFollowsTheMusicOption) {
     pz::test::LogCapture log;
     pz::Engine engine;
     pz::PlayerData::SetInstance(pz::PlayerData::CreateNew());
+    pz::content::RegisterGameSounds();
     pz::GameObject* go = pz::GameObject::Create("Music");
     go->AddComponent<pz::MusicPlayer>();
     engine.Tick(1.0 / 60.0);
