@@ -17,9 +17,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/RemoteConfig.h"
-#include "game/flow/Bootstrap.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/Bootstrap.h"
 
 namespace pz::app {
 namespace {

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/audio/GameSounds.h"
 #include "content/customization/CustomizationContent.h"
 #include "content/demo/DemoScene.h"
 #include "content/flow/FlowContent.h"
@@ -8,6 +9,7 @@
 #include "content/props/PropContent.h"
 #include "content/screens/ScreenContent.h"
 #include "content/settings/DataContent.h"
+#include "content/sprites/GameSprites.h"
 
 namespace pz::content {
 
@@ -16,6 +18,8 @@ void RegisterAll() {
     if (registered)
         return;
     registered = true;
+    RegisterGameSounds();
+    RegisterGameSprites();
     RegisterDataContent();
     RegisterCustomizationContent();
     RegisterHudContent();

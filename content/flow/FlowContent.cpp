@@ -1,21 +1,25 @@
 #include "content/flow/FlowContent.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "game/data/GameSettings.h"
-#include "game/flow/Bootstrap.h"
-#include "game/flow/MainThreadRunner.h"
+#include "game/flow/ExtendedEnvironmentTrigger.h"
 #include "game/flow/PawzollaGameflow.h"
 #include "game/flow/RoutineStarterInitializer.h"
 #include "game/flow/TemplateSpawner.h"
+#include "game/gameplay/LevelManager.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/meta/MusicPlayer.h"
 #include "game/meta/Pool.h"
+#include "game/runtime/Bootstrap.h"
+#include "game/runtime/MainThreadRunner.h"
 
 namespace pz::content {
 
 void RegisterFlowContent() {
+    // The flow's triggers stand below the table, so the wiring hands them its activation event.
+    ExtendedEnvironmentTrigger::BindActivateGameEvent(&LevelManager::OnActivateGame);
     Resources::RegisterAsset<RoutineStarterInitializer>(
         "RoutineStarterInitializer", [] { return std::make_unique<RoutineStarterInitializer>(); });
     Resources::RegisterAsset<TemplateSpawner>("TemplateSpawner", [] {

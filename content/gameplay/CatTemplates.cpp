@@ -20,7 +20,6 @@ namespace pz::content {
 
 namespace {
 void SetSound(AudioInstance& sound, const char* clip, float minPitch = 1.0f, float maxPitch = 1.0f) {
-    AudioClipLibrary::Load();
     if (AudioClipPtr c = AudioClipLibrary::Get(clip))
         sound.m_AudioClips = {c};
     sound.ApplyPitchingShifting = minPitch != maxPitch;

@@ -38,7 +38,6 @@ bool MentionsCloth(const std::string& name) {
 }
 
 void SetSound(AudioInstance& sound, const char* clip) {
-    AudioClipLibrary::Load();
     if (AudioClipPtr c = AudioClipLibrary::Get(clip))
         sound.m_AudioClips = {c};
 }

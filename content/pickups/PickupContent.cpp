@@ -75,7 +75,6 @@ void AddFlight(GameObject& root, GameObject& model, float duration) {
 }
 
 void SetSound(Pickup& pickup, const char* clip) {
-    AudioClipLibrary::Load();
     if (AudioClipPtr c = AudioClipLibrary::Get(clip))
         pickup.m_PickupSFX.m_AudioClips = {c};
 }

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/PropRespawner.h"
 #include "game/hud/Clock.h"
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
@@ -89,7 +90,9 @@ void BuildPropsLeft(Transform& safe) {
                              {{0.5f, 0.5f}, {0.0f, 0.0f}, {250.0f, 76.0f}}, palette::Cream, "", 38.0f);
     MakeText("PropsLeftLabel", panel->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 70.0f}},
              "LEFT: 0", 44.0f, palette::Cocoa);
-    holder->AddComponent<SpawnsLeft>()->m_Layout = &panel->GetGameObject();
+    auto* counter = holder->AddComponent<SpawnsLeft>();
+    counter->m_Layout = &panel->GetGameObject();
+    counter->m_PropsLeft = &PropRespawner::PropsLeft;
 }
 
 void BuildClock(Transform& safe) {

@@ -10,7 +10,12 @@ constexpr double kTwoPi = 6.283185307179586;
 
 AudioSynth::AudioSynth(float seconds, uint32_t seed, int sampleRate)
     : m_SampleRate(sampleRate > 0 ? sampleRate : AudioClip::kDefaultSampleRate), m_State(seed ? seed : 1),
-      m_Buffer(static_cast<size_t>(std::ceil(std::max(seconds, 0.0f) * static_cast<float>(m_SampleRate)))) {}
+      m_Buffer(SampleCount(seconds, m_SampleRate)) {}
+
+size_t AudioSynth::SampleCount(float seconds, int sampleRate) {
+    const int rate = sampleRate > 0 ? sampleRate : AudioClip::kDefaultSampleRate;
+    return static_cast<size_t>(std::ceil(std::max(seconds, 0.0f) * static_cast<float>(rate)));
+}
 
 size_t AudioSynth::Index(float seconds) const {
     const double i = std::round(std::max(seconds, 0.0f) * static_cast<double>(m_SampleRate));

@@ -26,6 +26,8 @@ public:
     using Envelope = SynthEnvelope;
 
     AudioSynth(float seconds, uint32_t seed = 1, int sampleRate = AudioClip::kDefaultSampleRate);
+    // The length in samples of a buffer of `seconds` (what the constructor allocates).
+    static size_t SampleCount(float seconds, int sampleRate = AudioClip::kDefaultSampleRate);
 
     // A tone from `start` for `duration` seconds whose frequency glides exponentially from
     // `fromHz` to `toHz`.

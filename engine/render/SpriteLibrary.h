@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,12 +10,26 @@
 
 namespace pz {
 
-// The named procedural UI sprites ("circle", "star", "coin", "key", "hand") drawn once into one
-// RGBA atlas: white shapes with shading in their brightness, tinted by the UI colour. CPU only.
+// Named procedural UI sprites, registered by the content as shapes and drawn into one RGBA
+// atlas when a library is built: white shapes with shading in their brightness, tinted by the
+// UI colour. CPU only.
 class SpriteLibrary {
 public:
     static constexpr int kCell = 128;
 
+    // What a shape answers for a point of its unit cell (y up): covered or not, and brightness.
+    struct Sample {
+        bool inside = false;
+        float light = 1.0f;
+    };
+    using Shape = std::function<Sample(Vector2)>;
+
+    // Registers (or replaces) a shape by name; libraries built afterwards draw it. Main thread.
+    static void Register(std::string name, Shape shape);
+    // Every registered name, in registration order (its cell order in the atlas).
+    static std::vector<std::string> Names();
+
+    // Draws every shape registered so far.
     SpriteLibrary();
 
     // Atlas uv rectangle (min.xy, max.xy) of a sprite; false when the name is unknown.
@@ -23,6 +39,7 @@ public:
     int Height() const { return m_Height; }
 
 private:
+    std::vector<std::string> m_Names; // cell order
     std::vector<uint8_t> m_Pixels;
     int m_Width = 0;
     int m_Height = kCell;

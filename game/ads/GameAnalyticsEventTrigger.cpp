@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/ads/GA.h"
-#include "game/flow/GameInstance.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -18,7 +18,7 @@ void GameAnalyticsEventTrigger::Send(const std::string& eventName) const {
         GA::DesignEvent(eventName);
         break;
     case Param::CurrentLevel:
-        GA::DesignEvent(eventName + ":" + GA::FormatLevel(GameInstance::Level()));
+        GA::DesignEvent(eventName + ":" + GA::FormatLevel(PlaySession::Current().Level()));
         break;
     case Param::CustomInt: {
         // Half away from zero, as a "0" number format rounds.

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/services/RemoteConfig.h"
-#include "game/player/PlayerData.h"
 
 namespace pz {
 
@@ -90,12 +89,11 @@ float GameSettings::AdsSettings::CoinMultiplier() {
     return Resolve(m_CoinMultiplier, AdsSource(*this).m_CoinMultiplier_Fallback, "coin_mult", TryParseFloat);
 }
 
-int GameSettings::AdsSettings::InterstitialTime() {
+int GameSettings::AdsSettings::InterstitialTime(bool newPlayer) {
     const AdsSettings& source = AdsSource(*this);
     if (m_UseFTUETime) {
         m_UseFTUETime = false;
-        const PlayerData* player = PlayerData::Instance();
-        if (player && player->Level == 0) {
+        if (newPlayer) {
             int remote = 0;
             if (TryParseInt(RemoteConfig::GetRemoteConfigValue("ftue_timer"), remote))
                 return remote;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/flow/Bootstrap.h"
+#include "game/runtime/Bootstrap.h"
 
 namespace pz {
 
@@ -79,9 +79,10 @@ public:
 
         // Result-screen coin multiplier for a rewarded video; remote key "coin_mult".
         float CoinMultiplier();
-        // Seconds before the next interstitial. The first read of a run gives a level-0 player
-        // the first-time delay ("ftue_timer", not cached); otherwise "inter_timer", cached.
-        int InterstitialTime();
+        // Seconds before the next interstitial. The first read of a run gives a new player (one
+        // whose record is at level 0: the caller knows, the settings stand below the record) the
+        // first-time delay ("ftue_timer", not cached); otherwise "inter_timer", cached.
+        int InterstitialTime(bool newPlayer);
         // Result screens between cross-promotion thumbnails; remote key "thumb_levelcount".
         int ThumbnailLevelCount();
     };

@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
-#include "game/flow/MainThreadRunner.h"
+#include "game/runtime/MainThreadRunner.h"
 
 namespace pz {
 

@@ -1,16 +1,19 @@
 #include "game/flow/ExtendedEnvironmentTrigger.h"
 
-#include "game/gameplay/LevelManager.h"
-
 namespace pz {
 
 void ExtendedEnvironmentTrigger::BindTableclothEvent(pz::Event<bool>* startOfGameplay) {
     s_TableclothGameplay = startOfGameplay;
 }
 
+void ExtendedEnvironmentTrigger::BindActivateGameEvent(pz::Event<>* activateGame) {
+    s_ActivateGame = activateGame;
+}
+
 void ExtendedEnvironmentTrigger::OnFirstStart() {
     EnvironmentTrigger::OnFirstStart();
-    m_Subscriptions += LevelManager::OnActivateGame.Subscribe([this] { OnActivateGame(); });
+    if (s_ActivateGame)
+        m_Subscriptions += s_ActivateGame->Subscribe([this] { OnActivateGame(); });
     if (s_TableclothGameplay)
         m_Subscriptions += s_TableclothGameplay->Subscribe([this](bool on) { OnTableclothGameplay(on); });
 }

@@ -12,6 +12,8 @@ public:
     // The table-cloth controller's start-of-gameplay event (argument: a table-cloth level),
     // handed in once at start-up by the code that owns it; triggers started before do not hear it.
     static void BindTableclothEvent(pz::Event<bool>* startOfGameplay);
+    // The level manager's activation event (it stands above the flow), bound the same way.
+    static void BindActivateGameEvent(pz::Event<>* activateGame);
 
     void OnActivateGame();                      // fires "ActivateGame"
     void OnTableclothGameplay(bool tablecloth); // fires the camera trigger for that kind of level
@@ -21,6 +23,7 @@ protected:
 
 private:
     static inline pz::Event<bool>* s_TableclothGameplay = nullptr;
+    static inline pz::Event<>* s_ActivateGame = nullptr;
 };
 
 } // namespace pz

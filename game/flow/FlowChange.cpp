@@ -4,9 +4,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/RoutineStarter.h"
 
 namespace pz {
 namespace {

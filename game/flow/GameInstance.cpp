@@ -7,9 +7,26 @@
 #include "engine/core/Time.h"
 #include "game/data/GameSettings.h"
 #include "game/data/LevelContent.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
+
+namespace {
+
+// The record stands below the flow and reaches this state only through PlaySession. Registered
+// while the program starts, so the record never sees another session once this file is linked.
+class GameInstanceSession final : public PlaySession {
+public:
+    GameInstanceSession() { PlaySession::Register(this); }
+    int Level() const override { return GameInstance::Level(); }
+    void SetLevel(int level) override { GameInstance::SetLevel(level); }
+    void ResetAttempts() override { GameInstance::Attempts = 0; }
+};
+
+const GameInstanceSession s_Session;
+
+} // namespace
 
 void GameInstance::SetLevel(int value) {
     m_CachedLevel = value;
@@ -191,8 +208,11 @@ void GameInstance::RefreshInterstitialDelay() {
         Log::Error("GameInstance.RefreshInterstitialDelay: no game settings are registered.");
         return;
     }
-    NextInterstitial = WallClock::NowTicks() +
-                       static_cast<int64_t>(settings->Ads.InterstitialTime()) * WallClock::TicksPerSecond;
+    const PlayerData* player = PlayerData::Instance();
+    const bool newPlayer = player && player->Level == 0;
+    NextInterstitial =
+        WallClock::NowTicks() +
+        static_cast<int64_t>(settings->Ads.InterstitialTime(newPlayer)) * WallClock::TicksPerSecond;
 }
 
 bool GameInstance::ShouldShowInterstitial() {

@@ -14,14 +14,13 @@
 #include "game/data/GameSettings.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/ObjectiveDatabase.h"
 #include "game/meta/PushNotification.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
-#include "game/screens/LevelIntro.h"
+#include "game/runtime/RoutineStarter.h"
 
 namespace pz {
 
@@ -37,6 +36,7 @@ Event<> Gameflow::OnFirstTimeUserExperience;
 Event<> Gameflow::OnPauseGame;
 Event<> Gameflow::OnResumeGame;
 Event<Scene> Gameflow::OnLeaveScene;
+Event<> Gameflow::OnShowLevelIntro;
 
 namespace {
 // Static operations need the flow; without it they log and do nothing.
@@ -63,14 +63,14 @@ void Gameflow::ResetForTests() {
 
 void Gameflow::Init() {
     s_Instance = this;
-    RoutineStarter::Launch(BootSequence());
+    RoutineStarter::Launch(BootSequence(this));
 }
 
 void Gameflow::OnLoadingDone() {
     s_LoadingDone = true;
 }
 
-Routine Gameflow::BootSequence() {
+Routine Gameflow::BootSequence(Ref<Gameflow> self) {
     GameSettings* settings = GameSettings::Instance();
     if (settings && settings->PushNotifications.Enabled) {
         std::vector<std::string> ids;
@@ -86,7 +86,9 @@ Routine Gameflow::BootSequence() {
             co_return;
     }
 
-    if (m_ResetSave)
+    if (!self)
+        co_return;
+    if (self->m_ResetSave)
         PlayerData::SetInstance(PlayerData::CreateNew());
     else
         SaveSystem::Load();
@@ -101,38 +103,46 @@ Routine Gameflow::BootSequence() {
     AdProvider::TrackAttributionEvent("af_app_session");
     Preferences::SetInt("gdprOptin", 1);
 
-    if (SceneManager::GetActiveScene().Name() != m_BootScene)
-        SceneManager::LoadScene(m_BootScene);
+    if (SceneManager::GetActiveScene().Name() != self->m_BootScene)
+        SceneManager::LoadScene(self->m_BootScene);
     // Either way the boot scene gets one frame: its objects (the analytics launcher) start then.
     co_await WaitForFrame();
+    if (!self)
+        co_return;
 
-    if (m_LoadingScreen.empty()) {
-        SceneManager::LoadScene(m_GameScene);
+    if (self->m_LoadingScreen.empty()) {
+        SceneManager::LoadScene(self->m_GameScene);
     } else {
-        SceneManager::LoadScene(m_LoadingScreen);
+        SceneManager::LoadScene(self->m_LoadingScreen);
         co_await WaitForFrame();
-        auto load = SceneManager::LoadSceneAsync(m_GameScene);
+        if (!self)
+            co_return;
+        auto load = SceneManager::LoadSceneAsync(self->m_GameScene);
         // An unknown game scene was logged by the load; nothing will ever report done.
         if (load)
             co_await WaitUntil([load] { return load->IsDone(); });
         co_await WaitUntil([] { return Gameflow::LoadingDone(); });
+        if (!self)
+            co_return;
     }
 
-    m_GameScenesCount = 1;
-    if (!m_GameUIScene.empty()) {
-        m_GameScenesCount = 2;
-        SceneManager::LoadScene(m_GameUIScene, LoadSceneMode::Additive);
+    self->m_GameScenesCount = 1;
+    if (!self->m_GameUIScene.empty()) {
+        self->m_GameScenesCount = 2;
+        SceneManager::LoadScene(self->m_GameUIScene, LoadSceneMode::Additive);
     }
 
-    LoadDatabases();
+    self->LoadDatabases();
     GameInstance::RefreshInterstitialDelay();
 
     co_await WaitForFrame();
-    if (m_UseFTUE && PlayerData::Instance()->Level == 0) {
+    if (!self)
+        co_return;
+    if (self->m_UseFTUE && PlayerData::Instance()->Level == 0) {
         EventLog::Write("flow", {{"event", "OnFirstTimeUserExperience"}});
         OnFirstTimeUserExperience.Raise();
     } else {
-        ChangeScreen(m_FrontEndScene);
+        ChangeScreen(self->m_FrontEndScene);
     }
 }
 
@@ -239,12 +249,13 @@ void Gameflow::CloseScene(Scene scene) {
 }
 
 void Gameflow::LaunchFade(Scene scene) {
-    RoutineStarter::Launch(FadeScreen(scene));
+    RoutineStarter::Launch(FadeScreen(this, scene));
 }
 
-Routine Gameflow::FadeScreen(Scene scene) {
+Routine Gameflow::FadeScreen(Ref<Gameflow> self, Scene scene) {
     OnLeaveScene.Raise(scene);
-    while (m_ExpectedFades.count(scene.handle))
+    // A flow that is gone expects no fade-outs any more: the scene closes at once.
+    while (self && self->m_ExpectedFades.count(scene.handle))
         co_await WaitForFrame();
     // Already unloading or gone: the request is refused, which is fine.
     const std::string name = scene.Name();
@@ -291,8 +302,8 @@ void Gameflow::StartActionPhase(int level) {
 
 void Gameflow::ShowLevelIntro() {
     const LevelSettings* level = GameInstance::CurrentLevel();
-    if (level && level->LevelID != "FTUE" && LevelIntro::Instance())
-        LevelIntro::ShowLevelIntro();
+    if (level && level->LevelID != "FTUE")
+        OnShowLevelIntro.Raise();
 }
 
 void Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
@@ -306,7 +317,7 @@ void Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
     Gameflow* flow = Flow("SignalSuccess");
     const float delay = GameSettings::Instance() ? GameSettings::Instance()->WinDelay : 0.0f;
     if (flow)
-        flow->m_CurrentRoutine = RoutineStarter::Launch(flow->TriggerEndOfActionPhase(delay, true, score));
+        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, true, score));
 }
 
 void Gameflow::SignalFailure(int score, int param, float delay) {
@@ -318,12 +329,13 @@ void Gameflow::SignalFailure(int score, int param, float delay) {
     if (delay < 0)
         delay = GameSettings::Instance() ? GameSettings::Instance()->LoseDelay : 0.0f;
     if (Gameflow* flow = Flow("SignalFailure"))
-        flow->m_CurrentRoutine = RoutineStarter::Launch(flow->TriggerEndOfActionPhase(delay, false, score));
+        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, false, score));
 }
 
-Routine Gameflow::TriggerEndOfActionPhase(float delay, bool won, int score) {
+Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won, int score) {
     co_await WaitForSeconds(delay);
-    EndActionPhase(score, won, true);
+    if (Gameflow* flow = self.Get())
+        flow->EndActionPhase(score, won, true);
 }
 
 void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
@@ -334,8 +346,12 @@ void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
     if (settings &&
         settings->Ads.Timing == GameSettings::AdsSettings::InterstitialTiming::BeforeResultScreen &&
         GameInstance::ShouldShowInterstitial()) {
+        // The ad may report after the flow is gone: the callback checks before it routes on.
         AdsPlayer::Play(false, "InterstitialEndOfLevel",
-                        [this, levelSuccess, showResults](bool) { LoadResults(levelSuccess, showResults); });
+                        [self = Ref<Gameflow>(this), levelSuccess, showResults](bool) {
+                            if (Gameflow* flow = self.Get())
+                                flow->LoadResults(levelSuccess, showResults);
+                        });
     } else {
         LoadResults(levelSuccess, showResults);
     }

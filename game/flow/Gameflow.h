@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Scene.h"
-#include "game/flow/Bootstrap.h"
+#include "game/runtime/Bootstrap.h"
 
 namespace pz {
 
@@ -36,6 +36,9 @@ public:
     static Event<> OnPauseGame;
     static Event<> OnResumeGame;
     static Event<Scene> OnLeaveScene;
+    // Raised by ShowLevelIntro for a level that is not the first-time one; the level intro
+    // banner (a screen, above the flow) shows itself when it hears it.
+    static Event<> OnShowLevelIntro;
 
     // Editor values.
     std::string m_BootScene = "Boot";
@@ -71,7 +74,8 @@ public:
     static void SignalFailure(int score, int param, float delay = -1.0f);
     void EndActionPhase(int score, bool levelSuccess, bool showResults);
     void LoadResults(bool levelSuccess, bool showResults);
-    Routine TriggerEndOfActionPhase(float delay, bool won, int score);
+    // Waits delay game seconds, then ends the action phase; ends early when self is gone.
+    static Routine TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won, int score);
     static void ExitGameplay();
     static void Interrupt();
     static void PauseGame();
@@ -96,8 +100,10 @@ public:
     static void ResetForTests();
 
 private:
-    Routine BootSequence();
-    Routine FadeScreen(Scene scene);
+    // The flow's routines run on the persistent routine starter, which can outlive the flow:
+    // each holds a checked reference to it and ends when that reads as empty after a wait.
+    static Routine BootSequence(Ref<Gameflow> self);
+    static Routine FadeScreen(Ref<Gameflow> self, Scene scene);
     void LaunchFade(Scene scene);
     void LoadDatabases();
 

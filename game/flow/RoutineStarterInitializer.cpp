@@ -1,7 +1,7 @@
 #include "game/flow/RoutineStarterInitializer.h"
 
 #include "engine/core/GameObject.h"
-#include "game/flow/RoutineStarter.h"
+#include "game/runtime/RoutineStarter.h"
 
 namespace pz {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/Bootstrap.h"
+#include "game/runtime/Bootstrap.h"
 
 namespace pz {
 

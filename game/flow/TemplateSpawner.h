@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/Bootstrap.h"
+#include "game/runtime/Bootstrap.h"
 
 namespace pz {
 

@@ -13,7 +13,6 @@
 #include "game/data/PaletteManager.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/gameplay/AssetSwapper.h"
 #include "game/gameplay/CatAgent.h"
 #include "game/gameplay/ObjectDetector.h"
@@ -26,6 +25,7 @@
 #include "game/hud/ScoreFeedback.h"
 #include "game/hud/StarPanel.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/RoutineStarter.h"
 
 namespace pz {
 

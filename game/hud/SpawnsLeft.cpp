@@ -7,7 +7,6 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/gameplay/PropRespawner.h"
 
 namespace pz {
 
@@ -19,7 +18,7 @@ void SpawnsLeft::OnFirstStart() {
         Refresh();
     });
     m_Subscriptions += Gameflow::OnActionPhaseFailure.Subscribe([this] {
-        m_CheckAll = PropRespawner::PropsLeft() == 0;
+        m_CheckAll = PropsLeft() == 0;
         Refresh();
     });
     m_Label = GetComponentInChildren<Text>(true);
@@ -38,7 +37,7 @@ void SpawnsLeft::Refresh() {
     if (!m_Label)
         return;
     // The prop on the table counts until the level fails for want of props.
-    const int left = m_CheckAll ? 0 : PropRespawner::PropsLeft() + 1;
+    const int left = m_CheckAll ? 0 : PropsLeft() + 1;
     m_Label->SetText("LEFT: " + std::to_string(left));
 }
 

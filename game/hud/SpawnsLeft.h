@@ -16,6 +16,9 @@ public:
     // Editor value: the panel behind the label, shown and hidden with it (optional). Keep the
     // component off it.
     Ref<GameObject> m_Layout;
+    // Editor value: the count of props still to come, not counting the one on the table. The
+    // spawner stands above the HUD, so the scene hands its count in; unset reads 0.
+    int (*m_PropsLeft)() = nullptr;
 
     Text* Label() const { return m_Label.Get(); }
 
@@ -27,6 +30,7 @@ protected:
 private:
     void Show(bool visible);
     void Refresh();
+    int PropsLeft() const { return m_PropsLeft ? m_PropsLeft() : 0; }
 
     Ref<Text> m_Label;       // the first text in its hierarchy
     bool m_CheckAll = false; // the props ran out: reads 0

@@ -3,9 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/RoutineStarter.h"
 
 namespace pz {
 

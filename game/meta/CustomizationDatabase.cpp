@@ -16,6 +16,7 @@ CustomizationDatabase* CustomizationDatabase::Instance() {
 
 void CustomizationDatabase::Init() {
     s_Instance = Ref<CustomizationDatabase>(this);
+    ItemCatalogue::SetFinder([]() -> const ItemCatalogue* { return Instance(); });
     CustomizationsDTO = JsonDTO<TabSettingsData>::LoadFromJSON();
 }
 

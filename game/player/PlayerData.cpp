@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/GameSettings.h"
-#include "game/flow/GameInstance.h"
-#include "game/meta/CustomizationDatabase.h"
+#include "game/player/ItemCatalogue.h"
+#include "game/player/PlaySession.h"
 #include "game/player/SaveSystem.h"
 #include "game/player/StoreReviewRequest.h"
 
@@ -47,11 +47,12 @@ std::unique_ptr<PlayerData> PlayerData::CreateNew() {
 
 void PlayerData::IncreaseLevel() {
     // A level replayed through the level selector does not advance the player.
-    if (Level != GameInstance::Level())
+    PlaySession& session = PlaySession::Current();
+    if (Level != session.Level())
         return;
     ++Level;
-    GameInstance::Attempts = 0;
-    GameInstance::SetLevel(Level);
+    session.ResetAttempts();
+    session.SetLevel(Level);
 }
 
 bool PlayerData::IsKeyLevel(int level) {
@@ -82,7 +83,7 @@ bool PlayerData::IsCustomizationUnlocked(Customization type, int id) const {
 }
 
 bool PlayerData::IsCustomizationUnlocked(int tab, int page, int index) const {
-    const CustomizationDatabase* database = CustomizationDatabase::Instance();
+    const ItemCatalogue* database = ItemCatalogue::Instance();
     if (!database) {
         Log::Error("PlayerData.IsCustomizationUnlocked: no customization database.");
         return false;
@@ -146,9 +147,10 @@ void PlayerData::RequestStoreReview() {
         return;
     }
     const int rateUsLevel = settings->RateGameSettings.RateUsLevel();
-    Log::Info("Store Review: Entering Level " + std::to_string(GameInstance::Level()) + " out of level " +
+    const int level = PlaySession::Current().Level();
+    Log::Info("Store Review: Entering Level " + std::to_string(level) + " out of level " +
               std::to_string(rateUsLevel));
-    if (GameInstance::Level() < rateUsLevel)
+    if (level < rateUsLevel)
         return;
     Log::Info("Store Review: Requesting Store Review.");
     // The request may complete after this record was replaced: answer whichever is current.

@@ -75,8 +75,8 @@ public:
     bool GetOption(Option option) const { return Options[static_cast<size_t>(option)]; }
     void SetOption(Option option, bool on) { Options[static_cast<size_t>(option)] = on; }
 
-    // After a win: advances Level only when the level just played (GameInstance) is the
-    // player's current one; resets the attempts and moves GameInstance to the new level.
+    // After a win: advances Level only when the level just played (the play session) is the
+    // player's current one; resets the attempts and moves the session to the new level.
     void IncreaseLevel();
     // Whether a key is placed on `level`. The first call fixes NextKeyLevel from the settings.
     bool IsKeyLevel(int level);

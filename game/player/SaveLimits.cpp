@@ -6,14 +6,14 @@
 #include "game/data/LevelPackSettings.h"
 #include "game/data/ProgressionSettings.h"
 #include "game/data/TabSettingsData.h"
-#include "game/meta/CustomizationDatabase.h"
+#include "game/player/ItemCatalogue.h"
 #include "game/player/SaveRepair.h"
 
 namespace pz {
 namespace {
 
 // Items are numbered across the tab's pages 0, 1, ... as far as they run unbroken, the rule of
-// CustomizationDatabase::GetFirstIndex.
+// the catalogue's GetFirstIndex.
 void CountItems(const std::vector<TabSettingsData>& pages, SaveLimits& limits) {
     if (pages.empty())
         return;
@@ -62,8 +62,8 @@ void CountLevels(SaveLimits& limits) {
 
 SaveLimits SaveLimits::FromContent() {
     SaveLimits limits;
-    if (const CustomizationDatabase* database = CustomizationDatabase::Instance())
-        CountItems(database->CustomizationsDTO, limits);
+    if (const ItemCatalogue* catalogue = ItemCatalogue::Instance())
+        CountItems(catalogue->Pages(), limits);
     else
         CountItems(JsonDTO<TabSettingsData>::LoadFromJSON(), limits);
     CountLevels(limits);

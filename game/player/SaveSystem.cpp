@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameInstance.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerDataCodec.h"
 #include "game/player/SaveRepair.h"
@@ -62,7 +62,7 @@ void SaveSystem::Load() {
             SaveRepair::Apply(*PlayerData::Instance(), SaveLimits::FromContent());
         }
     }
-    GameInstance::SetLevel(PlayerData::Instance()->Level);
+    PlaySession::Current().SetLevel(PlayerData::Instance()->Level);
 }
 
 } // namespace pz

@@ -18,8 +18,8 @@ public:
     // Loads the record at boot: a new saved record when there is no file, a new record after
     // "Critical error deserializing save. Creating new save file." when the file is damaged or
     // foreign, a new saved record when its version differs; a kept record has its impossible
-    // values set back into the bounds of the catalogue and content (SaveRepair); then
-    // GameInstance::Level follows it.
+    // values set back into the bounds of the catalogue and content (SaveRepair); then the play
+    // session follows it.
     static void Load();
 };
 

@@ -4,8 +4,8 @@
 
 namespace pz {
 
-// The banner that introduces special levels. No scene carries one yet, so Instance() is empty
-// and the flow skips the intro.
+// The banner that introduces special levels; it shows itself on Gameflow::OnShowLevelIntro.
+// No scene carries one yet, so nobody hears that event and the flow skips the intro.
 class LevelIntro : public Component {
 public:
     static LevelIntro* Instance() { return s_Instance; }

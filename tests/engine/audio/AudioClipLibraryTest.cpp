@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,43 +18,56 @@ float Peak(const std::vector<float>& samples, size_t begin, size_t end) {
     return peak;
 }
 
-TEST(AudioClipLibraryTest, EveryClipHasItsLengthAndNeverClips) {
-    const std::pair<const char*, std::pair<float, float>> lengths[] = {
-        {"Pop", {0.05f, 0.3f}},       {"Click", {0.02f, 0.1f}},    {"Clink", {0.2f, 1.0f}},
-        {"Whoosh", {0.2f, 1.0f}},     {"Chime", {0.5f, 1.5f}},     {"Thud", {0.1f, 0.6f}},
-        {"Boing", {0.2f, 0.8f}},      {"Break", {0.3f, 1.2f}},     {"Shatter", {0.5f, 1.5f}},
-        {"Coin", {0.2f, 0.8f}},       {"MusicLoop", {4.0f, 4.0f}}, {"LoseJingle", {1.0f, 2.5f}},
-        {"WinFanfare", {1.5f, 3.0f}},
-    };
-    ASSERT_EQ(AudioClipLibrary::Names().size(), std::size(lengths));
-    for (const auto& [name, range] : lengths) {
-        SCOPED_TRACE(name);
-        const AudioClipPtr clip = AudioClipLibrary::Get(name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->Name(), name);
-        EXPECT_GE(clip->Length(), range.first);
-        EXPECT_LE(clip->Length(), range.second);
-        const auto& s = clip->Samples();
-        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v); }));
-        const float peak = Peak(s, 0, s.size());
-        EXPECT_LE(peak, 0.8f + 1e-6f);
-        EXPECT_GT(peak, 0.5f) << "audible";
-        // Starts and ends without a click.
-        EXPECT_LT(std::abs(s.front()), 0.05f);
-        EXPECT_LT(Peak(s, s.size() - 16, s.size()), 0.05f);
-    }
+int g_Builds = 0;
+
+AudioClipPtr Beep() {
+    ++g_Builds;
+    AudioSynth s(0.25f, 3);
+    s.Tone(0, 0.25f, 440, 440, 1.0f);
+    return s.Build("Beep");
 }
 
-TEST(AudioClipLibraryTest, SynthesisIsTheSameEveryTime) {
-    for (const std::string& name : AudioClipLibrary::Names()) {
-        SCOPED_TRACE(name);
-        const AudioClipPtr shared = AudioClipLibrary::Get(name);
-        const AudioClipPtr fresh = AudioClipLibrary::Synthesize(name);
-        ASSERT_NE(fresh, nullptr);
-        EXPECT_NE(fresh, shared);
-        EXPECT_EQ(fresh->Samples(), shared->Samples());
-    }
-    EXPECT_EQ(AudioClipLibrary::Get("Pop"), AudioClipLibrary::Get("Pop")) << "shared, built once";
+// Says it lasts 0.1 s but makes a whole second.
+AudioClipPtr TooLong() {
+    AudioSynth s(1.0f, 4);
+    s.Tone(0, 1.0f, 440, 440, 1.0f);
+    return s.Build("TooLong");
+}
+
+TEST(AudioClipLibraryTest, AClipKnowsItsLengthAtOnceAndIsMadeOnceWhenItsSamplesAreRead) {
+    AudioClipLibrary::Register("Beep", 0.25f, Beep);
+    g_Builds = 0;
+    const AudioClipPtr clip = AudioClipLibrary::Get("Beep");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "Beep");
+    EXPECT_EQ(clip->SampleCount(), AudioSynth::SampleCount(0.25f));
+    EXPECT_FLOAT_EQ(clip->Length(), static_cast<float>(AudioSynth::SampleCount(0.25f)) / 44100.0f);
+    EXPECT_FALSE(clip->IsMade());
+    EXPECT_EQ(g_Builds, 0) << "asking for the clip makes nothing";
+    const std::vector<float>& samples = clip->Samples();
+    EXPECT_TRUE(clip->IsMade());
+    EXPECT_EQ(samples.size(), clip->SampleCount());
+    EXPECT_GT(Peak(samples, 0, samples.size()), 0.5f);
+    EXPECT_EQ(&clip->Samples(), &samples);
+    EXPECT_EQ(AudioClipLibrary::Get("Beep"), clip) << "one shared clip per name";
+    EXPECT_EQ(g_Builds, 1);
+
+    const AudioClipPtr fresh = AudioClipLibrary::Synthesize("Beep");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, clip);
+    EXPECT_EQ(fresh->Samples(), clip->Samples()) << "deterministic";
+    EXPECT_EQ(g_Builds, 2);
+    EXPECT_NE(std::find(AudioClipLibrary::Names().begin(), AudioClipLibrary::Names().end(), "Beep"),
+              AudioClipLibrary::Names().end());
+}
+
+TEST(AudioClipLibraryTest, ABuilderThatMisjudgesItsLengthIsFittedToTheDeclaredOne) {
+    test::LogCapture log;
+    AudioClipLibrary::Register("TooLong", 0.1f, TooLong);
+    const AudioClipPtr clip = AudioClipLibrary::Get("TooLong");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Samples().size(), AudioSynth::SampleCount(0.1f));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"TooLong\" was made with 44100 samples"));
 }
 
 TEST(AudioClipLibraryTest, UnknownNameIsNullWithAWarning) {

@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UIDrawList.h"
 #include "tests/support/EngineFixture.h"
@@ -137,6 +138,9 @@ TEST_F(RenderSystemTest, OffscreenFrameShowsSceneShadowAndUI) {
         GTEST_SKIP() << "No GL context can be made here: " << error;
     ASSERT_EQ(Screen::Width(), 180);
     ASSERT_EQ(Screen::Height(), 320);
+    // The engine draws whatever shapes the content registers; a disc stands in for the coin.
+    SpriteLibrary::Register(
+        "coin", [](Vector2 p) { return SpriteLibrary::Sample{glm::length(p - Vector2(0.5f)) <= 0.47f}; });
     AddRenderSystem();
     BuildScene();
     UIDrawCommand panel;

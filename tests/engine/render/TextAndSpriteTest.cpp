@@ -58,31 +58,32 @@ TEST(TextTest, MissingFontFileIsReported) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a TrueType font"));
 }
 
-TEST(SpriteTest, NamedSpritesAreShapedAndUnknownNamesRefused) {
-    SpriteLibrary sprites;
-    auto alpha = [&](const Vector4& uv, float u, float v) {
+TEST(SpriteTest, RegisteredShapesFillTheirCellsAndUnknownNamesAreRefused) {
+    // A square in the lower left quarter and a full cell; the square is then replaced by a dot.
+    SpriteLibrary::Register("test-square",
+                            [](Vector2 p) { return SpriteLibrary::Sample{p.x < 0.5f && p.y < 0.5f}; });
+    SpriteLibrary::Register("test-full", [](Vector2) { return SpriteLibrary::Sample{true, 0.5f}; });
+    auto texel = [](const SpriteLibrary& sprites, const Vector4& uv, float u, float v, int channel) {
         int x = static_cast<int>((uv.x + (uv.z - uv.x) * u) * static_cast<float>(sprites.Width()));
         int y = static_cast<int>((uv.y + (uv.w - uv.y) * v) * static_cast<float>(sprites.Height()));
-        return sprites.Pixels()[(static_cast<size_t>(y) * sprites.Width() + x) * 4 + 3];
+        return sprites.Pixels()[(static_cast<size_t>(y) * sprites.Width() + x) * 4 + channel];
     };
+    {
+        SpriteLibrary sprites;
+        EXPECT_EQ(sprites.Width(), SpriteLibrary::kCell * static_cast<int>(SpriteLibrary::Names().size()));
+        Vector4 uv;
+        ASSERT_TRUE(sprites.Find("test-square", uv));
+        EXPECT_EQ(texel(sprites, uv, 0.25f, 0.25f, 3), 255);
+        EXPECT_EQ(texel(sprites, uv, 0.75f, 0.75f, 3), 0);
+        ASSERT_TRUE(sprites.Find("test-full", uv));
+        EXPECT_EQ(texel(sprites, uv, 0.9f, 0.9f, 3), 255);
+        EXPECT_EQ(texel(sprites, uv, 0.5f, 0.5f, 0), 128) << "brightness is the shape's light";
+        EXPECT_FALSE(sprites.Find("dragon", uv));
+    }
+    SpriteLibrary::Register("test-square", [](Vector2 p) { return SpriteLibrary::Sample{p.x > 0.9f}; });
+    SpriteLibrary sprites;
     Vector4 uv;
-    for (const char* name : {"circle", "star", "coin"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(sprites.Find(name, uv));
-        EXPECT_EQ(alpha(uv, 0.5f, 0.5f), 255);
-        EXPECT_EQ(alpha(uv, 0.02f, 0.02f), 0);
-    }
-    ASSERT_TRUE(sprites.Find("star", uv));
-    EXPECT_EQ(alpha(uv, 0.5f, 0.95f), 255); // the top tip
-    EXPECT_EQ(alpha(uv, 0.2f, 0.85f), 0);   // between the top tips
-    for (const char* name : {"key", "hand"}) {
-        ASSERT_TRUE(sprites.Find(name, uv)) << name;
-        int covered = 0;
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j)
-                covered += alpha(uv, 0.05f + 0.1f * i, 0.05f + 0.1f * j) > 128;
-        EXPECT_GT(covered, 10) << name;
-        EXPECT_LT(covered, 80) << name;
-    }
-    EXPECT_FALSE(sprites.Find("dragon", uv));
+    ASSERT_TRUE(sprites.Find("test-square", uv));
+    EXPECT_EQ(texel(sprites, uv, 0.25f, 0.25f, 3), 0) << "a library built later draws the replacement";
+    EXPECT_EQ(texel(sprites, uv, 0.95f, 0.5f, 3), 255);
 }

@@ -19,7 +19,7 @@
 #include "game/data/ContentChecker.h"
 #include "game/data/JsonDTO.h"
 #include "game/data/TabSettingsData.h"
-#include "game/flow/Bootstrap.h"
+#include "game/runtime/Bootstrap.h"
 #include "game/flow/Gameflow.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "tests/game/data/DataContentFixture.h"

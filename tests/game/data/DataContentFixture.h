@@ -4,7 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,9 +11,10 @@
 #include "game/data/GameSettings.h"
 #include "game/data/Settings.h"
 #include "game/flow/GameInstance.h"
-#include "game/flow/MainThreadRunner.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/MainThreadRunner.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace pz::test {
 
@@ -28,8 +28,8 @@ protected:
         MainThreadRunner::ResetForTests();
         GameObject::Create("Runner")->AddComponent<MainThreadRunner>();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = pz::test::TempRoot() /
-                ("pz-data-" + std::string(info->test_suite_name()) + "-" + info->name());
+        m_Dir =
+            pz::test::TempRoot() / ("pz-data-" + std::string(info->test_suite_name()) + "-" + info->name());
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir / "JSON");
         Application::SetStreamingAssetsPath(m_Dir.string());

@@ -19,9 +19,9 @@ TEST_F(GameSettingsTest, WithoutRemoteValuesTheFallbacksApply) {
     EXPECT_EQ(S().Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{2, 4, 6}));
     EXPECT_EQ(S().DailyRewards.DailyRewardLevel(), 0);
     // Boot read of a level-0 player gives the first-time delay, every later read the regular one.
-    EXPECT_EQ(S().Ads.InterstitialTime(), 120);
-    EXPECT_EQ(S().Ads.InterstitialTime(), 30);
-    EXPECT_EQ(S().Ads.InterstitialTime(), 30);
+    EXPECT_EQ(S().Ads.InterstitialTime(true), 120);
+    EXPECT_EQ(S().Ads.InterstitialTime(true), 30);
+    EXPECT_EQ(S().Ads.InterstitialTime(true), 30);
 }
 
 TEST_F(GameSettingsTest, RemoteValuesOverrideOncePerRun) {
@@ -36,8 +36,8 @@ TEST_F(GameSettingsTest, RemoteValuesOverrideOncePerRun) {
     EXPECT_FLOAT_EQ(S().Ads.CoinMultiplier(), 2.5f);
     EXPECT_EQ(S().Ads.ThumbnailLevelCount(), 3);
     EXPECT_EQ(S().DailyRewards.DailyRewardLevel(), 4);
-    EXPECT_EQ(S().Ads.InterstitialTime(), 90);
-    EXPECT_EQ(S().Ads.InterstitialTime(), 45);
+    EXPECT_EQ(S().Ads.InterstitialTime(true), 90);
+    EXPECT_EQ(S().Ads.InterstitialTime(true), 45);
     EXPECT_EQ(S().Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{2, 5, 6}));
 
     // Cached: later remote changes do not reach this run.
@@ -45,16 +45,14 @@ TEST_F(GameSettingsTest, RemoteValuesOverrideOncePerRun) {
     RemoteConfig::SetValue("inter_timer", "99");
     RemoteConfig::SetValue("rvr_reward0", "99");
     EXPECT_EQ(S().RateGameSettings.RateUsLevel(), 7);
-    EXPECT_EQ(S().Ads.InterstitialTime(), 45);
+    EXPECT_EQ(S().Ads.InterstitialTime(true), 45);
     EXPECT_EQ(S().Ads.AdsRewardProgress.RewardThreshold()[0], 2);
 }
 
 TEST_F(GameSettingsTest, APlayerPastLevelZeroSpendsTheFirstTimeDelay) {
-    PlayerData::Instance()->Level = 3;
     RemoteConfig::SetValue("ftue_timer", "90");
-    EXPECT_EQ(S().Ads.InterstitialTime(), 30);
-    PlayerData::Instance()->Level = 0;
-    EXPECT_EQ(S().Ads.InterstitialTime(), 30); // the first-time read is gone for the run
+    EXPECT_EQ(S().Ads.InterstitialTime(false), 30);
+    EXPECT_EQ(S().Ads.InterstitialTime(true), 30); // the first-time read is gone for the run
 }
 
 TEST_F(GameSettingsTest, UnparseableRemoteValuesLeaveTheFallback) {
@@ -70,7 +68,7 @@ TEST_F(GameSettingsTest, UnparseableRemoteValuesLeaveTheFallback) {
         RemoteConfig::SetValue("rvr_reward2", c.integer);
         RemoteConfig::SetValue("coin_mult", c.decimal);
         EXPECT_EQ(s.RateGameSettings.RateUsLevel(), 10) << c.integer;
-        EXPECT_EQ(s.Ads.InterstitialTime(), 120) << c.integer;
+        EXPECT_EQ(s.Ads.InterstitialTime(true), 120) << c.integer;
         EXPECT_EQ(s.Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{2, 4, 6})) << c.integer;
         EXPECT_FLOAT_EQ(s.Ads.CoinMultiplier(), 2.0f) << c.decimal;
     }

@@ -23,11 +23,13 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ExtendedEnvironmentTrigger::BindTableclothEvent(&m_Tablecloth);
+        ExtendedEnvironmentTrigger::BindActivateGameEvent(&LevelManager::OnActivateGame);
         for (const char* name : {"Lamp", "Confetti", "ClothCamera"})
             m_Targets.push_back(GameObject::Create(name));
     }
     void TearDown() override {
         ExtendedEnvironmentTrigger::BindTableclothEvent(nullptr);
+        ExtendedEnvironmentTrigger::BindActivateGameEvent(nullptr);
         EngineFixture::TearDown();
     }
     template <typename T> T* MakeTrigger(std::vector<EnvironmentTrigger::Event> events) {

@@ -15,11 +15,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/data/GameSettings.h"
-#include "game/flow/Bootstrap.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/flow/MainThreadRunner.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/Bootstrap.h"
+#include "game/runtime/MainThreadRunner.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -10,12 +10,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/Bootstrap.h"
 #include "game/flow/DontDestroyOnLoad.h"
-#include "game/flow/MainThreadRunner.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/flow/SafeArea.h"
 #include "game/flow/TemplateSpawner.h"
+#include "game/runtime/Bootstrap.h"
+#include "game/runtime/MainThreadRunner.h"
+#include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -79,8 +79,9 @@ TEST_F(RuntimeServicesTest, RunSynchronousFromAWorkerReturnsAfterTheMainThreadRa
     CreateRunner();
     std::atomic<bool> returned{false};
     bool ranOnMain = false;
+    bool reported = false;
     std::thread worker([&] {
-        MainThreadRunner::RunSynchronous([&] { ranOnMain = MainThreadRunner::IsMainThread(); });
+        reported = MainThreadRunner::RunSynchronous([&] { ranOnMain = MainThreadRunner::IsMainThread(); });
         returned = true;
     });
     // Step frames until the worker is released; each frame drains the queue once.
@@ -91,6 +92,59 @@ TEST_F(RuntimeServicesTest, RunSynchronousFromAWorkerReturnsAfterTheMainThreadRa
     worker.join();
     EXPECT_TRUE(returned);
     EXPECT_TRUE(ranOnMain);
+    EXPECT_TRUE(reported);
+}
+
+// A worker blocked in RunSynchronous is released by the runner's end with "did not run", and a
+// later call returns at once; a throwing action also reports that it did not run. The worker
+// is told to go on only through the queue itself: no clock is involved.
+TEST_F(RuntimeServicesTest, TheRunnersEndReleasesEveryWaiterAndLaterCallsReturnAtOnce) {
+    enum class End { Drained, Destroyed, Throws };
+    const struct {
+        const char* name;
+        End end;
+        bool ran;
+    } cases[] = {{"drained by a frame", End::Drained, true},
+                 {"the runner destroyed first", End::Destroyed, false},
+                 {"the action throws", End::Throws, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainThreadRunner::ResetForTests();
+        GameObject* runner = GameObject::Create("Runner");
+        runner->AddComponent<MainThreadRunner>();
+        std::atomic<int> result{-1}; // -1 while the worker waits
+        bool ran = false;
+        std::thread worker([&] {
+            result = MainThreadRunner::RunSynchronous([&] {
+                if (c.end == End::Throws)
+                    throw std::runtime_error("bad sync action");
+                ran = true;
+            });
+        });
+        while (MainThreadRunner::QueuedCount() == 0)
+            std::this_thread::yield();
+        EXPECT_EQ(result, -1) << "queued, so still waiting";
+        if (c.end == End::Destroyed) {
+            runner->SetActive(false); // no drain in the frame of its end
+            Destroy(runner);
+        }
+        Step();
+        worker.join(); // hangs here if the runner's end forgot the waiter
+        EXPECT_EQ(result, c.ran ? 1 : 0);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(MainThreadRunner::QueuedCount(), 0u) << "a released action is not kept to run later";
+        if (c.end == End::Destroyed) {
+            std::thread([&] {
+                result = MainThreadRunner::RunSynchronous([&] { ran = true; });
+            }).join(); // returns at once: nothing would ever drain it
+            EXPECT_EQ(result, 0);
+            EXPECT_FALSE(ran);
+            EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "the runner has ended"));
+        }
+        if (c.end != End::Destroyed)
+            Destroy(runner);
+        Step();
+    }
 }
 
 TEST_F(RuntimeServicesTest, AThrowingActionEndsTheDrainAndTheRestWaitForTheNextFrame) {

@@ -18,7 +18,6 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/gameplay/AssetSwapper.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/ObjectDetector.h"
@@ -29,6 +28,7 @@
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace pz {

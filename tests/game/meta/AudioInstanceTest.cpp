@@ -5,17 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "content/audio/GameSounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/meta/AudioInstance.h"
 #include "game/meta/MusicPlayer.h"
 #include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -147,6 +148,7 @@ TEST(MusicPlayerTest, LoopsTheMusicAndFollowsTheMusicOption) {
     pz::test::LogCapture log;
     pz::Engine engine;
     pz::PlayerData::SetInstance(pz::PlayerData::CreateNew());
+    pz::content::RegisterGameSounds();
     pz::GameObject* go = pz::GameObject::Create("Music");
     go->AddComponent<pz::MusicPlayer>();
     engine.Tick(1.0 / 60.0);

@@ -15,9 +15,9 @@
 #include "game/data/PaletteManager.h"
 #include "game/data/PaletteMaterials.h"
 #include "game/data/Settings.h"
-#include "game/flow/MainThreadRunner.h"
 #include "game/meta/CatCustomization.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/runtime/MainThreadRunner.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;

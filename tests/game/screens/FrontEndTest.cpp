@@ -13,8 +13,8 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/flow/RoutineStarter.h"
 #include "game/player/PlayerData.h"
+#include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;

@@ -1,4 +1,4 @@
-#include "game/flow/RoutineStarter.h"
+#include "game/runtime/RoutineStarter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

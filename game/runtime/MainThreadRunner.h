@@ -1,8 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -21,10 +23,11 @@ public:
     static bool IsMainThread();
     // On the main thread: runs now. Elsewhere: queues and returns at once.
     static void Run(Action action);
-    // On the main thread: runs now. Elsewhere: queues, then blocks (polling every millisecond)
-    // until the main thread has drained the queue once. Before the runner exists: logs an
-    // error and skips the action.
-    static void RunSynchronous(Action action);
+    // On the main thread: runs now. Elsewhere: queues, then blocks until the main thread ran
+    // it, or until the runner ends, which releases every waiter with its action dropped unrun.
+    // Before the runner exists or after it ended: logs an error and skips the action. True when
+    // the action ran to its end (a throwing action did not).
+    static bool RunSynchronous(Action action);
 
     static uint32_t DrainCount();
     static size_t QueuedCount();
@@ -37,11 +40,25 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A synchronous request's outcome, shared by the waiting thread and the queue.
+    struct Waiter {
+        bool Released = false;
+        bool Ran = false;
+    };
+    struct Entry {
+        Action Run;
+        std::shared_ptr<Waiter> Waiting; // null for Run()
+    };
+
     static inline MainThreadRunner* s_Instance = nullptr;
     static void Drain();
+    // Under s_Lock: drops every synchronous entry unrun and wakes its waiter.
+    static void ReleaseWaiters();
+    static void Release(Waiter& waiter, bool ran);
 
     static std::recursive_mutex s_Lock; // re-entrant: actions run under it and may call Run
-    static std::deque<Action> m_Actions;
+    static std::condition_variable_any s_Released;
+    static std::deque<Entry> m_Actions;
     static std::thread::id MainThread;
     static bool s_HasMainThread;
     static uint32_t s_DrainCount;

@@ -1,4 +1,4 @@
-#include "game/flow/Bootstrap.h"
+#include "game/runtime/Bootstrap.h"
 
 #include <algorithm>
 #include <cctype>
