@@ -14,6 +14,7 @@
 #include "game/data/PaletteManager.h"
 #include "game/gameplay/AssetSwapper.h"
 #include "game/gameplay/EnvironmentSpawner.h"
+#include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PropRespawner.h"
 #include "game/gameplay/controls/InputHandler.h"
 
@@ -68,7 +69,11 @@ void BuildGameScene() {
     AddRooms(*rooms, &rooms->GetTransform());
 
     Spawn(kTableTemplate, {0, 0, 0});
-    CreateDetectionZone(root);
+    if (GameObject* zone = CreateDetectionZone(root)) {
+        auto* detector = zone->GetComponent<ObjectDetector>();
+        detector->RoomBounds = RoomBounds();
+        detector->FloorHeight = RoomFloorTop();
+    }
 
     GameObject* spawnerObject = GameObject::Create("PropSpawner", root);
     spawnerObject->GetTransform().SetPosition(kPropSpawnPoint);

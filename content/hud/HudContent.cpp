@@ -39,7 +39,9 @@ Text* AddLabel(const char* name, Transform& parent, Vector2 anchorMin, Vector2 a
 std::vector<ScoreFeedback::Entry> CreateScoreFeedbackEntries() {
     // Jab: exact combo counts first, the 0 row catches every other count as "Combo xN".
     // KnockOff: seconds left on the owner's clock, tightest first.
-    // Teetering: tilt in degrees, smallest first. FlipShot: weighted degrees, largest first.
+    // Teetering: the prop's signed tilt, negative as it leans towards the edge (+x), so a row
+    // takes every lean at least as deep as minus its param: deepest first, the catch-all last.
+    // Bands: up to 20 degrees, 20 to 45, beyond 45. FlipShot: weighted degrees, largest first.
     return {
         {Event::Jab, "Jab!", 1, 1, false, false},
         {Event::Jab, "Double Jab!", 2, 2, false, false},
@@ -48,9 +50,9 @@ std::vector<ScoreFeedback::Entry> CreateScoreFeedbackEntries() {
         {Event::KnockOff, "Buzzer Beater!", 2, 50, false, false},
         {Event::KnockOff, "Close Call!", 5, 20, false, false},
         {Event::KnockOff, "Knock Off!", 1e6f, 5, false, false},
-        {Event::Teetering, "Teetering", 20, 5, false, false},
-        {Event::Teetering, "On The Edge!", 45, 10, false, false},
-        {Event::Teetering, "Living Dangerously!", 90, 25, false, false},
+        {Event::Teetering, "Living Dangerously!", -45, 25, false, false},
+        {Event::Teetering, "On The Edge!", -20, 10, false, false},
+        {Event::Teetering, "Teetering", 0, 5, false, false},
         {Event::Overhang, "Overhang!", 0, 10, false, false},
         {Event::OneShot, "One Shot!", 0, 100, true, false},
         {Event::Rebound, "Off The Wall!", 0, 15, false, false},

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Bounds.h"
+
 namespace pz {
 class EnvironmentSpawner;
 class Transform;
@@ -15,6 +17,12 @@ namespace pz::content {
 // tagged "Wall" at x = -4, x = +4 and z = -4, ceiling tagged "Ceiling" from y = 3, all boxes)
 // and a child "Decor" without colliders. Idempotent; RegisterPropContent calls it.
 void RegisterRoomContent();
+
+// Where props may be: the rooms' inside (walls, floor top, ceiling) with half a metre to spare,
+// so a prop that leaves through the open camera side, or through a wall or the floor, is out.
+Bounds RoomBounds();
+// Height of the top of every room's floor.
+float RoomFloorTop();
 
 // The room keys, as LocationSettings spells them.
 const std::vector<std::string>& RoomKeys();

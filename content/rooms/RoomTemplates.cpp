@@ -162,6 +162,16 @@ const std::vector<Room>& Rooms() {
 }
 } // namespace
 
+Bounds RoomBounds() {
+    constexpr float kMargin = 0.5f;
+    return Bounds::FromMinMax({-kHalfWidth - kMargin, kFloorTop - kMargin, -kHalfWidth - kMargin},
+                              {kHalfWidth + kMargin, kCeiling + kMargin, kHalfWidth + kMargin});
+}
+
+float RoomFloorTop() {
+    return kFloorTop;
+}
+
 std::string RoomTemplateName(const std::string& key) {
     return "Room_" + key;
 }

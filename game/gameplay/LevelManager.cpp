@@ -1,11 +1,13 @@
 #include "game/gameplay/LevelManager.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
 #include "game/ads/GA.h"
 #include "game/data/GameSettings.h"
 #include "game/data/LevelSettings.h"
@@ -85,6 +87,7 @@ bool LevelManager::StarSpawnPending() const {
 void LevelManager::OnActionPhaseReset() {
     GameInstance::Set("TimeLeft", 100.0f);
     SetEnabled(false);
+    m_FlightWait = 0.0f;
     DestroyOwner();
     DestroyProps();
     SpawnEnvironment();
@@ -135,6 +138,7 @@ void LevelManager::Activate() {
     GA::DesignEvent("FirstInput:" + GA::FormatLevel(GameInstance::Level()));
     Gameflow::LogStartAnalytics();
     m_AllStarsPickedUp = false;
+    m_FlightWait = 0.0f;
     OnActivateGame.Raise();
     SetEnabled(true);
     TriggerOwner();
@@ -145,10 +149,25 @@ void LevelManager::Activate() {
         zone->Activate();
 }
 
+bool LevelManager::FlightsOver(float limit, const char* since) {
+    if (!ObjectDetector::InFlight())
+        return true;
+    if (!m_Paused)
+        m_FlightWait += Time::DeltaTime();
+    if (m_FlightWait < limit)
+        return false;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(limit));
+    Log::Warning(std::string("LevelManager: props still in flight ") + seconds + " s after " + since +
+                 "; the attempt ends without waiting for them");
+    return true;
+}
+
 void LevelManager::Update() {
     if (m_AllStarsPickedUp) {
-        // The score counts the tricks of props still flying, so wait for them to land.
-        if (ObjectDetector::InFlight())
+        // The score counts the tricks of props still flying, so wait for them to land, but not
+        // for ever.
+        if (!FlightsOver(m_MaxSuccessFlightWait, "the last star"))
             return;
         Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0);
         SetEnabled(false);
@@ -165,7 +184,8 @@ void LevelManager::Update() {
         Gameflow::SignalSuccess(static_cast<int>(GameInstance::Get("CollectedCoins")), 0);
         return;
     }
-    if (ObjectDetector::InFlight())
+    // A prop still flying may yet take the last star; the owner waits for it only a moment.
+    if (!FlightsOver(m_MaxFailureFlightWait, "the owner's arrival"))
         return;
     Gameflow::SignalFailure(ScoreFeedback::GetTotalCoins(), 0);
     SetEnabled(false);
@@ -221,11 +241,13 @@ void LevelManager::OnActionPhaseEnd(bool success) {
 }
 
 void LevelManager::OnPauseGame() {
+    m_Paused = true;
     EnableCatControls(false);
     PauseOwner(true);
 }
 
 void LevelManager::OnResumeGame() {
+    m_Paused = false;
     EnableCatControls(true);
     PauseOwner(false);
 }
@@ -243,6 +265,7 @@ void LevelManager::OnStarPickedUp() {
 
 void LevelManager::OnLastStarPickup() {
     m_AllStarsPickedUp = true;
+    m_FlightWait = 0.0f; // the wait for the win starts now, whatever the owner's clock waited
 }
 
 Routine LevelManager::WaitSpawnStar(Ref<LevelManager> self) {

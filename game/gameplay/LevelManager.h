@@ -42,6 +42,11 @@ public:
     AudioInstance m_WinSFX;
     AudioInstance m_LoseSFX;
     std::array<std::string, 2> m_HoopHUDIcons{"circle", "circle"}; // sprites: 0 empty, 1 full
+    // Editor values: the longest (game seconds, paused time aside) the end waits for props still
+    // in flight, after the last star and after the owner's arrival. A flight that outlasts it
+    // is logged and the attempt ends without it, so no level waits for ever.
+    float m_MaxSuccessFlightWait = 3.0f;
+    float m_MaxFailureFlightWait = 1.0f;
 
     // The first input of an attempt: starts the owner, props, pickups and the end check. Later
     // calls in the same attempt do nothing.
@@ -86,6 +91,8 @@ private:
     void Activate();
     void ChooseCat();
     void StopForEnd(bool success);
+    // Whether the end may come now: nothing in flight, or the wait for it has lasted `limit`.
+    bool FlightsOver(float limit, const char* since);
     void ResetWinsInARow();
     // The cat and the touch input (one place for what the cat's side offers).
     void ActivateCat(CatAgent* cat);
@@ -98,6 +105,8 @@ private:
     Ref<CatAgent> m_Cat;
     bool m_AllStarsPickedUp = false;
     int m_ActivatedStars = 0;
+    float m_FlightWait = 0.0f; // game seconds the end has waited for props in flight
+    bool m_Paused = false;
     std::vector<RoutineHandle> m_SpawnStarRoutines; // pending sequential stars
     Subscriptions m_Subscriptions;
 };

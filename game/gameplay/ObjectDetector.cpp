@@ -3,6 +3,8 @@
 #include "engine/core/EventLog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -173,11 +175,63 @@ void ObjectDetector::Update() {
     // A body that has gone (destroyed) has settled too: left in the set it would keep the level
     // waiting for a flight that can never end. So has one at rest off the table: a prop that
     // does not break lies on the floor for good.
-    std::erase_if(m_ExistingObjects, [this](const Body& b) {
-        if (IsSettled(b))
-            return true;
-        return b.rb->IsSleeping() && !IsInside(b.id);
-    });
+    const float dt = Time::DeltaTime();
+    for (size_t i = m_ExistingObjects.size(); i-- > 0;) {
+        Body& b = m_ExistingObjects[i];
+        if (IsSettled(b) || (!IsInside(b.id) && EndsFlight(b, dt)))
+            m_ExistingObjects.erase(m_ExistingObjects.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool ObjectDetector::EndsFlight(Body& body, float dt) {
+    Rigidbody& rb = *body.rb;
+    if (rb.IsSleeping())
+        return true;
+    const Vector3 p = rb.Position();
+    const Vector3 min = RoomBounds.Min(), max = RoomBounds.Max();
+    const bool inRoom =
+        p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+    if (!inRoom || !std::isfinite(p.x + p.y + p.z)) {
+        // Out through the room's open side, or through a wall or the floor: it would fall for
+        // ever, so it leaves the level here.
+        GameObject& prop = rb.GetGameObject();
+        EventLog::Write("table", {{"action", "lost"}, {"prop", prop.Name()}});
+        pz::Destroy(&prop);
+        return true;
+    }
+    // Slow for a while, it has landed: no flight crawls along that slowly for long. Its spin is
+    // not asked about, as a prop on its side can keep turning on the spot; asleep, it stops.
+    body.still = glm::length(rb.Velocity()) < RestSpeed ? body.still + dt : 0.0f;
+    if (body.still < RestTime)
+        return false;
+    rb.Sleep();
+    return true;
+}
+
+void ObjectDetector::FixedUpdate() {
+    if (!m_Active || FloorHeight == std::numeric_limits<float>::lowest())
+        return;
+    const float keep = std::exp(-FloorBraking * Time::FixedDeltaTime());
+    for (const Body& b : m_ExistingObjects) {
+        Rigidbody* rb = b.rb.Get();
+        if (!rb || rb->IsKinematic() || rb->IsSleeping() || IsInside(b.id))
+            continue;
+        if (LowestPoint(*rb) > FloorHeight + FloorContact)
+            continue;
+        // Round props would roll on the floor for ever; the floor's resistance brings them to
+        // rest (it leaves the fall and the bounce alone).
+        const Vector3 v = rb->Velocity();
+        rb->SetVelocity(Vector3(v.x * keep, v.y, v.z * keep));
+        rb->SetAngularVelocity(rb->AngularVelocity() * keep);
+    }
+}
+
+float ObjectDetector::LowestPoint(const Rigidbody& rb) {
+    float lowest = std::numeric_limits<float>::max();
+    for (const Collider* c : rb.GetGameObject().GetComponents<Collider>())
+        if (c->Enabled() && !c->IsTrigger())
+            lowest = std::min(lowest, c->GetBounds().Min().y);
+    return lowest == std::numeric_limits<float>::max() ? rb.Position().y : lowest;
 }
 
 void ObjectDetector::OnPause() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Bounds.h"
 
 namespace pz {
 
@@ -16,10 +18,29 @@ class Rigidbody;
 // The trigger volume over the table top, on the object of its trigger collider. It knows which
 // props are on the table and which have left it and still move (in flight), and groups props
 // that leave close together in time into one throw. Entering and leaving are recorded whether
-// or not it is active; only its per-frame work waits for Activate(). Main thread.
+// or not it is active; only its per-frame work waits for Activate().
+//
+// A flight always ends: a body that leaves the room (or drops below its floor) is removed, one
+// that rolls on the floor is slowed down until it lies still, and one that stays still off the
+// table for a moment has settled, asleep or not. Main thread.
 class ObjectDetector final : public Component {
 public:
     float ThrowWindow = 0.1f; // a throw stays open this long after the last exit (real seconds)
+
+    // Editor values (the room's content sets them). A body in flight outside RoomBounds is
+    // destroyed and counts as settled; the default reaches far enough that only a body falling
+    // for ever leaves it.
+    Bounds RoomBounds{{0, 0, 0}, {500, 500, 500}};
+    // Top of the floor: a body in flight whose lowest point is this close to it rolls or slides
+    // on the floor and is braked by FloorBraking (per second, of its horizontal and angular
+    // speed). Lowest float: no floor, no braking.
+    float FloorHeight = std::numeric_limits<float>::lowest();
+    float FloorContact = 0.03f;
+    float FloorBraking = 2.5f;
+    // A body in flight that moves slower than RestSpeed (m/s) for RestTime game seconds has
+    // come to rest: it is put to sleep and counts as settled.
+    float RestSpeed = 0.15f;
+    float RestTime = 0.3f;
 
     static ObjectDetector* Instance() { return s_Instance; }
 
@@ -45,6 +66,7 @@ protected:
     void OnCreate() override;     // becomes Instance, deactivated
     void OnFirstStart() override; // pause and resume
     void Update() override;       // throw window and settling
+    void FixedUpdate() override;  // brakes what rolls on the floor
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -54,9 +76,14 @@ private:
     struct Body {
         Ref<Rigidbody> rb;
         uint64_t id = 0;
+        float still = 0; // game seconds it has moved slower than RestSpeed off the table
     };
     static Body BodyOf(const Collider& collider);
     static bool IsSettled(const Body& body);
+    // Lowest point of the colliders on the body's object (its position without any).
+    static float LowestPoint(const Rigidbody& rb);
+    // The sweep of a body in flight: true when its flight has ended (it may be destroyed).
+    bool EndsFlight(Body& body, float dt);
     bool IsInside(uint64_t id) const;
     void AddExisting(const Body& body);
     void RemoveExisting(uint64_t id);

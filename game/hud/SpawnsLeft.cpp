@@ -13,13 +13,22 @@ namespace pz {
 void SpawnsLeft::OnFirstStart() {
     m_Subscriptions += Gameflow::OnActionPhaseReset.Subscribe([this] {
         m_CheckAll = false;
+        m_Frozen = false;
+        // Only a list that neither loops nor is missing runs out: a single prop keeps coming.
         const LevelSettings* level = GameInstance::CurrentLevel();
-        Show(level && !level->loopProps);
+        Show(level && !level->props.empty() && !level->loopProps);
         Refresh();
     });
     m_Subscriptions += Gameflow::OnActionPhaseFailure.Subscribe([this] {
         m_CheckAll = PropsLeft() == 0;
         Refresh();
+        m_Frozen = true;
+    });
+    // The count the attempt ended with stays on the result card: the result screen moves the
+    // player on to the next level, whose list the counter must not read against this one's.
+    m_Subscriptions += Gameflow::OnActionPhaseSuccess.Subscribe([this] {
+        Refresh();
+        m_Frozen = true;
     });
     m_Label = GetComponentInChildren<Text>(true);
     Show(false);
@@ -30,7 +39,8 @@ void SpawnsLeft::OnDestroy() {
 }
 
 void SpawnsLeft::Update() {
-    Refresh();
+    if (!m_Frozen)
+        Refresh();
 }
 
 void SpawnsLeft::Refresh() {

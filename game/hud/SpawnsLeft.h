@@ -10,7 +10,8 @@ class GameObject;
 class Text;
 
 // The HUD's "LEFT: n" counter of props still to come, counting the one on the table; shown
-// only on levels whose prop list does not loop. Main thread.
+// only on levels with a finite prop list (a list that does not loop). From the end of an
+// attempt to the next reset it keeps the count the attempt ended with. Main thread.
 class SpawnsLeft final : public Component {
 public:
     // Editor value: the panel behind the label, shown and hidden with it (optional). Keep the
@@ -23,7 +24,7 @@ public:
     Text* Label() const { return m_Label.Get(); }
 
 protected:
-    void OnFirstStart() override; // subscribes reset and failure, finds the label, hides
+    void OnFirstStart() override; // subscribes reset, success and failure, finds the label, hides
     void OnDestroy() override;
     void Update() override; // refreshes the text
 
@@ -34,6 +35,7 @@ private:
 
     Ref<Text> m_Label;       // the first text in its hierarchy
     bool m_CheckAll = false; // the props ran out: reads 0
+    bool m_Frozen = false;   // the attempt has ended: the text stays
     Subscriptions m_Subscriptions;
 };
 

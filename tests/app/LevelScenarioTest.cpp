@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempDir.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -143,6 +143,20 @@ TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
     EXPECT_TRUE(InOrder(analytics, {"design FirstInputAvailable:0001", "design FirstInput:0001",
                                     "progression start 0001", "progression fail 0001"}))
         << Join(analytics);
+}
+
+TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOrComeToRest) {
+    const auto lines = Play("props-run-out.input");
+    const std::vector<std::string> attempt = Attempt(lines);
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
+                                               "flow OnActionPhaseStart", "flow OnActionPhaseFailure",
+                                               "flow OnActionPhaseEnd",   "screen push ResultFail"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+    for (const auto& j : lines)
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure") {
+            EXPECT_EQ(j["result"], -1) << "lost because no prop was left";
+            EXPECT_LT(j["time"].get<double>(), 16.0) << "within a few seconds of the last flick";
+        }
 }
 
 } // namespace

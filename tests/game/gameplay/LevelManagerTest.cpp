@@ -204,6 +204,38 @@ TEST_F(LevelManagerTest, TimeUpFailsOnlyOnceThePropHasLandedUnlessItTookTheLastS
     }
 }
 
+TEST_F(LevelManagerTest, TheEndWaitsForAFlightThatNeverEndsOnlySoLongAndSaysSo) {
+    // The props fall for ever here (no floor, no room): only the bound ends the attempt.
+    struct Case {
+        bool lastStar;
+        const char* end;
+        float bound; // seconds after the last star, or after the owner's arrival
+        const char* line;
+    };
+    const Case cases[] = {
+        {true, "Success", 3.0f, "props still in flight 3.0 s after the last star"},
+        {false, "Failure", 1.0f, "props still in flight 1.0 s after the owner's arrival"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        m_Ends.clear();
+        m_Log->Clear();
+        m_Level.timer = c.lastStar ? 20.0f : 0.5f;
+        ResetAndActivate();
+        PropInFlight(); // 0.5 s: a losing attempt's owner arrives now
+        if (c.lastStar)
+            HitStar(0);
+        ASSERT_TRUE(c.lastStar ? m_Manager->AllStarsPickedUp() : m_Manager->Owner()->ReachedCat());
+        // The star's prop took its star on the way down, up to half a second ago.
+        Simulate(c.bound - 0.6);
+        EXPECT_TRUE(m_Ends.empty()) << "the wait is not cut short";
+        EXPECT_TRUE(ObjectDetector::InFlight());
+        Simulate(1.0);
+        EXPECT_EQ(m_Ends, std::vector<std::string>{c.end});
+        EXPECT_EQ(Count(c.line), 1);
+    }
+}
+
 TEST_F(LevelManagerTest, CoinRushTimeUpWinsWithTheTruncatedCoinsAtOnce) {
     m_Level.coinRush.resize(1);
     m_Level.timer = 1.0f;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "content/rooms/RoomContent.h"
 #include "engine/core/Math.h"
+#include "engine/physics/CylinderCollider.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PhysicsActivator.h"
 #include "tests/game/gameplay/PropFixture.h"
@@ -230,6 +232,79 @@ TEST_F(PropPhysicsTest, InFlightLastsUntilEveryBodyThatLeftHasSettled) {
 
     detector->Deactivate();
     EXPECT_EQ(ObjectDetector::Count(), 0);
+}
+
+TEST_F(PropPhysicsTest, APropThatLeavesTheRoomIsRemovedAndCountsAsSettled) {
+    // No walls and no floor here: as through the room's open side, nothing would stop them.
+    struct Case {
+        const char* way;
+        Vector3 from, velocity;
+    };
+    const Case cases[] = {{"out of the open side", {1.5f, 0.3f, -1.0f}, {0, 2, -12}},
+                          {"through a wall", {3.5f, 1.0f, 0}, {25, 0, 0}},
+                          {"below the floor", {2.0f, -1.0f, 0}, {0, -6, 0}},
+                          {"out through the ceiling", {2.0f, 2.8f, 0}, {0, 25, 0}}};
+    Table();
+    ObjectDetector* detector = Detector();
+    detector->RoomBounds = content::RoomBounds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        Ref<GameObject> prop(Prop("Prop", {0, 0, 0}));
+        Steps(2);
+        Body(prop.Get()).SetPosition(c.from);
+        Body(prop.Get()).SetVelocity(c.velocity);
+        Steps(1);
+        ASSERT_TRUE(ObjectDetector::InFlight()) << "still in the room, it flies";
+        Steps(100);
+        EXPECT_FALSE(ObjectDetector::InFlight());
+        EXPECT_FALSE(prop) << "the prop has left the level";
+    }
+}
+
+TEST_F(PropPhysicsTest, APropRollingOnTheFloorIsBrakedAndComesToRest) {
+    struct Case {
+        const char* prop;
+        bool ball;
+    };
+    Table();
+    Surface("Floor", PropLayers::kGround, {0, content::RoomFloorTop() - 0.1f, 0}, {20, 0.2f, 20});
+    ObjectDetector* detector = Detector();
+    detector->FloorHeight = content::RoomFloorTop();
+    for (const Case c : {Case{"ball", true}, Case{"bottle on its side", false}}) {
+        SCOPED_TRACE(c.prop);
+        constexpr float kRadius = 0.06f, kSpeed = 1.5f;
+        GameObject* prop = nullptr;
+        if (c.ball) {
+            prop = Ball("Ball", {0, kRadius, 0}, kRadius);
+        } else {
+            prop = GameObject::Create("Bottle");
+            prop->SetLayer(m_ObjectsLayer);
+            prop->GetTransform().SetPosition({0, 0.15f, 0});
+            auto* cylinder = prop->AddComponent<CylinderCollider>();
+            cylinder->SetRadius(kRadius);
+            cylinder->SetHeight(0.3f);
+            cylinder->SetMaterial({0.5f, 0.15f});
+            prop->AddComponent<Rigidbody>()->SetMass(0.45f);
+            prop->AddComponent<StatsAccumulator>();
+        }
+        Steps(2);
+        // Down on the floor, rolling along +x; a bottle lies along z so that it rolls.
+        Rigidbody& rb = Body(prop);
+        rb.SetPosition({2.0f, content::RoomFloorTop() + kRadius, 0});
+        if (!c.ball)
+            rb.SetRotation(Math::Euler({90, 0, 0}));
+        rb.SetVelocity({kSpeed, 0, 0});
+        rb.SetAngularVelocity({0, 0, -kSpeed / kRadius});
+        Steps(5);
+        ASSERT_TRUE(ObjectDetector::InFlight());
+        ASSERT_GT(rb.Velocity().x, 1.0f) << "it rolls";
+        Steps(200); // 4 s
+        EXPECT_FALSE(ObjectDetector::InFlight()) << "at rest on the floor, its flight is over";
+        EXPECT_LT(glm::length(rb.Velocity()), 0.01f);
+        EXPECT_LT(rb.Position().x, 4.5f) << "stopped within the room";
+        Destroy(prop);
+        Steps(1);
+    }
 }
 
 TEST_F(PropPhysicsTest, PropsLeavingWithinTheThrowWindowShareAThrow) {

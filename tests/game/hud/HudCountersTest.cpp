@@ -222,6 +222,39 @@ TEST_F(SpawnsLeftTest, CountsThePropOnTheTableUntilTheListRunsOut) {
     EXPECT_EQ(Text(), "LEFT: 4");
 }
 
+TEST_F(SpawnsLeftTest, ShowsOnlyOnLevelsWhosePropsRunOut) {
+    struct Case {
+        const char* level;
+        int props; // entries of the list; 0: the single prop, which keeps coming
+        bool loop, shown;
+    };
+    for (const Case c :
+         {Case{"a list of 4", 4, false, true}, Case{"a looping list", 2, true, false},
+          Case{"a single prop", 0, false, false}, Case{"a looping single prop", 0, true, false}}) {
+        SCOPED_TRACE(c.level);
+        m_Level.prop = "HudCounterProp";
+        Reset(c.props, c.loop);
+        Spawn(3); // a single prop comes again and again
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+TEST_F(SpawnsLeftTest, TheEndOfTheAttemptKeepsItsCountWhileThePlayerMovesOn) {
+    Reset(3, false);
+    Spawn(1);
+    ASSERT_EQ(Text(), "LEFT: 3");
+    Gameflow::OnActionPhaseSuccess.Raise();
+    Step();
+    // The result screen raises the player's level: the next level's list of 6 is current now,
+    // while the spawner still counts this attempt's props.
+    LevelSettings next;
+    next.props.assign(6, "HudCounterProp");
+    GameInstance::SetCurrentLevel(&next);
+    Step(3);
+    EXPECT_EQ(Text(), "LEFT: 3") << "the win card shows what the attempt ended with";
+    GameInstance::SetCurrentLevel(&m_Level);
+}
+
 TEST_F(SpawnsLeftTest, KeepsCountingWhenTheOwnerEndsTheLevelAndHidesOnLoopingLevels) {
     Reset(4, false);
     Spawn(2);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/Gameflow.h"
+#include "game/gameplay/TapObject.h"
 #include "tests/game/hud/HudFixture.h"
 
 using namespace pz;
@@ -210,4 +212,27 @@ TEST_F(ScoreFeedbackTest, DesignerTableGivesEachEventItsBestRow) {
     EXPECT_EQ(flip.back(), 360.0f) << "every flip shot of a full turn has a row";
     EXPECT_EQ(jabs.back(), "any") << "the catch-all jab row must come after the exact counts";
     EXPECT_EQ(std::count(jabs.begin(), jabs.end(), "any"), 1);
+}
+
+TEST_F(ScoreFeedbackTest, EveryTeeteringRowOfTheDesignerTableCanBeAwarded) {
+    // The tilt a teetering prop reports: leaning towards the table's edge (+x) by `lean`.
+    const auto tilt = [](float lean) {
+        const float a = lean * Math::Deg2Rad;
+        return TapObject::TiltAngle(Vector3(std::sin(a), std::cos(a), 0));
+    };
+    SetTable(content::CreateScoreFeedbackEntries());
+    struct Case {
+        float lean;
+        const char* caption;
+    };
+    for (const Case c :
+         {Case{15, "Teetering"}, Case{19, "Teetering"}, Case{25, "On The Edge!"}, Case{40, "On The Edge!"},
+          Case{50, "Living Dangerously!"}, Case{80, "Living Dangerously!"}}) {
+        SCOPED_TRACE(c.lean);
+        ASSERT_LT(tilt(c.lean), 0.0f) << "a lean towards the edge is a negative tilt";
+        ScoreFeedback::Teeter(tilt(c.lean));
+        ASSERT_FALSE(Awarded().empty());
+        EXPECT_EQ(ScoreFeedback::GetAllFeedbacks().back().caption, c.caption);
+        Gameflow::OnActionPhaseStart.Raise(); // a fresh level for the next case
+    }
 }
