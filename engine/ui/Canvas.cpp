@@ -13,6 +13,14 @@ namespace {
 std::vector<Ref<Canvas>> s_Canvases;
 }
 
+// Elements remember the canvas above them, so one that comes or goes makes them look again.
+Canvas::Canvas() {
+    RectTransform::InvalidateLayout();
+}
+Canvas::~Canvas() {
+    RectTransform::InvalidateLayout();
+}
+
 void Canvas::SetMatchWidthOrHeight(float match) {
     m_MatchWidthOrHeight = std::clamp(match, 0.0f, 1.0f);
 }
@@ -38,7 +46,7 @@ float Canvas::ScaleFactor() const {
 }
 
 RectTransform* Canvas::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectTransform::Of(&GetTransform());
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -53,6 +61,11 @@ void Canvas::ApplyScreen() {
         return;
     RectTransform* rt = GetRectTransform();
     if (!rt)
+        return;
+    // Every read of a rectangle applies the screen; the same screen and settings on an untouched
+    // canvas transform would change nothing. A parent's placement is not tracked, so a canvas
+    // under another transform is always placed afresh.
+    if (AppliedNow(*rt) == m_Applied && !rt->Parent() && rt->Pivot() == Vector2(0.5f, 0.5f))
         return;
     // Setting the pivot reads the layout, which applies the screen again.
     m_Applying = true;
@@ -70,6 +83,12 @@ void Canvas::ApplyScreen() {
     if (rt->LocalScale() != Vector3(s, s, s))
         rt->SetLocalScale(Vector3(s, s, s));
     m_Applying = false;
+    m_Applied = AppliedNow(*rt);
+}
+
+Canvas::Applied Canvas::AppliedNow(const RectTransform& rt) const {
+    return Applied{Screen::Width(), Screen::Height(), m_ReferenceResolution, m_MatchWidthOrHeight,
+                   m_ScaleFactor,   rt.ChangeCount(), rt.SizeDelta(),        true};
 }
 
 void Canvas::OnEnable() {

@@ -18,6 +18,9 @@ class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
+    Canvas();
+    ~Canvas() override;
+
     RenderMode GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode) { m_RenderMode = mode; }
     int SortOrder() const { return m_SortOrder; }
@@ -56,6 +59,19 @@ private:
     float m_ScaleFactor = 1.0f;
     bool m_WarnedNoRect = false;
     bool m_Applying = false;
+
+    // What the last ApplyScreen placed the canvas for; a read with the same inputs changes nothing.
+    struct Applied {
+        int width = 0, height = 0;
+        Vector2 reference{0, 0};
+        float match = 0.0f, scale = 0.0f;
+        uint64_t changeCount = 0;
+        Vector2 size{0, 0};
+        bool valid = false;
+        bool operator==(const Applied&) const = default;
+    };
+    Applied AppliedNow(const RectTransform& rt) const;
+    Applied m_Applied;
 };
 
 } // namespace pz

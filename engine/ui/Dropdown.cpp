@@ -89,7 +89,7 @@ bool Dropdown::OnTap() {
 void Dropdown::Show() {
     if (IsExpanded())
         return;
-    auto* rt = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rt = RectTransform::Of(&GetTransform());
     Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
     RectTransform* canvasRect = canvas ? canvas->GetRectTransform() : nullptr;
     if (!canvasRect) {

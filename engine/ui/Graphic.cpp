@@ -5,7 +5,7 @@
 namespace pz {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectTransform::Of(&GetTransform());
 }
 
 Canvas* Graphic::GetCanvas() const {

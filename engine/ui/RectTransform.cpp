@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -9,20 +8,64 @@
 
 namespace pz {
 
-RectTransform* RectTransform::ParentRect() const {
-    return dynamic_cast<RectTransform*>(Parent());
+namespace {
+// Moves on whenever something a remembered size or canvas depends on may have changed.
+uint64_t s_Generation = 1;
+} // namespace
+
+void RectTransform::InvalidateLayout() {
+    ++s_Generation;
+}
+
+void RectTransform::Refresh() const {
+    // The engine does not report reparenting, so each link of the chain is checked on the way up;
+    // a link that changed makes every remembered value stale, below it and elsewhere.
+    const Transform* parent = Parent();
+    if (parent != m_CachedParent || (parent && parent->InstanceId() != m_CachedParentId)) {
+        m_CachedParent = parent;
+        m_CachedParentId = parent ? parent->InstanceId() : 0;
+        m_ParentRect = Of(parent);
+        ++s_Generation;
+    }
+    if (m_ParentRect)
+        m_ParentRect->Refresh();
+    if (m_Generation == s_Generation) {
+        // Destroy marks a canvas without telling anyone; from then on it no longer counts.
+        if (!m_OwnCanvas || !m_OwnCanvas->IsDestroying())
+            return;
+        ++s_Generation;
+    }
+    m_Generation = s_Generation;
+    m_OwnCanvas = GetGameObject().GetComponent<Canvas>();
+    if (m_ParentRect) {
+        m_Size = m_ParentRect->m_Size * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
+        m_RectChain = m_ParentRect->m_RectChain;
+        m_RootCanvas = m_ParentRect->m_RootCanvas ? m_ParentRect->m_RootCanvas : m_OwnCanvas;
+    } else {
+        m_Size = m_SizeDelta;
+        m_RectChain = parent == nullptr;
+        m_RootCanvas = m_OwnCanvas;
+    }
+}
+
+Rect RectTransform::LocalRect() const {
+    return Rect{-m_Pivot.x * m_Size.x, -m_Pivot.y * m_Size.y, m_Size.x, m_Size.y};
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    const RectTransform* parent = ParentRect();
-    if (!parent)
+    if (!m_ParentRect)
         return {0, 0};
-    const Rect pr = parent->GetRect();
+    const Rect pr = m_ParentRect->LocalRect();
     const Vector2 a = m_AnchorMin + (m_AnchorMax - m_AnchorMin) * m_Pivot;
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
 
 void RectTransform::SyncLayout() const {
+    Refresh();
+    SyncPlacement();
+}
+
+void RectTransform::SyncPlacement() const {
     const Vector2 reference = AnchorReference();
     auto* self = const_cast<RectTransform*>(this);
     if (!m_Placed) {
@@ -51,22 +94,33 @@ void RectTransform::SyncLayout() const {
 }
 
 void RectTransform::SyncChain() const {
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->ParentRect())
-        chain.push_back(r);
-    if (Canvas* canvas = chain.back()->GetGameObject().GetComponent<Canvas>())
-        canvas->ApplyScreen();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->SyncLayout();
+    Refresh();
+    const RectTransform* top = this;
+    while (top->m_ParentRect)
+        top = top->m_ParentRect;
+    if (top->m_OwnCanvas) {
+        top->m_OwnCanvas->ApplyScreen();
+        Refresh(); // the screen may have resized the canvas
+    }
+    SyncUp();
+}
+
+void RectTransform::SyncUp() const {
+    if (m_ParentRect)
+        m_ParentRect->SyncUp();
+    SyncPlacement();
 }
 
 void RectTransform::Reanchor(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot) {
     SyncChain();
     const Vector3 p = LocalPosition();
     const Vector2 anchored = Vector2(p.x, p.y) - m_LastReference;
+    if (anchorMin != m_AnchorMin || anchorMax != m_AnchorMax)
+        InvalidateLayout(); // this size and every size below follow the anchors
     m_AnchorMin = anchorMin;
     m_AnchorMax = anchorMax;
     m_Pivot = pivot;
+    Refresh();
     m_LastReference = AnchorReference();
     SetLocalPosition({m_LastReference.x + anchored.x, m_LastReference.y + anchored.y, p.z});
 }
@@ -97,31 +151,34 @@ void RectTransform::SetAnchoredPosition(const Vector2& position) {
 }
 
 void RectTransform::SetSizeDelta(const Vector2& s) {
+    if (s == m_SizeDelta)
+        return;
     m_SizeDelta = s;
+    InvalidateLayout();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
-    const RectTransform* parent = ParentRect();
-    const float parentSize = parent ? parent->Size()[i] : 0.0f;
-    m_SizeDelta[i] = size - parentSize * (m_AnchorMax[i] - m_AnchorMin[i]);
+    Refresh();
+    const float parentSize = m_ParentRect ? m_ParentRect->m_Size[i] : 0.0f;
+    Vector2 delta = m_SizeDelta;
+    delta[i] = size - parentSize * (m_AnchorMax[i] - m_AnchorMin[i]);
+    SetSizeDelta(delta);
 }
 
 Vector2 RectTransform::Size() const {
-    const RectTransform* parent = ParentRect();
-    if (!parent)
-        return m_SizeDelta;
-    return parent->Size() * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
+    Refresh();
+    return m_Size;
 }
 
 Rect RectTransform::GetRect() const {
-    const Vector2 size = Size();
-    return Rect{-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+    Refresh();
+    return LocalRect();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     SyncChain();
-    const Rect r = GetRect();
+    const Rect r = LocalRect();
     const Matrix4 m = LocalToWorldMatrix();
     auto at = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
     return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
@@ -167,6 +224,9 @@ Rect RectTransform::GetScreenRect() const {
 }
 
 Canvas* RectTransform::GetCanvas() const {
+    Refresh();
+    if (m_RectChain)
+        return m_RootCanvas;
     Canvas* root = nullptr;
     for (const Transform* t = this; t; t = t->Parent())
         if (Canvas* c = t->GetGameObject().GetComponent<Canvas>())

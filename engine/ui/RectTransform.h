@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -22,6 +24,15 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     RectTransform() = default;
+
+    // The transform as a rectangle, or null for a plain transform (a cheaper test than a
+    // dynamic_cast, which the layout would otherwise pay for every object every frame).
+    static RectTransform* Of(Transform* t) {
+        return t && typeid(*t) == typeid(RectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t && typeid(*t) == typeid(RectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
+    }
 
     Vector2 AnchorMin() const { return m_AnchorMin; }
     // Changes the anchors keeping the anchored position (so the rectangle moves with them).
@@ -60,10 +71,19 @@ public:
     // the whole tree every frame; reads through this class do it along their chain).
     void SyncLayout() const;
 
+    // Drops every element's remembered parent size and canvas (canvases call it when they come
+    // and go; edits through this class call it themselves).
+    static void InvalidateLayout();
+
 private:
-    RectTransform* ParentRect() const;
+    // Re-derives what is remembered about the chain above when that chain, any size, or a canvas
+    // on it has changed since; afterwards m_ParentRect, m_Size and m_RootCanvas are current.
+    void Refresh() const;
     Vector2 AnchorReference() const;
+    Rect LocalRect() const;
     void SyncChain() const;
+    void SyncUp() const;
+    void SyncPlacement() const;
     void Reanchor(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot);
 
     Vector2 m_AnchorMin{0.5f, 0.5f};
@@ -74,6 +94,18 @@ private:
     mutable Vector2 m_LastReference{0, 0};
     mutable const Transform* m_LastParent = nullptr;
     mutable bool m_Placed = false;
+
+    // What the walks to the root look up, remembered until the layout generation moves on. The
+    // parent is recognised by address and instance id, as a freed parent's address may be reused.
+    mutable const Transform* m_CachedParent = nullptr;
+    mutable uint64_t m_CachedParentId = 0;
+    mutable const RectTransform* m_ParentRect = nullptr;
+    mutable Canvas* m_OwnCanvas = nullptr;
+    mutable Canvas* m_RootCanvas = nullptr;
+    // False when a plain transform sits somewhere above: the canvas is then looked up each time.
+    mutable bool m_RectChain = true;
+    mutable Vector2 m_Size{0, 0};
+    mutable uint64_t m_Generation = 0;
 };
 
 } // namespace pz

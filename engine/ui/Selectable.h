@@ -11,7 +11,8 @@ class Selectable : public Component {
 public:
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool value) { m_Interactable = value; }
-    // Own flag, active and enabled, and every canvas group above allows interaction.
+    // Own flag, active and enabled, not being destroyed (nor under an object being destroyed),
+    // and every canvas group above allows interaction.
     bool IsInteractable() const;
 
     // Acts as a completed tap on the control; false (and nothing happens) when the control is

@@ -55,7 +55,7 @@ void Walk(GameObject& go, Canvas* canvas, const CanvasGroup::State& inherited, s
         state.interactable = state.interactable && inherited.interactable;
         state.blocksRaycasts = state.blocksRaycasts && inherited.blocksRaycasts;
     }
-    if (dynamic_cast<RectTransform*>(&go.GetTransform()))
+    if (RectTransform::Of(&go.GetTransform()))
         for (const auto& c : go.Components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroying())
                 out.push_back(Visible{g, canvas, state});
@@ -212,7 +212,7 @@ void UI::UpdateLayout() {
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
-            if (auto* rt = dynamic_cast<RectTransform*>(t))
+            if (auto* rt = RectTransform::Of(t))
                 rt->SyncLayout();
             for (Transform* child : t->Children())
                 stack.push_back(child);
@@ -222,7 +222,7 @@ void UI::UpdateLayout() {
 
 void UI::BuildDrawList(UIDrawList& list) {
     list.Clear();
-    UpdateLayout();
+    // No full layout here: every rectangle read below brings its own chain up to date.
     for (Canvas* canvas : Canvas::RootCanvases()) {
         for (const Visible& v : Collect(canvas)) {
             if (v.state.alpha <= 0)
@@ -237,7 +237,6 @@ void UI::BuildDrawList(UIDrawList& list) {
 
 std::vector<UIRaycastHit> UI::RaycastAll(const Vector2& screenPoint) {
     std::vector<UIRaycastHit> hits;
-    UpdateLayout();
     auto canvases = Canvas::RootCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const auto visible = Collect(*c);
@@ -280,8 +279,7 @@ GameObject* UI::Find(std::string_view path, bool includeInactive) {
         return nullptr;
     if (includeInactive) {
         for (GameObject* go : GameObject::AllObjects())
-            if (!go->IsDestroying() && dynamic_cast<RectTransform*>(&go->GetTransform()) &&
-                MatchesPath(*go, parts))
+            if (!go->IsDestroying() && RectTransform::Of(&go->GetTransform()) && MatchesPath(*go, parts))
                 return go;
         return nullptr;
     }

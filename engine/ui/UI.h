@@ -42,6 +42,8 @@ public:
     static bool ProjectToScreen(const Vector3& world, Vector2& screen);
 
     // Sizes screen-space canvases for the current screen and brings every rectangle up to date.
+    // Reads through RectTransform (and raycasts and the draw list) need no call first: they
+    // bring their own chain up to date.
     static void UpdateLayout();
     // Clears `list` and fills it back to front with what the enabled canvases show.
     static void BuildDrawList(UIDrawList& list);

@@ -9,9 +9,14 @@
 
 namespace pz {
 
+// False once `target` is freed or destroyed: a component or object that Destroy has marked, or
+// that sits under an object Destroy has marked, even though it is freed only at the frame's end.
+// Other objects (assets) count as long as they exist.
+bool ReceivesUIEvents(const Object* target);
+
 // A widget's multicast callback list. Bound listeners live as long as the widget (scene wiring
-// made by content builders) and are skipped once their target object is freed; subscribed ones
-// end with their Subscription. Invoke works on a snapshot, so listeners may rebind safely.
+// made by content builders) and are skipped once their target is destroyed; subscribed ones end
+// with their Subscription. Invoke works on a snapshot, so listeners may rebind safely.
 template <typename... Args> class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
@@ -22,8 +27,16 @@ public:
 
     // Adds a listener that ends when the returned subscription does.
     [[nodiscard]] Subscription Subscribe(Listener listener) { return m_Event.Subscribe(std::move(listener)); }
+    // The same for a listener that belongs to `owner`: it is not called once the owner is
+    // destroyed, though the subscription (often a member of the owner) ends only when it is freed.
+    [[nodiscard]] Subscription Subscribe(Object* owner, Listener listener) {
+        return m_Event.Subscribe([owner = Ref<Object>(owner), listener = std::move(listener)](Args... args) {
+            if (ReceivesUIEvents(owner.Get()))
+                listener(args...);
+        });
+    }
     // Adds a listener owned by the widget; with a target, it is not called once that target has
-    // been freed.
+    // been destroyed (Destroy is deferred to the end of the frame; the listener stops at once).
     void Bind(Object* target, Listener listener) {
         m_Bound.push_back(Binding{Ref<Object>(target), target != nullptr, std::move(listener)});
     }
@@ -34,7 +47,7 @@ public:
     void Invoke(Args... args) const {
         const auto bound = m_Bound;
         for (const Binding& b : bound)
-            if (!b.targeted || b.target)
+            if (!b.targeted || ReceivesUIEvents(b.target.Get()))
                 b.listener(args...);
         m_Event.Raise(args...);
     }

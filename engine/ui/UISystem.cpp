@@ -11,7 +11,15 @@ void UISystem::BeginFrame() {
 }
 
 void UISystem::EndFrame() {
-    UI::BuildDrawList(m_DrawList);
+    m_Stale = true;
+}
+
+const UIDrawList& UISystem::DrawList() {
+    if (m_Stale) {
+        m_Stale = false;
+        UI::BuildDrawList(m_DrawList);
+    }
+    return m_DrawList;
 }
 
 } // namespace pz

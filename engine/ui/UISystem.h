@@ -5,9 +5,9 @@
 
 namespace pz {
 
-// Steps the UI in the frame loop: at frame start, layout and pointer taps; at frame end (after
-// destruction), the draw list. Add it after the input system and before the renderer, e.g.
-// engine.AddSystem(&ui, UISystem::Order).
+// Steps the UI in the frame loop: at frame start, layout and pointer taps. The draw list is built
+// only for a frame that is drawn, when the renderer asks for it, so headless runs never build it.
+// Add it after the input system and before the renderer, e.g. engine.AddSystem(&ui, UISystem::Order).
 class UISystem final : public EngineSystem {
 public:
     static constexpr int Order = 0;
@@ -15,11 +15,13 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
 
-    // What the UI showed at the end of the last frame, back to front.
-    const UIDrawList& DrawList() const { return m_DrawList; }
+    // What the UI shows, back to front: built on the first request after a frame ends (after its
+    // destruction), then kept until the next frame ends.
+    const UIDrawList& DrawList();
 
 private:
     UIDrawList m_DrawList;
+    bool m_Stale = true;
 };
 
 } // namespace pz

@@ -141,6 +141,80 @@ TEST_F(ControlsTest, BoundListenersEndWithTheirTargetAndSubscriptionsWithTheirHa
     EXPECT_EQ(subscribed, 1);
 }
 
+// Destroy takes effect at the end of the frame, but a destroyed listener owner hears nothing from
+// the moment it is destroyed: whether the component, its object or an object above it went.
+TEST_F(ControlsTest, DestroyedOwnersHearNoEventFromThatFrameOn) {
+    struct Owner final : Component {};
+    struct Case {
+        const char* name;
+        bool subscribed; // Subscribe(owner, ...) rather than Bind(owner, ...)
+        std::function<void(Owner&)> destroy;
+    };
+    const Case cases[] = {
+        {"component, bound", false, [](Owner& o) { Destroy(&o); }},
+        {"component, subscribed", true, [](Owner& o) { Destroy(&o); }},
+        {"its object, bound", false, [](Owner& o) { Destroy(&o.GetGameObject()); }},
+        {"its object, subscribed", true, [](Owner& o) { Destroy(&o.GetGameObject()); }},
+        {"an object above, bound", false,
+         [](Owner& o) { Destroy(&o.GetTransform().Parent()->GetGameObject()); }},
+        {"an object above, subscribed", true,
+         [](Owner& o) { Destroy(&o.GetTransform().Parent()->GetGameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int heard = 0, others = 0;
+        auto* button = MakeImage("Button", m_Canvas)->GetGameObject().AddComponent<Button>();
+        const Ref<GameObject> holder = GameObject::Create("Holder");
+        auto* owner = GameObject::Create("Owner", &holder->GetTransform())->AddComponent<Owner>();
+        Subscription subscription;
+        if (c.subscribed)
+            subscription = button->OnClick.Subscribe(owner, [&] { ++heard; });
+        else
+            button->OnClick.Bind(owner, [&] { ++heard; });
+        button->OnClick.Bind(nullptr, [&] { ++others; });
+        EXPECT_TRUE(button->Click());
+        EXPECT_EQ(heard, 1);
+
+        c.destroy(*owner);
+        EXPECT_TRUE(button->Click()); // the same frame: the owner still exists
+        EXPECT_EQ(heard, 1);
+        Step();
+        EXPECT_TRUE(button->Click());
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(others, 3);
+        Destroy(holder);
+        Destroy(&button->GetGameObject());
+        Step();
+    }
+}
+
+// One tap, two listeners: the first destroys the second's owner, which then is not called; and a
+// control under an object being destroyed takes no tap at all.
+TEST_F(ControlsTest, ATapReachesNoListenerOrControlDestroyedEarlierInTheFrame) {
+    auto* toggle = MakeImage("Sound", m_Canvas)->GetGameObject().AddComponent<Toggle>();
+    GameObject* owner = GameObject::Create("Menu");
+    std::vector<std::string> calls;
+    toggle->OnValueChanged.Bind(nullptr, [&](bool) {
+        calls.push_back("closer");
+        Destroy(owner);
+    });
+    toggle->OnValueChanged.Bind(owner, [&](bool) { calls.push_back("menu"); });
+    Pointer(true, true, false, Centre());
+    Pointer(false, false, true, Centre());
+    Step();
+    EXPECT_EQ(calls, std::vector<std::string>{"closer"});
+    EXPECT_FALSE(toggle->IsOn());
+
+    GameObject* panel = MakeElement("Panel", m_Canvas);
+    auto* button = MakeImage("Inner", panel)->GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->OnClick.Bind(nullptr, [&] { ++clicks; });
+    Destroy(panel);
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(ControlsTest, SliderClampsNotifiesAndLaysOutItsFill) {
     GameObject* bar = MakeElement("Bar", m_Canvas, {0, 0}, {200, 20});
     auto* slider = bar->AddComponent<Slider>();

@@ -141,6 +141,37 @@ TEST_F(DrawListTest, SystemRefreshesTheListEveryFrameAfterDestruction) {
     m_Engine->RemoveSystem(&ui);
 }
 
+// Headless nothing asks for the list, so nothing builds it; the projection of world-space canvases
+// is only used to build it, so counting its calls counts the builds.
+TEST_F(DrawListTest, SystemBuildsTheListOnlyForAFrameThatIsDrawn) {
+    UISystem ui;
+    m_Engine->AddSystem(&ui, UISystem::Order);
+    int projections = 0;
+    UI::SetWorldToScreen([&](const Vector3& world, Vector2& screen) {
+        ++projections;
+        screen = Vector2(world.x, world.y);
+        return true;
+    });
+    GameObject* world = MakeCanvas("World");
+    world->GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    Image* image = MakeImage("Image", world);
+    Step(10);
+    EXPECT_EQ(projections, 0);
+
+    EXPECT_EQ(ui.DrawList().commands.size(), 1u);
+    const int perBuild = projections;
+    EXPECT_GT(perBuild, 0);
+    ui.DrawList(); // the same frame: the list is kept
+    EXPECT_EQ(projections, perBuild);
+
+    // The next request after a frame ends sees what that frame changed.
+    image->SetColor({1, 0, 0, 1});
+    Step();
+    EXPECT_EQ(ui.DrawList().commands.at(0).color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(projections, 2 * perBuild);
+    m_Engine->RemoveSystem(&ui);
+}
+
 TEST_F(DrawListTest, TextMeasureDefaultsToFixedAdvanceAndCanBeReplaced) {
     EXPECT_EQ(UI::MeasureText("abcd", 10), Vector2(22, 10));
     EXPECT_EQ(UI::MeasureText("\xC3\xA9t\xC3\xA9\nab", 10), Vector2(16.5f, 20)); // code points, lines

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/UIFixture.h"
@@ -124,4 +126,107 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_EQ(RectOf(go).Position(), Vector3(100, 200, 0));
     RectOf(go).SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
     EXPECT_FLOAT_EQ(RectOf(go).Size().x, 300);
+}
+
+// Sizes and the canvas of an element are remembered between reads; every change they depend on,
+// made anywhere above the element, shows in the next read of its rectangle (no layout pass).
+TEST_F(RectTransformTest, RememberedSizesAndCanvasesFollowEveryChangeAbove) {
+    struct Tree {
+        Canvas* canvas;    // screen canvas, 720x1280
+        GameObject* loose; // a rectangle outside any canvas, 200x100
+        GameObject* panel; // under the canvas: stretched with 20 px margins
+        GameObject* child; // the lower-left quarter of the panel
+    };
+    struct Case {
+        const char* name;
+        std::function<Canvas*(Tree&)> change; // returns the canvas the child then belongs to
+        Vector2 size;                         // the child's size afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [](Tree& t) { return t.canvas; }, {350, 630}},
+        {"panel size",
+         [](Tree& t) {
+             RectOf(t.panel).SetSizeDelta({-120, -260});
+             return t.canvas;
+         },
+         {300, 510}},
+        {"panel anchors",
+         [](Tree& t) {
+             RectOf(t.panel).SetAnchors({0, 0}, {0.5f, 1});
+             return t.canvas;
+         },
+         {170, 630}},
+        {"screen size",
+         [](Tree& t) {
+             Screen::SetSize(1080, 1920);
+             return t.canvas;
+         },
+         {530, 950}},
+        {"panel moved out of the canvas",
+         [](Tree& t) {
+             RectOf(t.panel).SetParent(&t.loose->GetTransform());
+             return static_cast<Canvas*>(nullptr);
+         },
+         {90, 40}},
+        {"a canvas added above, after the panel moved",
+         [](Tree& t) {
+             RectOf(t.panel).SetParent(&t.loose->GetTransform());
+             EXPECT_EQ(RectOf(t.child).GetCanvas(), nullptr);
+             Canvas* other = t.loose->AddComponent<Canvas>();
+             other->SetRenderMode(Canvas::RenderMode::WorldSpace);
+             return other;
+         },
+         {90, 40}},
+        {"canvas destroyed (still there until the frame ends)",
+         [](Tree& t) {
+             Destroy(t.canvas);
+             return static_cast<Canvas*>(nullptr);
+         },
+         {350, 630}},
+        {"canvas freed",
+         [this](Tree& t) {
+             Destroy(t.canvas);
+             Step();
+             return static_cast<Canvas*>(nullptr);
+         },
+         {350, 630}},
+        {"a nested canvas does not count",
+         [](Tree& t) {
+             t.panel->AddComponent<Canvas>();
+             return t.canvas;
+         },
+         {350, 630}},
+        {"a plain transform between the panel and the canvas",
+         [](Tree& t) {
+             GameObject* plain = GameObject::Create("Plain", &t.canvas->GetTransform());
+             RectOf(t.panel).SetParent(&plain->GetTransform());
+             RectOf(t.panel).SetSizeDelta({100, 60}); // a rectangle without a rectangle parent
+             return t.canvas;
+         },
+         {50, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::SetSize(720, 1280);
+        Tree t;
+        const Ref<GameObject> canvasObject = MakeCanvas("Canvas");
+        t.canvas = canvasObject->GetComponent<Canvas>();
+        t.loose = GameObject::CreateWith<RectTransform>("Loose");
+        RectOf(t.loose).SetSizeDelta({200, 100});
+        t.panel = MakeElement("Panel", &t.canvas->GetGameObject(), {0, 0}, {-20, -20});
+        RectOf(t.panel).SetAnchors({0, 0}, {1, 1});
+        t.child = MakeElement("Child", t.panel, {0, 0}, {0, 0});
+        RectOf(t.child).SetAnchors({0, 0}, {0.5f, 0.5f});
+        ASSERT_EQ(RectOf(t.child).Size(), Vector2(350, 630));
+        ASSERT_EQ(RectOf(t.child).GetCanvas(), t.canvas);
+
+        Canvas* expected = c.change(t);
+        RectOf(t.child).GetWorldRect(); // applies the screen, as drawing and raycasts do
+        EXPECT_EQ(RectOf(t.child).Size(), c.size);
+        EXPECT_EQ(RectOf(t.child).GetCanvas(), expected);
+        EXPECT_EQ(t.child->AddComponent<Image>()->GetCanvas(), expected);
+        Destroy(t.loose); // the panel is under one of the two
+        Destroy(canvasObject);
+        Step();
+    }
 }
