@@ -73,18 +73,23 @@ TEST_F(SleepTest, ASleepingBodyWokenAnyWayMovesInThatVeryStep) {
     }
 }
 
-TEST_F(SleepTest, AKinematicMoveCarriesASleepingBodyFromItsFirstStep) {
-    Rigidbody* platform =
-        Box("Platform", Vector3(0, 0, 0), Vector3(4, 0.2f, 4), 1)->GetComponent<Rigidbody>();
-    platform->SetKinematic(true);
-    Rigidbody* prop = Box("Prop", Vector3(0, 0.35f, 0), Vector3(0.5f), 1)->GetComponent<Rigidbody>();
-    Steps(250);
-    ASSERT_TRUE(prop->IsSleeping());
-    const float start = prop->Position().x;
-    platform->MovePosition(Vector3(0.01f, 0, 0));
-    Steps(1);
-    EXPECT_FALSE(prop->IsSleeping());
-    EXPECT_GT(prop->Position().x, start + 1e-4f) << "dragged along in the step that woke it";
+TEST_F(SleepTest, AKinematicPusherWakesASleepingBodyAndMovesItAtOnce) {
+    Rigidbody* box = SleepingBox();
+    Rigidbody* pusher = Box("Pusher", Vector3(-1, 0.25f, 0), Vector3(0.5f), 1)->GetComponent<Rigidbody>();
+    pusher->SetKinematic(true);
+    bool woke = false;
+    for (int i = 1; i <= 40; ++i) {
+        const bool asleep = box->IsSleeping();
+        const uint64_t writes = box->GetTransform().ChangeCount();
+        pusher->MovePosition(Vector3(-1 + 0.02f * i, 0.25f, 0));
+        Steps(1);
+        if (asleep && !box->IsSleeping()) {
+            woke = true;
+            EXPECT_GT(box->GetTransform().ChangeCount(), writes) << "written in the step it woke";
+        }
+    }
+    EXPECT_TRUE(woke);
+    EXPECT_GT(box->Position().x, 0.2f) << "pushed along";
 }
 
 TEST_F(SleepTest, ABodyHitWhileAsleepIsWokenWrittenAndSeenAtRest) {
@@ -148,13 +153,13 @@ TEST_F(SleepTest, ContactsAndOverlapsLastThroughSleep) {
 
 TEST_F(SleepTest, AMovingTriggerFindsSleepingBodies) {
     Rigidbody* box = SleepingBox();
-    GameObject* sweeper = Box("Sweeper", Vector3(-3, 0.25f, 0), Vector3(0.5f), 1);
+    GameObject* sweeper = Box("Sweeper", Vector3(-3, 0.3f, 0), Vector3(0.5f), 1); // clear of the floor
     sweeper->GetComponent<Collider>()->SetTrigger(true);
     Rigidbody* carrier = sweeper->GetComponent<Rigidbody>();
     carrier->SetKinematic(true);
     auto* log = sweeper->AddComponent<ContactRecorder>();
     for (int i = 1; i <= 60; ++i) {
-        carrier->MovePosition(Vector3(-3 + 0.1f * i, 0.25f, 0));
+        carrier->MovePosition(Vector3(-3 + 0.1f * i, 0.3f, 0));
         Steps(1);
     }
     EXPECT_EQ(log->Count("enter Box"), 1);
