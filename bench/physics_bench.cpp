@@ -1,6 +1,7 @@
 // Steps the same world of props through our physics layer and through Bullet directly, and prints
 // how much the layer costs on top of Bullet: props falling and piling up (awake), and the same
 // pile once it has come to rest (settled: every body asleep, as most props are most of a level).
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -208,23 +209,18 @@ template <typename Scene> void BM_Settled(benchmark::State& state) {
         state.SkipWithError("the settled pile woke up");
 }
 
-// Prints the usual table and keeps each benchmark's fastest round: other load on the machine
-// only ever slows a run down.
+// Prints the usual table and keeps every round's time of each benchmark. CPU time: on a busy
+// machine, waiting for a core is not the layer's cost.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-            auto [it, inserted] = m_Times.emplace(name, r.GetAdjustedRealTime());
-            if (!inserted)
-                it->second = std::min(it->second, r.GetAdjustedRealTime());
-        }
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                m_Times[r.run_name.function_name + "/" + r.run_name.args].push_back(r.GetAdjustedCPUTime());
     }
-    std::map<std::string, double> m_Times;
+    std::map<std::string, std::vector<double>> m_Times;
 };
 
 } // namespace
@@ -257,7 +253,9 @@ int main(int argc, char** argv) {
         }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\ncase      props   layer ms   bullet ms   layer/bullet\n");
+    // Layer and Bullet rounds ran in pairs; other load falls on both of a pair alike, so the
+    // median of the pairs' ratios is the figure, with the fastest rounds' ratio beside it.
+    std::printf("\ncase      props   layer ms   bullet ms   fastest   median   (spread of the pairs)\n");
     for (const char* kind : {"Awake", "Settled"})
         for (int props : sizes) {
             const std::string arg = std::string("_") + kind + "/" + std::to_string(props);
@@ -265,9 +263,19 @@ int main(int argc, char** argv) {
             const auto bullet = reporter.m_Times.find("Bullet" + arg);
             if (layer == reporter.m_Times.end() || bullet == reporter.m_Times.end())
                 continue;
-            std::printf("%-8s  %5d   %8.3f   %9.3f   %6.3f (%+.1f %%)\n", kind, props, layer->second,
-                        bullet->second, layer->second / bullet->second,
-                        (layer->second / bullet->second - 1) * 100);
+            const std::vector<double>& l = layer->second;
+            const std::vector<double>& b = bullet->second;
+            std::vector<double> ratios;
+            for (size_t i = 0; i < std::min(l.size(), b.size()); ++i)
+                ratios.push_back(l[i] / b[i]);
+            if (ratios.empty())
+                continue;
+            std::sort(ratios.begin(), ratios.end());
+            const double fastestLayer = *std::min_element(l.begin(), l.end());
+            const double fastestBullet = *std::min_element(b.begin(), b.end());
+            std::printf("%-8s  %5d   %8.3f   %9.3f   %7.3f   %6.3f   (%.3f to %.3f)\n", kind, props,
+                        fastestLayer, fastestBullet, fastestLayer / fastestBullet, ratios[ratios.size() / 2],
+                        ratios.front(), ratios.back());
         }
     benchmark::Shutdown();
     // Last made, first dropped.
