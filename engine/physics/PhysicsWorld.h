@@ -19,6 +19,9 @@ class Rigidbody;
 // reports, in this order, trigger exits, then trigger and collision enters, each once per pair
 // of colliders. A report goes to every enabled component of the collider's object and, when it
 // differs, of its rigidbody's object; both sides of a pair are told.
+// Sleeping bodies and pairs of sleeping bodies cost a step little: only the check for transforms
+// and layers changed by game code, which Bullet cannot see. A body woken by any means (a force,
+// a teleport, a kinematic move, a contact) takes part again in the step it wakes.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();

@@ -92,6 +92,7 @@ void Rigidbody::SetVelocity(const Vector3& velocity) {
         return;
     b->setLinearVelocity(bt::ToBt(velocity));
     b->activate(true);
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
@@ -105,6 +106,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
         return;
     b->setAngularVelocity(bt::ToBt(velocity));
     b->activate(true);
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 Vector3 Rigidbody::Position() const {
@@ -139,6 +141,7 @@ void Rigidbody::MovePosition(const Vector3& position) {
         return;
     m_Record->movePosition = position;
     m_Record->hasMovePosition = true;
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
@@ -146,6 +149,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
         return;
     m_Record->moveRotation = glm::normalize(rotation);
     m_Record->hasMoveRotation = true;
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -168,6 +172,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
         break;
     }
     b->activate(true);
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
@@ -191,6 +196,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
         break;
     }
     b->activate(true);
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
@@ -214,6 +220,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         break;
     }
     b->activate(true);
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 Vector3 Rigidbody::WorldCenterOfMass() const {
@@ -235,11 +242,14 @@ void Rigidbody::Sleep() {
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
     b->setActivationState(ISLAND_SLEEPING);
+    m_World->m_Impl->MarkBusy(*m_Record);
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* b = LiveBody(); b && !m_Kinematic)
+    if (btRigidBody* b = LiveBody(); b && !m_Kinematic) {
         b->activate(true);
+        m_World->m_Impl->MarkBusy(*m_Record);
+    }
 }
 
 } // namespace pz

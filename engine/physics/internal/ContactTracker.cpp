@@ -114,7 +114,10 @@ ContactTracker::Side ContactTracker::MakeSide(const ColliderRecord& r) {
 
 void ContactTracker::Consider(uint64_t key, const Candidate& c) {
     if (const uint32_t* t = m_TouchingIndex.Find(key)) {
-        m_Touching[*t].seen = m_Step;
+        Touch& touch = m_Touching[*t];
+        touch.seen = m_Step;
+        touch.o0 = c.o0;
+        touch.o1 = c.o1;
         return;
     }
     auto [slot, inserted] = m_FreshIndex.Insert(key, static_cast<uint32_t>(m_Fresh.size()));
@@ -124,9 +127,11 @@ void ContactTracker::Consider(uint64_t key, const Candidate& c) {
         m_Fresh[*slot].penetrating = 1;
 }
 
-void ContactTracker::AddTouch(uint64_t key, const ColliderRecord& a, const ColliderRecord& b) {
+void ContactTracker::AddTouch(uint64_t key, const ColliderRecord& a, const ColliderRecord& b,
+                              const Candidate& c) {
     m_TouchingIndex.Insert(key, static_cast<uint32_t>(m_Touching.size()));
-    m_Touching.push_back(Touch{key, a.serial, b.serial, a.trigger || b.trigger, m_NextOrder++, m_Step});
+    m_Touching.push_back(
+        Touch{key, a.serial, b.serial, a.trigger || b.trigger, m_NextOrder++, m_Step, c.o0, c.o1});
 }
 
 void ContactTracker::RemoveTouch(size_t index) {
@@ -148,7 +153,10 @@ bool ContactTracker::Penetrating(const Candidate& c) {
     return false;
 }
 
-void ContactTracker::Update(PhysicsWorld::Impl& world) {
+void ContactTracker::Update(PhysicsWorld::Impl& world, Pass pass) {
+    if (pass == Pass::None)
+        return;
+    const bool awakeOnly = pass == Pass::Awake;
     ++m_Step;
     m_Fresh.clear();
     m_FreshIndex.Clear();
@@ -172,6 +180,8 @@ void ContactTracker::Update(PhysicsWorld::Impl& world) {
             continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        if (awakeOnly && !o0->isActive() && !o1->isActive())
+            continue; // both asleep through the step: Bullet left this contact as it was
         if (!PhysicsWorld::Impl::IsCompound(o0) && !PhysicsWorld::Impl::IsCompound(o1)) {
             // One collider on each side: the whole manifold is one pair.
             const uint32_t s0 = PhysicsWorld::Impl::SingleSerial(o0),
@@ -193,7 +203,7 @@ void ContactTracker::Update(PhysicsWorld::Impl& world) {
     // Pairs Bullet no longer holds: trigger pairs exit, collision pairs end quietly.
     for (size_t i = 0; i < m_Touching.size();) {
         Touch& t = m_Touching[i];
-        if (t.seen == m_Step) {
+        if (t.seen == m_Step || (awakeOnly && t.o0 && !t.o0->isActive() && !t.o1->isActive())) {
             ++i;
             continue;
         }
@@ -203,6 +213,7 @@ void ContactTracker::Update(PhysicsWorld::Impl& world) {
             // Bullet drops contacts between kinematic bodies and static colliders; a body paused
             // by turning kinematic keeps them, so resuming does not report the contact again.
             t.seen = m_Step;
+            t.o0 = t.o1 = nullptr;
             ++i;
             continue;
         }
@@ -217,7 +228,7 @@ void ContactTracker::Update(PhysicsWorld::Impl& world) {
         ColliderRecord* b = world.ColliderAt(c.o1, c.i1);
         if (!a || !b || !Penetrating(c))
             continue;
-        AddTouch(PairKey(a->serial, b->serial), *a, *b);
+        AddTouch(PairKey(a->serial, b->serial), *a, *b, c);
         const bool trigger = a->trigger || b->trigger;
         Report r{trigger ? Kind::TriggerEnter : Kind::CollisionEnter, MakeSide(*a), MakeSide(*b), {}, {}};
         if (!trigger)

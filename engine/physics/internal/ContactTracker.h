@@ -40,8 +40,16 @@ private:
 // millimetres of separation), so resting and rolling bodies do not flicker in and out.
 class ContactTracker {
 public:
+    // How much of the step's contacts may have changed. Bullet leaves the contacts of a pair it
+    // found both asleep as they were, so while nothing structural changed (objects added,
+    // removed, re-added or placed by the layer), only pairs with an awake side need a look.
+    enum class Pass {
+        None,  // nothing was awake: nothing can have changed
+        Awake, // pairs with an awake side; no body fell asleep during the step
+        Full,  // every pair
+    };
     // Reads the manifolds of the step just taken and delivers exits, then enters.
-    void Update(PhysicsWorld::Impl& world);
+    void Update(PhysicsWorld::Impl& world, Pass pass = Pass::Full);
     // Colliders touching the trigger with this serial, in the order they entered.
     std::vector<Collider*> OverlapsOf(uint32_t serial, const PhysicsWorld::Impl& world) const;
 
@@ -59,6 +67,10 @@ private:
         bool trigger = false;
         uint64_t order = 0; // when the pair started touching
         uint64_t seen = 0;  // last step Bullet still had a contact for it
+        // The Bullet objects of the contact that holds it, when last seen; null when kept for a
+        // paused body. Read only while nothing structural changed since.
+        const btCollisionObject* o0 = nullptr;
+        const btCollisionObject* o1 = nullptr;
     };
     // A pair Bullet reports that was not touching before.
     struct Candidate {
@@ -78,7 +90,7 @@ private:
     static Side MakeSide(const ColliderRecord& r);
     static bool Penetrating(const Candidate& c);
     void Consider(uint64_t key, const Candidate& c);
-    void AddTouch(uint64_t key, const ColliderRecord& a, const ColliderRecord& b);
+    void AddTouch(uint64_t key, const ColliderRecord& a, const ColliderRecord& b, const Candidate& c);
     void RemoveTouch(size_t index);
     void BuildCollision(const Candidate& c, const ColliderRecord& a, const ColliderRecord& b, Report& report,
                         const PhysicsWorld::Impl& world) const;

@@ -51,6 +51,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     const btTransform objectPose = ObjectTransform(bodyTransform);
     const btTransform toLocal = objectPose.inverse();
     RemoveFromWorld(b);
+    MarkStructural();
+    MarkBusy(b);
     // Joint frames are kept relative to the centre of mass, which may move.
     for (JointRecord* j : std::vector<JointRecord*>(b.joints)) {
         DestroyConstraint(*j);
@@ -61,9 +63,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     std::vector<ColliderRecord*> owners;
     std::vector<btTransform> locals;
     std::vector<btScalar> volumes;
+    b.childColliders = false;
     for (ColliderRecord* m : b.members) {
         Collider& c = *m->collider;
         const Transform& t = c.GetTransform();
+        b.childColliders = b.childColliders || &t != &bodyTransform;
         m->absScale = glm::abs(t.LossyScale());
         m->signature = PlacementStamp(t, &bodyTransform);
         m->layer = c.GetGameObject().Layer();
@@ -164,6 +168,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::ApplyKinematic(BodyRecord& b) {
+    MarkBusy(b);
     btRigidBody& body = *b.body;
     const int flags = body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
     if (b.rb->IsKinematic()) {
@@ -187,6 +192,8 @@ void PhysicsWorld::Impl::ApplyKinematic(BodyRecord& b) {
 void PhysicsWorld::Impl::AddToWorld(BodyRecord& b) {
     if (b.inWorld || !b.body)
         return;
+    MarkStructural();
+    MarkBusy(b);
     if (b.kinematic) {
         world->addRigidBody(b.body.get(), Group::Kinematic,
                             Group::Dynamic | Group::Trigger | Group::BodyTrigger);
@@ -202,9 +209,12 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyRecord& b) {
         return;
     world->removeRigidBody(b.body.get());
     b.inWorld = false;
+    MarkStructural();
 }
 
 void PhysicsWorld::Impl::TeleportBody(BodyRecord& b) {
+    MarkStructural();
+    MarkBusy(b);
     const btTransform com = ObjectTransform(b.rb->GetTransform()) * b.principal;
     b.body->setWorldTransform(com);
     b.body->setInterpolationWorldTransform(com);
@@ -218,6 +228,10 @@ void PhysicsWorld::Impl::TeleportBody(BodyRecord& b) {
 // ---- joints ----
 
 void PhysicsWorld::Impl::DestroyConstraint(JointRecord& j) {
+    MarkStructural();
+    for (BodyRecord* b : {j.a, j.b})
+        if (b)
+            MarkBusy(*b);
     if (j.constraint) {
         world->removeConstraint(j.constraint.get());
         j.constraint.reset();
@@ -273,6 +287,10 @@ void PhysicsWorld::Impl::BuildConstraint(JointRecord& j) {
     j.constraint.reset(joint.CreateConstraint(*a->body, b ? *b->body : btTypedConstraint::getFixedBody(),
                                               frameInA, frameInB));
     world->addConstraint(j.constraint.get(), true);
+    MarkStructural();
+    MarkBusy(*a);
+    if (b)
+        MarkBusy(*b);
     j.a = a;
     a->joints.push_back(&j);
     if (b) {

@@ -76,6 +76,26 @@ template <typename T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, T& 
     list.pop_back();
 }
 
+// Bullet's pass after a step that would hand awake bodies to their motion states: the same walk,
+// naming the awake bodies to the layer instead, so that it visits only those.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* config, std::vector<BodyRecord*>& woken)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), m_Woken(woken) {}
+    void synchronizeMotionStates() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isStaticOrKinematicObject() &&
+                body->getUserIndex() == static_cast<int>(RecordKind::Body))
+                m_Woken.push_back(static_cast<BodyRecord*>(body->getUserPointer()));
+        }
+    }
+
+private:
+    std::vector<BodyRecord*>& m_Woken;
+};
+
 void WarnCollider(Collider& c, const std::string& what) {
     Log::Warning("Physics: collider on '" + c.GetGameObject().Name() + "' " + what);
 }
@@ -99,8 +119,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : m_Owner(owner) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<SteppedWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(),
+                                           m_Woken);
     world->setGravity(btVector3(0, btScalar(-9.81), 0));
     filter = std::make_unique<PairFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
@@ -172,12 +192,16 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     m_Live.emplace(r->serial, r.get());
     colliders.push_back(std::move(r));
     m_Pending = true;
+    m_StandaloneDirty = true;
+    MarkStructural();
 }
 
 void PhysicsWorld::Impl::DetachFromBody(ColliderRecord& r) {
     BodyRecord* b = r.body;
     if (!b)
         return;
+    m_StandaloneDirty = true;
+    MarkStructural();
     if (r.trigger) {
         std::erase(b->triggers, &r);
     } else {
@@ -203,23 +227,28 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     c.m_Record = nullptr;
     c.m_World = nullptr;
     SwapRemove(colliders, *r);
+    m_StandaloneDirty = true;
+    MarkStructural();
 }
 
 void PhysicsWorld::Impl::MarkColliderDirty(ColliderRecord& r) {
     r.dirty = true;
     m_Pending = true;
+    MarkStructural();
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     auto b = std::make_unique<BodyRecord>();
     b->rb = &rb;
     b->transform = &rb.GetTransform();
+    b->object = &rb.GetGameObject();
     b->index = bodies.size();
     rb.m_Record = b.get();
     rb.m_World = &m_Owner;
     bodies.push_back(std::move(b));
     m_OrderDirty = true;
     m_Pending = true;
+    MarkStructural();
     // Colliders below may now belong to this body, and joints may now connect.
     for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>())
         if (c->m_Record && c->m_World == &m_Owner)
@@ -246,10 +275,15 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
         MarkColliderDirty(*t);
     }
     RemoveFromWorld(*b);
+    Unbusy(*b);
+    std::erase(m_Woken, b);
     rb.m_Record = nullptr;
     rb.m_World = nullptr;
     SwapRemove(bodies, *b);
+    // Pending as well: the write order must not keep the freed record until some other change.
     m_OrderDirty = true;
+    m_Pending = true;
+    MarkStructural();
 }
 
 void PhysicsWorld::Impl::AddJoint(Joint& j) {
@@ -260,6 +294,7 @@ void PhysicsWorld::Impl::AddJoint(Joint& j) {
     j.m_World = &m_Owner;
     joints.push_back(std::move(r));
     m_Pending = true;
+    MarkStructural();
 }
 
 void PhysicsWorld::Impl::RemoveJoint(Joint& j) {
@@ -270,11 +305,33 @@ void PhysicsWorld::Impl::RemoveJoint(Joint& j) {
     j.m_Record = nullptr;
     j.m_World = nullptr;
     SwapRemove(joints, *r);
+    MarkStructural();
 }
 
 void PhysicsWorld::Impl::MarkJointDirty(JointRecord& r) {
     r.dirty = true;
     m_Pending = true;
+    MarkStructural();
+}
+
+void PhysicsWorld::Impl::MarkBusy(BodyRecord& b) {
+    if (b.busyIndex != BodyRecord::kNotBusy)
+        return;
+    b.busyIndex = m_Busy.size();
+    m_Busy.push_back(&b);
+}
+
+void PhysicsWorld::Impl::Unbusy(BodyRecord& b) {
+    if (b.busyIndex == BodyRecord::kNotBusy)
+        return;
+    const size_t i = b.busyIndex;
+    if (i + 1 != m_Busy.size()) {
+        m_Busy[i] = m_Busy.back();
+        m_Busy[i]->busyIndex = i;
+    }
+    m_Busy.pop_back();
+    b.busyIndex = BodyRecord::kNotBusy;
+    b.activeAtDispatch = false;
 }
 
 // ---- flush ----
@@ -291,6 +348,8 @@ void PhysicsWorld::Impl::Flush() {
     if (!m_Pending)
         return;
     m_Pending = false;
+    m_StandaloneDirty = true;
+    MarkStructural();
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& r = *colliders[i];
         if (!r.dirty)
@@ -336,8 +395,14 @@ void PhysicsWorld::Impl::Flush() {
         }
         std::stable_sort(depths.begin(), depths.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (auto& [depth, b] : depths)
+        m_Nested.clear();
+        for (auto& [depth, b] : depths) {
             writeOrder.push_back(b);
+            if (b->nested) {
+                m_Nested.push_back(b);
+                MarkBusy(*b); // written after every step, so always busy
+            }
+        }
     }
     for (auto& j : joints)
         if (j->dirty)
@@ -345,6 +410,7 @@ void PhysicsWorld::Impl::Flush() {
 }
 
 void PhysicsWorld::Impl::RequeueAll() {
+    MarkStructural();
     for (auto& b : bodies)
         if (b->inWorld) {
             RemoveFromWorld(*b);
@@ -365,6 +431,7 @@ btTransform PhysicsWorld::Impl::ColliderPose(const ColliderRecord& r) const {
 }
 
 void PhysicsWorld::Impl::BuildOwnObject(ColliderRecord& r) {
+    MarkStructural();
     Collider& c = *r.collider;
     const Transform& t = c.GetTransform();
     r.absScale = glm::abs(t.LossyScale());
@@ -399,6 +466,7 @@ void PhysicsWorld::Impl::BuildOwnObject(ColliderRecord& r) {
 void PhysicsWorld::Impl::PlaceOwnObject(ColliderRecord& r) {
     if (!r.object)
         return;
+    MarkStructural();
     r.object->setWorldTransform(ColliderPose(r));
     if (r.inWorld)
         world->updateSingleAabb(r.object.get());
@@ -416,6 +484,8 @@ void PhysicsWorld::Impl::AddToWorld(ColliderRecord& r) {
         mask = Group::Dynamic | Group::Kinematic;
     }
     world->addCollisionObject(r.object.get(), group, mask);
+    MarkStructural();
+    m_Triggers += r.trigger;
     // Triggers stay awake so that moving ones notice resting bodies; static colliders sleep so
     // resting bodies cost nothing against them.
     r.object->forceActivationState(r.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -427,6 +497,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(ColliderRecord& r) {
         return;
     world->removeCollisionObject(r.object.get());
     r.inWorld = false;
+    MarkStructural();
+    m_Triggers -= r.trigger;
 }
 
 } // namespace pz

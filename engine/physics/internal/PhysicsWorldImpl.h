@@ -16,6 +16,7 @@
 namespace pz {
 
 class Collider;
+class GameObject;
 class Joint;
 class Rigidbody;
 class Transform;
@@ -69,7 +70,8 @@ struct JointRecord {
 
 struct BodyRecord {
     Rigidbody* rb = nullptr;
-    Transform* transform = nullptr; // the body's, cached for the per-step walks
+    Transform* transform = nullptr;     // the body's, cached for the per-step walks
+    const GameObject* object = nullptr; // the body's, cached for the per-step walks
     size_t index = 0;
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
@@ -92,14 +94,20 @@ struct BodyRecord {
     uint64_t signature = 0;
     int layer = 0;
     const Transform* parent = nullptr;
-    bool nested = false;    // has a body above it: written after every step
-    bool wasActive = false; // awake before the step
+    bool nested = false;           // has a body above it: written after every step
+    bool childColliders = false;   // some member sits on a transform of its own
+    bool wasActive = false;        // awake before the step
+    bool activeAtDispatch = false; // awake when Bullet looked for contacts
+    size_t busyIndex = kNotBusy;   // position in Impl::m_Busy
+    uint64_t writeStamp = 0;       // the step it was last written in
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     Vector3 movePosition{0};
     Quaternion moveRotation{1, 0, 0, 0};
     Vector3 angularAcceleration{0}; // pending, radians per second squared
     btVector3 preStepVelocity{0, 0, 0};
+
+    static constexpr size_t kNotBusy = ~size_t(0);
 };
 
 struct PhysicsWorld::Impl {
@@ -124,6 +132,13 @@ struct PhysicsWorld::Impl {
     void PrepareQuery();
     void Step(float dt);
     void WriteTransforms();
+
+    // A body that needs the per-step work from now on: it may be awake or has something pending.
+    // It leaves the list by itself once it is found asleep with nothing pending.
+    void MarkBusy(BodyRecord& b);
+    void Unbusy(BodyRecord& b);
+    // Something that may change which contacts Bullet holds, or how they map to colliders.
+    void MarkStructural() { m_Structural = true; }
 
     // Body operations.
     void ApplyKinematic(BodyRecord& b);
@@ -176,7 +191,20 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<BodyRecord*> writeOrder; // bodies, parents before children
+    std::vector<BodyRecord*> m_Nested;   // the nested ones among them, in the same order
     std::vector<BodyRecord*> m_Written;
+    // Bodies that need work in the next step; sleeping bodies with nothing pending are not here,
+    // so a resting pile costs only the check for moves made by game code.
+    std::vector<BodyRecord*> m_Busy;
+    // Dynamic bodies Bullet left awake after the step (it names them in its own pass), among
+    // them sleeping ones that a contact woke.
+    std::vector<BodyRecord*> m_Woken;
+    // Static colliders and triggers (own Bullet objects), in registration order.
+    std::vector<ColliderRecord*> m_Standalone;
+    bool m_StandaloneDirty = true;
+    int m_Triggers = 0;       // triggers in the Bullet world: always awake
+    bool m_Structural = true; // see MarkStructural; cleared by the contact pass
+    uint64_t m_StepCount = 0;
     std::unordered_map<uint32_t, ColliderRecord*> m_Live;
     uint32_t m_NextSerial = 1;
     bool m_Pending = false;   // something awaits Flush

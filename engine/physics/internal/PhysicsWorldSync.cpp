@@ -19,12 +19,15 @@ bool ScaleChanged(const ColliderRecord& m) {
 
 void PhysicsWorld::Impl::SyncFromTransforms(float dt) {
     const bool stepping = dt > 0;
+    // Game code may move any transform or change any layer without telling the world, so every
+    // body is checked for that; the rest of the work is for busy bodies only. One walk in
+    // registration order keeps the order of Bullet updates, and with it the simulation, as it was.
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& b = *bodies[i];
         if (!b.body)
             continue;
         Transform& t = *b.transform;
-        if (const int layer = b.rb->GetGameObject().Layer(); layer != b.layer) {
+        if (const int layer = b.object->Layer(); layer != b.layer) {
             b.layer = layer;
             RemoveFromWorld(b);
             AddToWorld(b);
@@ -42,18 +45,19 @@ void PhysicsWorld::Impl::SyncFromTransforms(float dt) {
         }
         // A collider moved relative to its body reshapes the body; one moved to another body
         // is attached anew at the next flush.
-        for (ColliderRecord* m : b.members) {
-            const Transform& ct = *m->transform;
-            if (&ct == &t || PlacementStamp(ct, &t) == m->signature)
-                continue;
-            if (FindBodyFor(*m->collider) == &b)
-                rebuild = true;
-            else
-                MarkColliderDirty(*m);
-        }
+        if (b.childColliders)
+            for (ColliderRecord* m : b.members) {
+                const Transform& ct = *m->transform;
+                if (&ct == &t || PlacementStamp(ct, &t) == m->signature)
+                    continue;
+                if (FindBodyFor(*m->collider) == &b)
+                    rebuild = true;
+                else
+                    MarkColliderDirty(*m);
+            }
         if (rebuild)
             RebuildBody(b);
-        if (!stepping)
+        if (!stepping || b.busyIndex == BodyRecord::kNotBusy)
             continue;
 
         b.wasActive = b.body->isActive();
@@ -79,10 +83,15 @@ void PhysicsWorld::Impl::SyncFromTransforms(float dt) {
             b.angularAcceleration = Vector3(0);
         }
     }
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderRecord& r = *colliders[i];
-        if (r.body && !r.trigger)
-            continue; // part of a body
+    if (m_StandaloneDirty) {
+        m_StandaloneDirty = false;
+        m_Standalone.clear();
+        for (auto& r : colliders)
+            if (!r->body || r->trigger)
+                m_Standalone.push_back(r.get()); // not part of a body
+    }
+    for (ColliderRecord* own : m_Standalone) {
+        ColliderRecord& r = *own;
         if (r.dirty)
             continue; // rebuilt at the next flush
         if (!r.object)
@@ -128,23 +137,54 @@ void PhysicsWorld::Impl::Step(float dt) {
     Flush();
     SyncFromTransforms(dt);
     Flush(); // colliders the sync found reparented
+    ++m_StepCount;
+    bool awake = m_Triggers > 0; // triggers never sleep
+    for (BodyRecord* b : m_Busy) {
+        b->activeAtDispatch = b->body && b->inWorld && b->body->isActive();
+        awake = awake || b->activeAtDispatch;
+    }
+    m_Woken.clear();
     // One Bullet step of exactly dt: no sub-stepping, no interpolation.
     world->stepSimulation(dt, 0, dt);
+    awake = awake || !m_Woken.empty();
     WriteTransforms();
+    // Bodies that fell asleep during the step had their contacts looked at just before; the
+    // contact pass may skip resting pairs only when none did.
+    bool dozed = false;
+    for (size_t i = 0; i < m_Busy.size();) {
+        BodyRecord& b = *m_Busy[i];
+        const bool active = b.body && b.body->isActive();
+        dozed = dozed || (b.activeAtDispatch && !active);
+        // Asleep before and after the step with nothing pending: what the next step would record
+        // for it is what it holds now, until something wakes it or changes it (which lists it).
+        const bool idle =
+            !b.body || (!active && !b.wasActive && !b.kinematic && !b.nested && !b.hasMovePosition &&
+                        !b.hasMoveRotation && b.angularAcceleration == Vector3(0));
+        if (idle)
+            Unbusy(b); // moves the last one here
+        else
+            ++i;
+    }
+    for (BodyRecord* b : m_Woken)
+        MarkBusy(*b);
     m_QueryStamp = ~0ull;
-    contacts.Update(*this);
+    ContactTracker::Pass pass = ContactTracker::Pass::Full;
+    if (!m_Structural)
+        pass = !awake ? ContactTracker::Pass::None : !dozed ? ContactTracker::Pass::Awake : pass;
+    m_Structural = false;
+    contacts.Update(*this, pass);
 }
 
 void PhysicsWorld::Impl::WriteTransforms() {
     std::vector<BodyRecord*>& written = m_Written;
     written.clear();
-    for (BodyRecord* b : writeOrder) {
-        if (!b->inWorld)
-            continue;
+    auto write = [&](BodyRecord* b) {
+        if (!b->inWorld || b->writeStamp == m_StepCount)
+            return;
         Transform& t = *b->transform;
         if (b->kinematic) {
             if (!b->hasMovePosition && !b->hasMoveRotation)
-                continue;
+                return;
             const btTransform pose = ObjectPose(*b);
             t.SetPositionAndRotation(bt::ToVec(pose.getOrigin()), bt::ToQuat(pose.getRotation()));
             b->hasMovePosition = b->hasMoveRotation = false;
@@ -153,10 +193,21 @@ void PhysicsWorld::Impl::WriteTransforms() {
             const btTransform pose = ObjectPose(*b);
             t.SetPositionAndRotation(bt::ToVec(pose.getOrigin()), bt::ToQuat(pose.getRotation()));
         } else {
-            continue;
+            return;
         }
+        b->writeStamp = m_StepCount;
         written.push_back(b);
-    }
+    };
+    // Only busy bodies and those Bullet woke can have moved. A body with no body above it moves
+    // no other body, so those go in any order; nested ones follow, parents before children.
+    for (BodyRecord* b : m_Busy)
+        if (!b->nested)
+            write(b);
+    for (BodyRecord* b : m_Woken)
+        if (!b->nested)
+            write(b);
+    for (BodyRecord* b : m_Nested)
+        write(b);
     // Stamps after every write: a parent's write changes its children's stamps.
     for (BodyRecord* b : written)
         b->signature = PlacementStamp(*b->transform);
