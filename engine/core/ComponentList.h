@@ -44,12 +44,18 @@ public:
     // Not re-entrant.
     template <typename F> void ForEach(F&& f) {
         assert(!m_Walking && "ComponentList::ForEach is not re-entrant");
-        m_Walking = true;
+        // Reset however the walk ends, so a call that throws leaves a usable list behind.
+        struct Walk {
+            ComponentList& list;
+            explicit Walk(ComponentList& l) : list(l) { list.m_Walking = true; }
+            ~Walk() {
+                list.m_Next = 0;
+                list.m_Walking = false;
+            }
+        } walk(*this);
         m_Next = 0;
         while (m_Next < m_Items.size())
             f(m_Items[m_Next++]);
-        m_Next = 0;
-        m_Walking = false;
     }
 
     const std::vector<T*>& Items() const { return m_Items; }

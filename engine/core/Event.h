@@ -116,8 +116,9 @@ private:
 
 // A static multicast event. Subscribing and unsubscribing are thread-safe; Raise calls the
 // listeners of a snapshot taken at the start of the raise, so a listener removed during a raise
-// is still called for that raise and one added during it is not. Raise with no listener does
-// nothing. Listeners run on the raising thread.
+// is still called for that raise and one added during it is not; the exception is a listener
+// ended with Subscription::End() (its component was destroyed), which is never called again.
+// Raise with no listener does nothing. Listeners run on the raising thread.
 template <typename... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
