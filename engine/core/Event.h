@@ -41,8 +41,7 @@ class Subscription final : public detail::SubscriptionAnchor {
 public:
     Subscription() = default;
     // `delivering`, when given, is read by the event before each call: End() clears it.
-    explicit Subscription(std::function<void()> unsubscribe,
-                          std::shared_ptr<std::atomic<bool>> delivering = nullptr)
+    Subscription(std::function<void()> unsubscribe, std::shared_ptr<std::atomic<bool>> delivering = nullptr)
         : m_Unsubscribe(std::move(unsubscribe)), m_Delivering(std::move(delivering)) {}
     Subscription(Subscription&& o) noexcept
         : m_Unsubscribe(std::exchange(o.m_Unsubscribe, nullptr)), m_Delivering(std::move(o.m_Delivering)) {
@@ -88,8 +87,20 @@ private:
 class Subscriptions final : public detail::SubscriptionAnchor {
 public:
     Subscriptions() = default;
-    Subscriptions(const Subscriptions&) = delete;
-    Subscriptions& operator=(const Subscriptions&) = delete;
+    Subscriptions(Subscriptions&& o) noexcept : m_List(std::move(o.m_List)) {
+        o.m_List.clear();
+        if (OwnerGone())
+            EndForOwner();
+    }
+    Subscriptions& operator=(Subscriptions&& o) noexcept {
+        if (this != &o) {
+            m_List = std::move(o.m_List);
+            o.m_List.clear();
+            if (OwnerGone())
+                EndForOwner();
+        }
+        return *this;
+    }
     ~Subscriptions() = default;
 
     Subscriptions& operator+=(Subscription s) {
