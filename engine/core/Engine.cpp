@@ -12,7 +12,10 @@
 namespace pz {
 namespace {
 Engine* g_Current = nullptr;
-}
+// Shared by every engine, so lists that outlive one engine (tests run several) never see two
+// components with the same place in the order.
+uint64_t g_NextSequence = 1;
+} // namespace
 
 Engine::Engine(EngineConfig config) : m_Config(config) {
     m_Time.FixedDeltaTime = config.FixedDeltaTime;
@@ -53,7 +56,47 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-    m_Live.emplace_back(c);
+    c->m_Sequence = g_NextSequence++;
+}
+
+void Engine::SyncPasses(Component& c) {
+    const bool running = c.m_Sequence != 0 && c.m_Started && c.m_EnableCalled && !c.m_Destroying;
+    const bool update = running && c.m_OverridesUpdate;
+    const bool fixed = running && c.m_OverridesFixedUpdate;
+    if (update != c.m_InUpdatePass) {
+        c.m_InUpdatePass = update;
+        if (update)
+            m_UpdatePass.Add(&c);
+        else
+            m_UpdatePass.Remove(&c);
+    }
+    if (fixed != c.m_InFixedUpdatePass) {
+        c.m_InFixedUpdatePass = fixed;
+        if (fixed)
+            m_FixedUpdatePass.Add(&c);
+        else
+            m_FixedUpdatePass.Remove(&c);
+    }
+}
+
+void Engine::LeavePasses(Component& c) {
+    if (c.m_InUpdatePass)
+        m_UpdatePass.Remove(&c);
+    if (c.m_InFixedUpdatePass)
+        m_FixedUpdatePass.Remove(&c);
+    c.m_InUpdatePass = c.m_InFixedUpdatePass = false;
+}
+
+void Engine::MarkDestroying(Component& c) {
+    c.m_Destroying = true;
+    SyncPasses(c);
+}
+
+void Engine::EndSubscriptionsBelow(GameObject& go) {
+    for (auto& c : go.m_Components)
+        c->EndSubscriptions();
+    for (Transform* child : go.m_Transform->Children())
+        EndSubscriptionsBelow(child->GetGameObject());
 }
 void Engine::QueueStart(Component* c) {
     m_PendingStart.emplace_back(c);
@@ -72,7 +115,9 @@ void Engine::QueueDestroy(Object* object) {
             return;
         go->m_Destroying = true;
         for (auto& c : go->m_Components)
-            c->m_Destroying = true;
+            MarkDestroying(*c);
+        // The subtree goes at the end of the frame, but nothing in it hears events from now on.
+        EndSubscriptionsBelow(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("Destroy: a transform cannot be destroyed on its own; destroy its object");
@@ -80,7 +125,8 @@ void Engine::QueueDestroy(Object* object) {
         }
         if (c->m_Destroying)
             return;
-        c->m_Destroying = true;
+        MarkDestroying(*c);
+        c->EndSubscriptions();
     } else {
         return;
     }
@@ -89,8 +135,10 @@ void Engine::QueueDestroy(Object* object) {
 
 void Engine::DestroyNow(GameObject& go) {
     go.m_Destroying = true;
-    for (auto& c : go.m_Components)
-        c->m_Destroying = true;
+    for (auto& c : go.m_Components) {
+        MarkDestroying(*c);
+        c->EndSubscriptions();
+    }
     for (auto& c : go.m_Components) {
         m_Routines->StopAll(c.get());
         if (c->m_EnableCalled) {
@@ -166,17 +214,6 @@ void Engine::FlushDestroy() {
         }
     }
     m_Scenes->FlushDestroyed();
-    std::erase_if(m_Live, [](const Ref<Component>& r) { return !r; });
-}
-
-template <typename F> void Engine::ForEachLive(F&& f) {
-    const size_t count = m_Live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = m_Live[i].Get();
-        if (!c || !c->m_Started || !c->m_EnableCalled || c->m_Destroying)
-            continue;
-        f(c);
-    }
 }
 
 void Engine::RunStarts() {
@@ -188,17 +225,21 @@ void Engine::RunStarts() {
             if (!c || c->m_Started || !c->m_EnableCalled || c->m_Destroying)
                 continue;
             c->m_Started = true;
+            SyncPasses(*c);
             c->OnFirstStart();
         }
     }
 }
 
+// A component that leaves the pass during it (disabled, deactivated or destroyed by an earlier
+// one) is not called; one that joins it ahead of the walk is. Only RunStarts starts components,
+// so none is added to a pass while it runs for the first time.
 void Engine::RunFixedUpdates() {
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    m_FixedUpdatePass.ForEach([](Component* c) { c->FixedUpdate(); });
 }
 
 void Engine::RunUpdates() {
-    ForEachLive([](Component* c) { c->Update(); });
+    m_UpdatePass.ForEach([](Component* c) { c->Update(); });
 }
 
 void Engine::EndConstruction() {
@@ -220,6 +261,7 @@ void Engine::EndConstruction() {
         c->OnCreate();
         if (c->m_Enabled && !c->m_EnableCalled && !c->m_Destroying && go.ActiveInHierarchy()) {
             c->m_EnableCalled = true;
+            SyncPasses(*c);
             c->OnEnable();
             QueueStart(c);
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/Object.h"
 
 namespace pz {
@@ -67,8 +68,17 @@ public:
     const TimeState& Time() const { return m_Time; }
     const EngineConfig& Config() const { return m_Config; }
 
+    // Components in the update and physics-step passes (their class overrides the hook and they
+    // are started, enabled and not being destroyed), in the order they were added.
+    const ComponentList<Component>& UpdatePass() const { return m_UpdatePass; }
+    const ComponentList<Component>& FixedUpdatePass() const { return m_FixedUpdatePass; }
+
     // Hooks of the object model (called by GameObject, Component, scenes).
     void RegisterComponent(Component* c);
+    // Brings c's membership of the passes in line with its state; called whenever its started,
+    // enabled or destroying state changes.
+    void SyncPasses(Component& c);
+    void LeavePasses(Component& c);
     void QueueStart(Component* c);
     void QueueDestroy(Object* object);
     void DestroyNow(GameObject& root);
@@ -86,7 +96,8 @@ private:
     void RunFixedUpdates();
     void RunUpdates();
     void FlushDestroy();
-    template <typename F> void ForEachLive(F&& f);
+    void MarkDestroying(Component& c);
+    void EndSubscriptionsBelow(GameObject& go);
 
     EngineConfig m_Config;
     TimeState m_Time;
@@ -95,7 +106,8 @@ private:
     std::unique_ptr<RoutineScheduler> m_Routines;
     std::unique_ptr<Resources> m_Resources;
     std::vector<std::pair<int, EngineSystem*>> m_Systems;
-    std::vector<Ref<Component>> m_Live;
+    ComponentList<Component> m_UpdatePass;
+    ComponentList<Component> m_FixedUpdatePass;
     std::vector<Ref<Component>> m_PendingStart;
     std::vector<Ref<Object>> m_PendingDestroy;
     std::vector<Ref<Component>> m_Deferred;

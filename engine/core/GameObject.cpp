@@ -71,6 +71,7 @@ void GameObject::AttachComponent(Component* c) {
     c->OnCreate();
     if (c->m_Enabled && !c->m_Destroying && ActiveInHierarchy() && !c->m_EnableCalled) {
         c->m_EnableCalled = true;
+        engine.SyncPasses(*c);
         c->OnEnable();
         engine.QueueStart(c);
     }
@@ -90,6 +91,7 @@ void GameObject::ActivateComponents() {
         }
         if (c->m_Enabled && !c->m_EnableCalled && ActiveInHierarchy()) {
             c->m_EnableCalled = true;
+            engine.SyncPasses(*c);
             c->OnEnable();
             if (!c->m_Started)
                 engine.QueueStart(c);
@@ -111,6 +113,7 @@ void GameObject::DeactivateComponents() {
         engine.Routines().StopAll(c);
         if (c->m_EnableCalled) {
             c->m_EnableCalled = false;
+            engine.SyncPasses(*c);
             c->OnDisable();
         }
     }

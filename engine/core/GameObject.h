@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -65,6 +66,8 @@ private:
     friend void KeepAcrossSceneLoads(GameObject* object);
 
     GameObject() = default;
+    template <typename T> static constexpr bool OverridesUpdate();
+    template <typename T> static constexpr bool OverridesFixedUpdate();
     static GameObject* CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> t);
     void AttachComponent(Component* c);
     void ActivateComponents();
@@ -92,9 +95,36 @@ template <typename T> GameObject* GameObject::CreateWith(std::string name, Trans
     return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
 }
 
+// True unless the class leaves the hook as Component's own. Naming T::Update is allowed here
+// exactly when it resolves to Component's (GameObject is Component's friend); an override, even
+// a private one, gives another type or no access, and counts as an override.
+template <typename T> constexpr bool GameObject::OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
+}
+template <typename T> constexpr bool GameObject::OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+
 template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_assert(std::is_base_of_v<Component, T>);
+    static_assert(
+        !requires { T::operator new(sizeof(T)); },
+        "components are allocated by AddComponent and cannot bring their own operator new");
+    std::unique_ptr<T> component;
+    {
+        detail::ComponentStorage storage(sizeof(T), alignof(T));
+        component.reset(new (storage.Address()) T(std::forward<Args>(args)...));
+        storage.Keep();
+    }
     T* raw = component.get();
+    raw->m_OverridesUpdate = OverridesUpdate<T>();
+    raw->m_OverridesFixedUpdate = OverridesFixedUpdate<T>();
     m_Components.push_back(std::move(component));
     AttachComponent(raw);
     return raw;

@@ -183,9 +183,13 @@ void SceneManager::ProcessPending(uint64_t frame) {
 }
 
 void SceneManager::FlushDestroyed() {
-    for (auto& s : m_Loaded)
-        std::erase_if(s->objects, [](const auto& o) { return o == nullptr; });
-    std::erase_if(m_DontDestroy->objects, [](const auto& o) { return o == nullptr; });
+    // Most frames free nothing; walking every object to find no gap would cost what exists.
+    if (m_HasGaps) {
+        for (auto& s : m_Loaded)
+            std::erase_if(s->objects, [](const auto& o) { return o == nullptr; });
+        std::erase_if(m_DontDestroy->objects, [](const auto& o) { return o == nullptr; });
+        m_HasGaps = false;
+    }
     m_Unloaded.clear();
 }
 
@@ -223,8 +227,10 @@ std::unique_ptr<GameObject> SceneManager::ReleaseObject(GameObject* object) {
     if (!data)
         return nullptr;
     for (auto& o : data->objects)
-        if (o.get() == object)
+        if (o.get() == object) {
+            m_HasGaps = true;
             return std::move(o); // leaves a null slot, removed at the flush
+        }
     return nullptr;
 }
 

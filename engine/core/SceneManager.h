@@ -89,6 +89,7 @@ private:
     int m_ActiveHandle = 0;
     int m_BuildTarget = 0;
     int m_NextHandle = 1;
+    bool m_HasGaps = false; // a released object left a null slot in a scene's list
 };
 
 } // namespace pz

@@ -4,15 +4,46 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 
 namespace pz {
 
+namespace {
+// Never freed: a camera may outlive static destruction's order.
+ComponentList<Camera>& Enlisted() {
+    static auto* list = new ComponentList<Camera>();
+    return *list;
+}
+} // namespace
+
+Camera::~Camera() {
+    Enlisted().Remove(this);
+}
+
+void Camera::OnEnable() {
+    Enlisted().Add(this);
+}
+
+void Camera::OnDisable() {
+    Enlisted().Remove(this);
+}
+
+const std::vector<Camera*>& Camera::EnabledCameras() {
+    return Enlisted().Items();
+}
+
 Camera* Camera::Main() {
-    for (Camera* camera : GameObject::FindObjectsOfType<Camera>())
-        if (camera->GetGameObject().CompareTag(kMainCameraTag))
+    for (Camera* camera : Enlisted().Items()) {
+        // Asked between Destroy() and the end of the frame, or from a hook while a parent is
+        // being switched off, the list may still hold a camera that no longer counts.
+        const GameObject& go = camera->GetGameObject();
+        if (camera->IsDestroying() || go.IsDestroying() || !go.ActiveInHierarchy())
+            continue;
+        if (go.CompareTag(kMainCameraTag))
             return camera;
+    }
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Ray.h"
@@ -13,8 +15,14 @@ class Camera : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
-    // The first enabled camera on an active object tagged "MainCamera", or null.
+    ~Camera() override;
+
+    // The first enabled camera on an active object tagged "MainCamera" (first in creation
+    // order), or null.
     static Camera* Main();
+    // Cameras that are enabled on active objects, in creation order. They join when enabled and
+    // leave when disabled or destroyed, so asking costs what is enabled, not what exists.
+    static const std::vector<Camera*>& EnabledCameras();
 
     float FieldOfView() const { return m_FieldOfView; } // vertical, degrees
     void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
@@ -43,6 +51,11 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     // The ray from the camera through a pixel; its origin lies on the near plane.
     Ray ScreenPointToRay(const Vector2& screen) const;
+
+protected:
+    // A subclass that overrides these calls them: they keep EnabledCameras() up to date.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float m_FieldOfView = 60.0f;

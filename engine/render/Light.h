@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -9,8 +11,12 @@ namespace pz {
 // enabled one (the sun) for shading and shadows.
 class Light : public Component {
 public:
-    // The first enabled light on an active object, or null.
+    ~Light() override;
+
+    // The first enabled light on an active object (first in creation order), or null.
     static Light* Main();
+    // Lights that are enabled on active objects, in creation order (they join when enabled).
+    static const std::vector<Light*>& EnabledLights();
 
     Color GetColor() const { return m_Color; }
     void SetColor(const Color& color) { m_Color = color; }
@@ -26,6 +32,11 @@ public:
     void SetShadowStrength(float strength) { m_ShadowStrength = strength; }
     // Unit world direction the light travels.
     Vector3 Direction() const;
+
+protected:
+    // A subclass that overrides these calls them: they keep EnabledLights() up to date.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Color m_Color{1.0f, 0.97f, 0.92f, 1.0f};

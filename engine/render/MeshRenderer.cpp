@@ -1,13 +1,37 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/ComponentList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace pz {
 
+namespace {
+ComponentList<MeshRenderer>& Enlisted() {
+    static auto* list = new ComponentList<MeshRenderer>(); // never freed: renderers may outlive statics
+    return *list;
+}
+} // namespace
+
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
     : m_Mesh(std::move(mesh)) {
     SetMaterial(std::move(material));
+}
+
+MeshRenderer::~MeshRenderer() {
+    Enlisted().Remove(this);
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::EnabledRenderers() {
+    return Enlisted().Items();
+}
+
+void MeshRenderer::OnEnable() {
+    Enlisted().Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    Enlisted().Remove(this);
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {

@@ -17,6 +17,11 @@ class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+    ~MeshRenderer() override;
+
+    // Renderers that are enabled on active objects, in creation order: what the renderer draws.
+    // They join when enabled and leave when disabled or destroyed.
+    static const std::vector<MeshRenderer*>& EnabledRenderers();
 
     const std::shared_ptr<Mesh>& GetMesh() const { return m_Mesh; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { m_Mesh = std::move(mesh); }
@@ -35,6 +40,11 @@ public:
     void SetCastShadows(bool cast) { m_CastShadows = cast; }
     bool ReceiveShadows() const { return m_ReceiveShadows; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+
+protected:
+    // A subclass that overrides these calls them: they keep EnabledRenderers() up to date.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::shared_ptr<Mesh> m_Mesh;

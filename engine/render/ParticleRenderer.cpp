@@ -52,7 +52,7 @@ void ParticleRenderer::Release(bool contextAlive) {
 
 void ParticleRenderer::Draw(FrameContext& frame) {
     m_Instances.clear();
-    for (ParticleSystem* system : GameObject::FindObjectsOfType<ParticleSystem>())
+    for (const ParticleSystem* system : ParticleSystem::EnabledSystems())
         for (const ParticleSystem::Particle& p : system->Particles())
             m_Instances.insert(m_Instances.end(), {p.position.x, p.position.y, p.position.z, p.size,
                                                    p.color.r, p.color.g, p.color.b, p.color.a});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -117,12 +118,29 @@ void ParticleSystem::Simulate(float dt) {
         m_Playing = false;
 }
 
+namespace {
+ComponentList<ParticleSystem>& Enlisted() {
+    static auto* list = new ComponentList<ParticleSystem>(); // never freed: systems may outlive statics
+    return *list;
+}
+} // namespace
+
+ParticleSystem::~ParticleSystem() {
+    Enlisted().Remove(this);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::EnabledSystems() {
+    return Enlisted().Items();
+}
+
 void ParticleSystem::OnEnable() {
+    Enlisted().Add(this);
     if (m_Settings.PlayOnEnable)
         Play();
 }
 
 void ParticleSystem::OnDisable() {
+    Enlisted().Remove(this);
     Stop(true);
 }
 

@@ -46,6 +46,11 @@ public:
         int MaxParticles = 1000;
     };
 
+    ~ParticleSystem() override;
+
+    // Systems that are enabled on active objects, in creation order: what the renderer draws.
+    static const std::vector<ParticleSystem*>& EnabledSystems();
+
     Settings& Config() { return m_Settings; }
     const Settings& Config() const { return m_Settings; }
 
@@ -72,6 +77,7 @@ public:
     void Simulate(float dt);
 
 protected:
+    // A subclass that overrides these calls them: they keep EnabledSystems() up to date.
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -242,7 +242,8 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
     PurgeDeadMeshes();
     std::vector<DrawItem> opaque, transparent;
     const Matrix4 view = frame.view;
-    for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>()) {
+    // Drawn after the frame's destruction, so every enabled renderer counts.
+    for (const MeshRenderer* r : MeshRenderer::EnabledRenderers()) {
         if (!r->GetMesh() || r->GetMesh()->Indices().empty())
             continue;
         const Material* material = r->SharedMaterial() ? r->SharedMaterial().get() : m_DefaultMaterial.get();
