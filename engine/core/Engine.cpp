@@ -187,14 +187,17 @@ void Engine::FlushDestroy() {
                 std::erase_if(owner.m_Components, [c](const auto& p) { return p.get() == c; });
             }
         }
+        // A root whose ancestor is being freed too goes with that ancestor. Decide this for
+        // every root before freeing any: freeing a parent frees the children in the list too.
+        std::vector<GameObject*> topRoots;
         for (GameObject* root : roots) {
-            // A root whose ancestor is being freed too goes with that ancestor.
             bool nested = false;
-            for (Transform* t = root->m_Transform->Parent(); t; t = t->Parent())
-                if (std::find(roots.begin(), roots.end(), &t->GetGameObject()) != roots.end())
-                    nested = true;
-            if (nested)
-                continue;
+            for (Transform* t = root->m_Transform->Parent(); t && !nested; t = t->Parent())
+                nested = std::find(roots.begin(), roots.end(), &t->GetGameObject()) != roots.end();
+            if (!nested)
+                topRoots.push_back(root);
+        }
+        for (GameObject* root : topRoots) {
             if (Transform* parent = root->m_Transform->Parent())
                 parent->DetachChild(root->m_Transform);
             root->m_Transform->m_Parent = nullptr;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,31 @@ TEST_F(ObjectModelTest, DestroyIsDeferredAndReferencesReadEmptyAfterwards) {
     EXPECT_FALSE(compRef);
     EXPECT_EQ(compRef.Get(), nullptr);
     EXPECT_EQ(g_Calls.back(), "r:destroy");
+}
+
+TEST_F(ObjectModelTest, AParentAndItsChildDestroyedInOneFrameAreFreedOnce) {
+    // Either order of the two Destroy calls: freeing the parent frees the child with it.
+    for (bool parentFirst : {true, false}) {
+        g_Calls.clear();
+        GameObject* parent = GameObject::Create("Parent");
+        GameObject* child = GameObject::Create("Child", &parent->GetTransform());
+        GameObject* grandchild = GameObject::Create("Grandchild", &child->GetTransform());
+        grandchild->AddComponent<Recorder>();
+        Ref<GameObject> childRef(child), grandchildRef(grandchild);
+        if (parentFirst) {
+            Destroy(parent);
+            Destroy(grandchild);
+            Destroy(child);
+        } else {
+            Destroy(grandchild);
+            Destroy(child);
+            Destroy(parent);
+        }
+        Step();
+        EXPECT_FALSE(childRef) << "parent first: " << parentFirst;
+        EXPECT_FALSE(grandchildRef) << "parent first: " << parentFirst;
+        EXPECT_EQ(std::count(g_Calls.begin(), g_Calls.end(), "r:destroy"), 1);
+    }
 }
 
 TEST_F(ObjectModelTest, DestroyingAComponentLeavesTheObject) {
