@@ -10,3 +10,6 @@ cmake --build --preset debug -j "$jobs"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset debug -j "$jobs"
+# Every shipped level must end, won or lost, by its timer plus the win delay (release build; the
+# sanitizer build is `scripts/soak.sh --build debug`, slower, by hand).
+scripts/soak.sh --build release --jobs "$jobs"
