@@ -1,7 +1,6 @@
 #include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 
@@ -9,12 +8,8 @@ namespace pz {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-// A shape answers, for a point of the unit cell (y up), its coverage (0 or 1) and brightness.
-struct Sample {
-    bool inside = false;
-    float light = 1.0f;
-};
-using Shape = std::function<Sample(Vector2)>;
+using Sample = SpriteLibrary::Sample;
+using Shape = SpriteLibrary::Shape;
 
 float Box(Vector2 p, Vector2 centre, Vector2 half, float radius) {
     Vector2 q = glm::abs(p - centre) - half + radius;
@@ -82,15 +77,24 @@ Sample Hand(Vector2 p) {
 }
 
 struct Entry {
-    std::string_view name;
+    std::string name;
     Shape shape;
 };
-const std::array<Entry, 5>& Entries() {
-    static const std::array<Entry, 5> s_Entries{
-        {{"circle", Circle}, {"star", Star}, {"coin", Coin}, {"key", Key}, {"hand", Hand}}};
+std::vector<Entry>& Entries() {
+    static std::vector<Entry> s_Entries{
+        {"circle", Circle}, {"star", Star}, {"coin", Coin}, {"key", Key}, {"hand", Hand}};
     return s_Entries;
 }
 } // namespace
+
+void SpriteLibrary::RegisterShape(std::string name, Shape shape) {
+    std::vector<Entry>& entries = Entries();
+    for (const Entry& e : entries)
+        if (e.name == name)
+            return;
+    if (shape)
+        entries.push_back({std::move(name), std::move(shape)});
+}
 
 SpriteLibrary::SpriteLibrary() {
     const auto& entries = Entries();
