@@ -64,9 +64,14 @@ void BuildLevelProgression(Transform& safe) {
     const LevelPackSettings* pack = GameInstance::GetCurrentLevelPack(GameInstance::Level(), looped, index);
     const int nodes = std::clamp(pack ? static_cast<int>(pack->levels.size()) : 1, 1, kMaxNodes);
 
-    GameObject* row =
-        MakeElement("LevelProgression", safe, {{0.5f, 0.80f}, {0.0f, -400.0f}, {kRowWidth, 140.0f}});
-    auto* meter = row->AddComponent<LevelProgressionMeter>();
+    // The row sits on a glass pill of its own, so it reads over any room and over the stars.
+    Image* backdrop = MakeImage("LevelProgressionPanel", safe,
+                                {{0.5f, 0.80f}, {0.0f, -340.0f}, {kRowWidth + 40.0f, 150.0f}},
+                                palette::CocoaGlass, "", 75.0f);
+    GameObject* row = MakeElement("LevelProgression", backdrop->GetTransform(),
+                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {kRowWidth, 140.0f}});
+    // On the pill, so that hiding the meter hides the pill too.
+    auto* meter = backdrop->GetGameObject().AddComponent<LevelProgressionMeter>();
     meter->m_LevelOffset = 1; // players count levels from 1, as the level's name does
     meter->m_BossIcon = "crown";
     meter->m_CoinIcon = "coin";
@@ -76,7 +81,7 @@ void BuildLevelProgression(Transform& safe) {
     const float pitch = nodes > 1 ? kRowWidth * 0.86f / static_cast<float>(nodes - 1) : 0.0f;
     const float left = -pitch * static_cast<float>(nodes - 1) * 0.5f;
     MakeImage("Track", row->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {pitch * (nodes - 1), 12.0f}},
-              palette::CocoaGlass, "", 6.0f);
+              palette::Cream, "", 6.0f);
     for (int i = 0; i < nodes; ++i) {
         const bool end = i == nodes - 1;
         GameObject* group =
