@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/hud/HudSprites.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
@@ -102,6 +103,7 @@ void RegisterHudContent() {
     if (registered)
         return;
     registered = true;
+    RegisterHudSprites();
     Resources::RegisterTemplate("TrickFeed", [](GameObject& root) { BuildTrickFeed(root); });
 }
 

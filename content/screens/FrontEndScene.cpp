@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/data/LevelPackSettings.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/hud/LevelProgressionMeter.h"
 #include "game/screens/FrontEnd.h"
 
 namespace pz::content {
@@ -37,6 +40,68 @@ std::shared_ptr<const AnimatorController> DragHintController() {
     return controller;
 }
 
+// A pack longer than this still shows its current level and its end node.
+constexpr int kMaxNodes = 12;
+constexpr float kRowWidth = 880.0f;
+
+// One look of a node: a disc with its number.
+GameObject* MakeNodeLook(const std::string& name, Transform& group, float size, Color rim, Color disc,
+                         Color digits, float fontSize) {
+    GameObject* look = MakeElement(name, group, {{0.5f, 0.5f}, {0.0f, 0.0f}, {size, size}});
+    MakeImage("Rim", look->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {size, size}}, rim, "circle");
+    MakeImage("Disc", look->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.82f, size * 0.82f}}, disc,
+              "circle");
+    MakeText("Number", look->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {size, size}}, "", fontSize,
+             digits);
+    return look;
+}
+
+// The row of the pack's levels under the level's name; the end node wears the special level's
+// icon. One node per level of the pack, so each node's number is its level's.
+void BuildLevelProgression(Transform& safe) {
+    bool looped = false;
+    int index = 0;
+    const LevelPackSettings* pack = GameInstance::GetCurrentLevelPack(GameInstance::Level(), looped, index);
+    const int nodes = std::clamp(pack ? static_cast<int>(pack->levels.size()) : 1, 1, kMaxNodes);
+
+    // The row sits on a glass pill of its own, so it reads over any room and over the stars.
+    Image* backdrop = MakeImage("LevelProgressionPanel", safe,
+                                {{0.5f, 0.80f}, {0.0f, -340.0f}, {kRowWidth + 40.0f, 150.0f}},
+                                palette::CocoaGlass, "", 75.0f);
+    GameObject* row = MakeElement("LevelProgression", backdrop->GetTransform(),
+                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {kRowWidth, 140.0f}});
+    // On the pill, so that hiding the meter hides the pill too.
+    auto* meter = backdrop->GetGameObject().AddComponent<LevelProgressionMeter>();
+    meter->m_LevelOffset = 1; // players count levels from 1, as the level's name does
+    meter->m_BossIcon = "crown";
+    meter->m_CoinIcon = "coin";
+    meter->m_BasketIcon = "basket";
+    meter->m_TableClothIcon = "cloth";
+
+    const float pitch = nodes > 1 ? kRowWidth * 0.86f / static_cast<float>(nodes - 1) : 0.0f;
+    const float left = -pitch * static_cast<float>(nodes - 1) * 0.5f;
+    MakeImage("Track", row->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {pitch * (nodes - 1), 12.0f}},
+              palette::Cream, "", 6.0f);
+    for (int i = 0; i < nodes; ++i) {
+        const bool end = i == nodes - 1;
+        GameObject* group =
+            MakeElement("Node_" + std::to_string(i), row->GetTransform(),
+                        {{0.5f, 0.5f}, {left + pitch * static_cast<float>(i), 0.0f}, {120.0f, 120.0f}});
+        LevelProgressionMeter::Node node;
+        node.inactive = end ? MakeNodeLook("Inactive", group->GetTransform(), 112.0f, palette::Cream,
+                                           palette::Coral, palette::Cream, 40.0f)
+                            : MakeNodeLook("Inactive", group->GetTransform(), 52.0f, palette::Cocoa,
+                                           palette::Cream, palette::Cocoa, 30.0f);
+        if (end)
+            meter->m_SpecialLevel =
+                MakeImage("SpecialLevel", node.inactive->GetTransform(),
+                          {{0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f}}, palette::Cream, "crown");
+        node.active = MakeNodeLook("Active", group->GetTransform(), 104.0f, palette::Cream,
+                                   palette::Tangerine, palette::Cream, 52.0f);
+        meter->Nodes.push_back(node);
+    }
+}
+
 } // namespace
 
 void BuildFrontEndScene() {
@@ -55,6 +120,8 @@ void BuildFrontEndScene() {
                                  palette::CocoaGlass, "", 50.0f);
     MakeText("LevelLabel", levelPill->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 90.0f}},
              level ? level->displayString : "", 60.0f, palette::Cream);
+
+    BuildLevelProgression(safe);
 
     GameObject* hint = MakeElement("DragHint", safe, {{0.5f, 0.2f}, {0.0f, 0.0f}, {700.0f, 320.0f}});
     Image* hand = MakeImage("Hand", hint->GetTransform(), {{0.5f, 0.5f}, kHandRest, {170.0f, 170.0f}},

@@ -11,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/gameplay/PropRespawner.h"
+#include "game/hud/BossMeter.h"
 #include "game/hud/Clock.h"
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
@@ -108,6 +110,47 @@ void BuildClock(Transform& safe) {
     clock->m_TimeLabel = time;
 }
 
+// Where the star row sits in the top bar: boss and table-cloth levels show no stars, so the
+// meter takes the row's place, left of the coin counter.
+void BuildBossMeter(Transform& bar) {
+    GameObject* holder =
+        MakeElement("BossMeter", bar, {{0.0f, 0.5f}, {24.0f, 0.0f}, {700.0f, 130.0f}, {0.0f, 0.5f}});
+    auto* meter = holder->AddComponent<BossMeter>();
+
+    // The bar: a dark track, the trail in cream behind the coral hit points.
+    Image* track =
+        MakeImage("Track", holder->GetTransform(),
+                  {{0.0f, 0.5f}, {96.0f, -22.0f}, {590.0f, 48.0f}, {0.0f, 0.5f}}, palette::Shadow, "", 24.0f);
+    GameObject* fillArea = MakeFill("FillArea", track->GetTransform());
+    RectOf(*fillArea).SetSizeDelta({-12.0f, -12.0f});
+    Image* trail = MakeImage("Trail", fillArea->GetTransform(), {}, palette::Cream, "", 18.0f);
+    Image* fill = MakeImage("Fill", fillArea->GetTransform(), {}, palette::Coral, "", 18.0f);
+    for (Image* part : {trail, fill}) {
+        RectTransform* rect = part->GetRectTransform();
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetSizeDelta({0.0f, 0.0f});
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+    }
+    auto* slider = track->GetGameObject().AddComponent<Slider>();
+    slider->SetInteractable(false);
+    slider->SetFillRect(fill->GetRectTransform());
+    slider->SetMaxValue(1.0f);
+    slider->SetValue(1.0f);
+
+    meter->m_Meter = slider;
+    meter->m_TempMeter = trail;
+    meter->m_TempMeterSpeed = 3.0f; // a hit of 1 to 3 points drains in about a second
+    meter->m_CatHead =
+        MakeImage("CatHead", holder->GetTransform(),
+                  {{0.0f, 0.5f}, {0.0f, -16.0f}, {104.0f, 104.0f}, {0.0f, 0.5f}}, palette::Honey, "cathead");
+    meter->m_BossLevelLabel = MakeText("BossLevelLabel", holder->GetTransform(),
+                                       {{0.0f, 0.5f}, {110.0f, 32.0f}, {560.0f, 56.0f}, {0.0f, 0.5f}}, "BOSS",
+                                       44.0f, palette::Cream, Text::Alignment::Left);
+    meter->m_TableclothLabel = MakeText("TableclothLabel", holder->GetTransform(),
+                                        {{0.0f, 0.5f}, {96.0f, 32.0f}, {590.0f, 56.0f}, {0.0f, 0.5f}},
+                                        "0/0 DESTROYED", 44.0f, palette::Cream);
+}
+
 } // namespace
 
 void BuildGameUIScene() {
@@ -118,6 +161,7 @@ void BuildGameUIScene() {
                            palette::CocoaGlass, "", 48.0f);
     BuildStarPanel(bar->GetTransform());
     BuildCoinCounter(bar->GetTransform());
+    BuildBossMeter(bar->GetTransform());
     BuildPropsLeft(safe);
     BuildClock(safe);
     BuildTrickFeed(*MakeFill("TrickFeed", safe));

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/flow/Gameflow.h"
+#include "game/hud/BossMeter.h"
 #include "game/hud/ScoreFeedback.h"
 
 namespace pz {
@@ -23,10 +24,14 @@ const Template* BossAgent::Hit(float damage) {
     return HurtVFX;
 }
 
-// Call site of the HUD's boss meter: initial values (hp, hp) at spawn, the new value on a hit.
-// Nothing shows the hit points until that meter exists.
 void BossAgent::ShowOnMeter(bool initial) {
-    (void)initial;
+    BossMeter* meter = BossMeter::Instance();
+    if (!meter)
+        return;
+    if (initial)
+        meter->SetInitialValues(HitPoints, MaxHitPoints);
+    else
+        meter->Set(HitPoints);
 }
 
 void BossAgent::StopMovement() {

@@ -1,6 +1,7 @@
 #include "game/gameplay/StatsAccumulator.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/PropLinks.h"
+#include "game/hud/BossMeter.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/meta/HapticFeedbackManager.h"
 
@@ -124,16 +126,28 @@ void StatsAccumulator::HitBoss(GameObject& boss) {
     IBossTarget* target = boss.GetComponent<IBossTarget>();
     if (!target)
         target = boss.GetComponentInParent<IBossTarget>();
-    for (IPropFracture* fracture : GetGameObject().GetComponentsInChildren<IPropFracture>()) {
+    const std::vector<IPropFracture*> fractures = GetGameObject().GetComponentsInChildren<IPropFracture>();
+    if (fractures.empty()) {
+        // A prop that cannot break deals the damage a breakable prop starts with, once.
+        const float damage = m_UnbreakableImpactDamage;
+        m_UnbreakableImpactDamage = 0.0f;
+        DamageBoss(target, damage);
+        return;
+    }
+    for (IPropFracture* fracture : fractures) {
         // Damage is consumed by the first hit, so a second hit by the same prop deals none.
         const float damage = fracture->GetImpactDamage();
         fracture->SetImpactDamage(0.0f);
         fracture->FractureProp();
-        if (!target)
-            continue;
-        if (const Template* effect = target->Hit(damage))
-            effect->Instantiate(GetTransform().Position(), Quaternion(1, 0, 0, 0));
+        DamageBoss(target, damage);
     }
+}
+
+void StatsAccumulator::DamageBoss(IBossTarget* target, float damage) {
+    if (!target)
+        return;
+    if (const Template* effect = target->Hit(damage))
+        effect->Instantiate(GetTransform().Position(), Quaternion(1, 0, 0, 0));
 }
 
 void StatsAccumulator::HitGround() {
@@ -144,6 +158,8 @@ void StatsAccumulator::HitGround() {
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (level && level->TableClothTarget > 0) {
         ScoreFeedback::ScoreTableclothFracture();
+        if (BossMeter* meter = BossMeter::Instance())
+            meter->UpdateTableclothLabel();
         OnTableclothFracture.Raise();
     }
 }

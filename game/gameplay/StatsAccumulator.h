@@ -7,6 +7,7 @@
 
 namespace pz {
 
+class IBossTarget;
 class Rigidbody;
 
 // The flight recorder of a prop body (on the object of its Rigidbody): whether the prop has left
@@ -55,6 +56,7 @@ protected:
 private:
     void TableContact();
     void HitBoss(GameObject& boss);
+    void DamageBoss(IBossTarget* target, float damage);
     void HitGround();
     void VibrateOnce();
     void OnPause();
@@ -63,6 +65,9 @@ private:
     float m_AccumulatedRotation = 0.0f;
     Vector3 m_PreviousAngle{0, 0, 0};
     bool m_HapticFeedback = false;
+    // Damage of a prop without a fracture (a breakable prop's own starts at 1); the first boss
+    // hit consumes it.
+    float m_UnbreakableImpactDamage = 1.0f;
     int m_ThrowID = 0;
     bool m_Airborne = false;
     bool m_HitCeiling = false;

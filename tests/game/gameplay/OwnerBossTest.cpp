@@ -6,11 +6,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/BossAgent.h"
 #include "game/gameplay/OwnerAgent.h"
 #include "game/gameplay/PickupStar.h"
+#include "game/hud/BossMeter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace pz {
@@ -119,6 +123,37 @@ TEST_F(OwnerBossTest, TheBossWinsTheLevelOnTheHitThatEmptiesIt) {
     EXPECT_EQ(boss->Hit(1.0f), nullptr) << "a defeated boss takes no more hits";
     EXPECT_EQ(boss->HitPoints, -1.0f);
     EXPECT_EQ(successes, 1);
+}
+
+TEST_F(OwnerBossTest, TheBossMeterShowsTheHitPointsFromSpawnToDefeat) {
+    GameObject* hud = GameObject::CreateWith<RectTransform>("BossMeter");
+    GameObject* bar = GameObject::CreateWith<RectTransform>("Bar", &hud->GetTransform());
+    GameObject* trail = GameObject::CreateWith<RectTransform>("Trail", &bar->GetTransform());
+    auto* meter = hud->AddComponent<BossMeter>();
+    meter->m_Meter = bar->AddComponent<Slider>();
+    meter->m_TempMeter = trail->AddComponent<Image>();
+    meter->m_TempMeterSpeed = 1.0f;
+    ASSERT_EQ(BossMeter::Instance(), meter);
+
+    auto* boss = Resources::Instantiate("RoboVacuum")->GetComponent<BossAgent>();
+    boss->Set(6.0f);
+    EXPECT_FLOAT_EQ(meter->m_Meter->MaxValue(), 6.0f);
+    EXPECT_FLOAT_EQ(meter->m_Meter->Value(), 6.0f);
+    EXPECT_FLOAT_EQ(meter->TempHP(), 6.0f);
+
+    boss->Hit(2.0f);
+    EXPECT_FLOAT_EQ(meter->TargetValue(), 4.0f);
+    EXPECT_FLOAT_EQ(meter->m_Meter->Value(), 4.0f);
+    boss->Hit(5.0f);
+    EXPECT_FLOAT_EQ(meter->TargetValue(), -1.0f) << "the meter is told the boss's own count";
+    EXPECT_FLOAT_EQ(meter->m_Meter->Value(), 0.0f) << "the bar stops at empty";
+    boss->Hit(1.0f);
+    EXPECT_FLOAT_EQ(meter->TargetValue(), -1.0f) << "a defeated boss leaves the meter alone";
+
+    Destroy(hud);
+    Step();
+    EXPECT_EQ(BossMeter::Instance(), nullptr);
+    boss->Hit(1.0f); // no meter: nothing to show, nothing breaks
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "game/flow/Gameflow.h"
+#include "game/gameplay/BossAgent.h"
 #include "game/gameplay/PropLinks.h"
+#include "game/hud/BossMeter.h"
 #include "tests/game/gameplay/PropFixture.h"
 
 namespace pz::test {
@@ -138,6 +141,8 @@ TEST_F(StatsAccumulatorTest, TheBossTakesDamageOnceAndTheFloorBreaksOnce) {
     Surface("Floor", PropLayers::kGround, {3, -0.1f, 0}, {1, 0.2f, 1});
     int cloth = 0;
     Subscription s = StatsAccumulator::OnTableclothFracture.Subscribe([&cloth] { ++cloth; });
+    auto* meter = GameObject::Create("BossMeter")->AddComponent<BossMeter>();
+    meter->m_TableclothLabel = GameObject::Create("Caption")->AddComponent<Text>();
 
     GameObject* striker = Ball("Striker", {-3, 0.3f, 0});
     striker->AddComponent<FakeFracture>();
@@ -152,6 +157,25 @@ TEST_F(StatsAccumulatorTest, TheBossTakesDamageOnceAndTheFloorBreaksOnce) {
     EXPECT_FLOAT_EQ(GameInstance::Get("Fractured"), 1.0f) << "an already broken prop adds nothing";
     EXPECT_EQ(Awarded("Smash"), 1);
     EXPECT_EQ(cloth, 1);
+    EXPECT_EQ(meter->m_TableclothLabel->GetText(), "1/3 DESTROYED");
+}
+
+TEST_F(StatsAccumulatorTest, APropThatCannotBreakStillHurtsTheBossOnce) {
+    GameObject* boss = Surface("Boss", PropLayers::kBoss, {-3, -0.1f, 0}, {1, 0.2f, 1});
+    auto* agent = boss->AddComponent<BossAgent>();
+    agent->Set(3.0f);
+
+    GameObject* unbreakable = Ball("Unbreakable", {-3, 0.3f, 0});
+    Steps(20);
+    EXPECT_FLOAT_EQ(agent->HitPoints, 2.0f) << "the first landing on the boss deals 1";
+    Drop(unbreakable, {-3, 0.3f, 0});
+    Drop(unbreakable, {-3, 0.3f, 0});
+    EXPECT_FLOAT_EQ(agent->HitPoints, 2.0f) << "later hits by the same prop deal nothing";
+
+    GameObject* second = Ball("Second", {-2.7f, 0.3f, 0});
+    Steps(20);
+    (void)second;
+    EXPECT_FLOAT_EQ(agent->HitPoints, 1.0f) << "each prop brings its own damage";
 }
 
 TEST_F(StatsAccumulatorTest, PauseFreezesTheFlightAndResumeContinuesIt) {
