@@ -23,8 +23,8 @@ namespace pz::content {
 
 namespace {
 constexpr Color kRim{0.95f, 0.42f, 0.1f}, kBoard{0.97f, 0.97f, 0.95f}, kBoardMark{0.9f, 0.3f, 0.12f};
-constexpr Color kNet{1.0f, 1.0f, 1.0f, 0.55f}, kBracket{0.35f, 0.35f, 0.4f};
-constexpr Color kBarrier{0.36f, 0.4f, 0.5f}, kBarrierStripe{0.98f, 0.78f, 0.2f};
+constexpr Color kNet{1.0f, 1.0f, 1.0f, 0.9f}, kBracket{0.35f, 0.35f, 0.4f};
+constexpr Color kBarrier{0.22f, 0.22f, 0.26f}, kBarrierStripe{0.98f, 0.78f, 0.15f};
 
 // A path with `slots` empty slots; the level record fills them.
 SinMovement& AddMovement(GameObject& root, int slots) {
@@ -59,6 +59,23 @@ GameObject& AddEffect(GameObject& parent, const char* name, Color color, int cou
     return *go;
 }
 
+// The net: cords from the rim down to a narrower ring, drawn only (props fall through it).
+void AddNet(GameObject& ring, float r) {
+    constexpr int kCords = 12;
+    constexpr float kDepth = 0.26f, kNarrowing = 0.55f;
+    const PartLook cord{kNet, 0.1f};
+    AddPart(ring, "NetRing", PartShape::Torus, {r * kNarrowing, 0.008f, 0}, cord, {0, -kDepth, 0});
+    const float inward = r * (1.0f - kNarrowing);
+    const float length = std::sqrt(inward * inward + kDepth * kDepth);
+    const float tilt = std::atan2(inward, kDepth) * Math::Rad2Deg;
+    for (int i = 0; i < kCords; ++i) {
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCords;
+        const float mid = r - inward * 0.5f;
+        AddPart(ring, "Cord", PartShape::Cylinder, {0.012f, length, 0.012f}, cord,
+                {std::cos(a) * mid, -kDepth * 0.5f, std::sin(a) * mid}, {0, -a * Math::Rad2Deg, tilt});
+    }
+}
+
 void BuildHoop(GameObject& root) {
     AddKinematicBody(root);
     AddMovement(root, 1);
@@ -74,9 +91,7 @@ void BuildHoop(GameObject& root) {
         {-HoopShape::kTiltTowardsCamera, 0, HoopShape::kTiltTowardsTable});
     const float r = HoopShape::kRingRadius, tube = HoopShape::kTubeRadius;
     AddPart(*ring, "Rim", PartShape::Torus, {r + tube, tube, 0}, {kRim, 0.6f}, {0, 0, 0});
-    // The net: an open funnel under the ring.
-    AddPart(*ring, "Net", PartShape::Cone, {2.0f * r, 0.3f, 2.0f * r}, {kNet, 0.1f, 2, kRim, 10.0f},
-            {0, -0.16f, 0}, {180, 0, 0});
+    AddNet(*ring, r);
     // A rim the props can bounce off: short bars around the ring.
     constexpr int kBars = 12;
     const float bar = 2.0f * std::numbers::pi_v<float> * (r + tube) / kBars;
@@ -115,7 +130,7 @@ void BuildBarrier(GameObject& root) {
     AddKinematicBody(root);
     AddMovement(root, 1);
     root.AddComponent<Barrier>();
-    AddPart(root, "Block", PartShape::Box, {1, 1, 1}, {kBarrier, 0.35f, 1, kBarrierStripe, 6.0f}, {0, 0, 0});
+    AddPart(root, "Block", PartShape::Box, {1, 1, 1}, {kBarrier, 0.35f, 1, kBarrierStripe, 2.5f}, {0, 0, 0});
     root.AddComponent<BoxCollider>()->SetSize({1, 1, 1});
 }
 } // namespace

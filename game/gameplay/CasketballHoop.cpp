@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -75,6 +76,8 @@ void CasketballHoop::Score(StatsAccumulator& prop) {
     m_SFX.Play("AudioSource");
     StarPanel::LightUpPanel(Nets);
     Nets += 1;
+    EventLog::Write("hoop",
+                    {{"event", "net"}, {"hoop", Id}, {"prop", prop.GetGameObject().Name()}, {"nets", Nets}});
     HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::HeavyImpact);
     ScoreFeedback::ScoreNet();
 
