@@ -249,14 +249,18 @@ TEST_F(LevelModesTest, APropScoresOncePerHoopAndTheTargetNetWins) {
     Fall();
     EXPECT_EQ(CasketballHoop::Nets, 2);
     EXPECT_EQ(m_Successes, 0);
+    EXPECT_FALSE(hoop->m_DestroyVFX->ActiveSelf());
 
     DropBall(0, 0);
     Fall();
     EXPECT_EQ(CasketballHoop::Nets, 3);
     EXPECT_EQ(Awarded("Net"), 3);
     EXPECT_EQ(m_Successes, 1);
-    // The effects take turns, cyclically.
+    EXPECT_TRUE(hoop->m_DestroyVFX->ActiveSelf());
+    // The effects take turns, cyclically: three nets played each of the three once.
     EXPECT_EQ(hoop->VFXIndex(), 0);
+    for (const Ref<GameObject>& effect : hoop->m_VFXs)
+        EXPECT_TRUE(effect->ActiveSelf());
 
     // A late net once the level is won does not win it again.
     DropBall(0, 0);
