@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/modes/ModeContent.h"
 #include "content/owners/OwnerContent.h"
 #include "content/pickups/PickupContent.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -52,6 +53,7 @@ template <typename T> T* Required(const std::vector<T*>& found, const char* what
 void RegisterLevelContent() {
     RegisterPickupContent();
     RegisterOwnerContent();
+    RegisterModeContent();
 }
 
 LevelManager* AddLevelManager(GameObject& gameRoot) {

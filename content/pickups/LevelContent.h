@@ -8,7 +8,8 @@ class LevelManager;
 namespace pz::content {
 
 // Registers what the level manager puts on the table: the pickups (PickupContent.h), the
-// owners and the bosses (content/owners/OwnerContent.h). Idempotent.
+// owners and the bosses (content/owners/OwnerContent.h), the hoops and barriers
+// (content/modes/ModeContent.h). Idempotent.
 void RegisterLevelContent();
 
 // Adds the level manager to a game scene that is being built, under gameRoot: its own object,

@@ -22,6 +22,7 @@
 #include "game/gameplay/PickupCoin.h"
 #include "game/gameplay/PickupKey.h"
 #include "game/gameplay/PickupStar.h"
+#include "game/gameplay/SinMovement.h"
 #include "game/widgets/UITranslation.h"
 
 // Pickups float in the plane z = 0 and face the camera, which looks along -z. Their roots sit on
@@ -79,6 +80,11 @@ void SetSound(Pickup& pickup, const char* clip) {
         pickup.m_PickupSFX.m_AudioClips = {c};
 }
 
+// Pickups float along slot 1 of their path; slot 0 is left to whatever carries them.
+void AddPath(GameObject& root) {
+    root.AddComponent<SinMovement>()->m_Movements.resize(2);
+}
+
 SphereCollider& AddTrigger(GameObject& root, float radius) {
     auto* c = root.AddComponent<SphereCollider>();
     c->SetTrigger(true);
@@ -114,6 +120,7 @@ void BuildStar(GameObject& root) {
     star->m_PickupSFX.ApplyPitchingShifting = true; // the pitch climbs with every star
     SetSound(*star, "Chime");
     AddTrigger(root, 0.3f).SetEnabled(false); // collectable once the level is active
+    AddPath(root);
 
     GameObject* model = GameObject::Create("Model", &root.GetTransform());
     model->AddComponent<MeshRenderer>(Mesh::StarPrism(5, 0.32f, 0.14f, 0.12f),
@@ -138,6 +145,7 @@ void BuildCoin(GameObject& root, bool bag) {
     coin->m_VFX = Resources::FindTemplate("CoinBurst");
     SetSound(*coin, "Coin");
     AddTrigger(root, bag ? 0.2f : 0.12f);
+    AddPath(root);
 
     GameObject* model = GameObject::Create("Model", &root.GetTransform());
     if (bag) {
@@ -167,6 +175,7 @@ void BuildKey(GameObject& root) {
     key->m_VFX = Resources::FindTemplate("KeyBurst");
     SetSound(*key, "Clink");
     AddTrigger(root, 0.22f).SetEnabled(false);
+    AddPath(root);
 
     GameObject* model = GameObject::Create("Model", &root.GetTransform());
     model->GetTransform().SetLocalEulerAngles({0, 0, -30});

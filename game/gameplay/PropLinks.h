@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/gameplay/IMovement.h"
 
 namespace pz {
 
@@ -39,13 +40,9 @@ public:
     virtual void SetAmount(int amount) = 0;
 };
 
-// A to-and-fro path movement made of offset slots.
-class IPathMovement {
+// A to-and-fro path movement made of offset slots (SinMovement).
+class IPathMovement : public IMovement {
 public:
-    virtual ~IPathMovement() = default;
-    // Starts moving around startingPosition.
-    virtual void StartMovement(const Vector3& startingPosition) = 0;
-    virtual void StopMovement() = 0;
     // Sets slot index; an index past the slots does nothing.
     virtual void SetMovement(int index, const Vector3& offset, float cycleDuration) = 0;
 };

@@ -125,6 +125,32 @@ TEST_F(LevelScenarioTest, FlicksThroughBothStarsWinTheLevel) {
         << Join(analytics);
 }
 
+TEST_F(LevelScenarioTest, ThreeNetsWinTheHoopLevel) {
+    const auto lines = Play("win-hoops.input");
+    const std::vector<std::string> attempt = Attempt(lines);
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
+                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+
+    // Each net is a different prop or a different hoop, and the third one wins.
+    std::vector<std::string> nets;
+    for (const auto& j : lines)
+        if (j["type"] == "hoop")
+            nets.push_back(j["prop"].get<std::string>() + " " + std::to_string(j["hoop"].get<int>()) + " " +
+                           std::to_string(j["nets"].get<int>()));
+    EXPECT_EQ(nets.size(), 3u) << Join(nets);
+    EXPECT_TRUE(nets.empty() || nets.back().ends_with(" 3")) << Join(nets);
+
+    const std::vector<std::string> analytics = Analytics(lines);
+    EXPECT_TRUE(InOrder(analytics, {"progression start 0009", "progression complete 0009"}))
+        << Join(analytics);
+
+    // The same script from a fresh start gives the same log.
+    fs::remove_all(m_Dir / "data");
+    EXPECT_TRUE(Play("win-hoops.input") == lines);
+}
+
 TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
     const auto lines = Play("lose-by-time.input");
     const std::vector<std::string> attempt = Attempt(lines);
