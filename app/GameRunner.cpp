@@ -111,7 +111,9 @@ int RunGame(const AppOptions& o) {
                 return 1;
             }
             WallClock::Set(start);
-        } else if (!o.headless) {
+        } else if (!o.headless && o.inputScript.empty()) {
+            // A player's window runs on the local time; a script replays the same day headless
+            // or in a window, so daily rewards and cooldowns come out the same.
             WallClock::SetToSystemLocalTime();
         }
         EventLog::CaptureLog();
