@@ -62,8 +62,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--level", o.level, "play from raw level N (a development aid)");
     cli.add_option("--scene", o.scene, "open one scene by name instead of booting (a development aid)");
     std::string framesText, secondsText;
-    auto* frames = cli.add_option("--frames", framesText, "stop after N frames");
-    auto* seconds = cli.add_option("--seconds", secondsText, "stop after S seconds of game time");
+    auto* frames =
+        cli.add_option("--frames", framesText, "stop after N frames (0 to 1000000000)")->type_name("N");
+    auto* seconds =
+        cli.add_option("--seconds", secondsText, "stop after S seconds of game time (0 to 10000000)")
+            ->type_name("S");
     frames->excludes(seconds);
     cli.add_option("--clock", o.clock, "start the wall clock at this local time (ISO 8601)");
     cli.add_option("--input", o.inputScript, "scripted pointer input (see README)")->check(CLI::ExistingFile);
