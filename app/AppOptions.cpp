@@ -1,11 +1,46 @@
 #include "app/AppOptions.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/Time.h"
+
 namespace pz::app {
+namespace {
+// Bounds of the stop options: far beyond any test or bot run (about 190 and 115 days of game
+// time), near enough that a typo cannot turn into a run that never ends.
+constexpr uint64_t kMaxFrames = 1'000'000'000;
+constexpr double kMaxSeconds = 10'000'000;
+
+int Reject(const std::string& message) {
+    std::fprintf(stderr, "pawzolla: %s\n", message.c_str());
+    return 2;
+}
+
+std::optional<uint64_t> ParseFrames(const std::string& text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value > kMaxFrames)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 ||
+        value > kMaxSeconds)
+        return std::nullopt;
+    return value;
+}
+} // namespace
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -26,8 +61,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--seed", o.seed, "seed of the shared random generator");
     cli.add_option("--level", o.level, "play from raw level N (a development aid)");
     cli.add_option("--scene", o.scene, "open one scene by name instead of booting (a development aid)");
-    auto* frames = cli.add_option("--frames", o.frames, "stop after N frames");
-    auto* seconds = cli.add_option("--seconds", o.seconds, "stop after S seconds of game time");
+    std::string framesText, secondsText;
+    auto* frames =
+        cli.add_option("--frames", framesText, "stop after N frames (0 to 1000000000)")->type_name("N");
+    auto* seconds =
+        cli.add_option("--seconds", secondsText, "stop after S seconds of game time (0 to 10000000)")
+            ->type_name("S");
     frames->excludes(seconds);
     cli.add_option("--clock", o.clock, "start the wall clock at this local time (ISO 8601)");
     cli.add_option("--input", o.inputScript, "scripted pointer input (see README)")->check(CLI::ExistingFile);
@@ -38,9 +77,28 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("command", o.command, "save dump FILE | content check [DIR] | notifications");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::Success& e) { // --help
         return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Reject(std::string(e.what()) + " (see --help)");
     }
+    // Checked here, before anything boots: a bad stop option would otherwise run for ever.
+    if (frames->count() > 0) {
+        o.frames = ParseFrames(framesText);
+        if (!o.frames)
+            return Reject("--frames wants a whole number of frames from 0 to " + std::to_string(kMaxFrames) +
+                          ", not '" + framesText + "'");
+    }
+    if (seconds->count() > 0) {
+        o.seconds = ParseSeconds(secondsText);
+        if (!o.seconds)
+            return Reject("--seconds wants a number of seconds from 0 to " +
+                          std::to_string(static_cast<uint64_t>(kMaxSeconds)) + ", not '" + secondsText + "'");
+    }
+    int64_t ticks = 0;
+    if (!o.clock.empty() && !WallClock::ParseIso8601(o.clock.c_str(), ticks))
+        return Reject("--clock wants a local time in ISO 8601 that exists, e.g. 2026-12-23T09:30:00, not '" +
+                      o.clock + "'");
     return std::nullopt;
 }
 

@@ -33,18 +33,29 @@ bool HasDisplay() {
     return (display && *display) || (wayland && *wayland);
 }
 
+// Every check uses the non-throwing calls: an unreadable parent folder is bad input, and is
+// said so in one line like any other.
 bool PrepareFolders(const AppOptions& o) {
+    namespace fs = std::filesystem;
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir)) {
-        std::fprintf(stderr, "pawzolla: cannot use data folder '%s'\n", dataDir.c_str());
+    fs::create_directories(dataDir, ec);
+    std::error_code statError;
+    if (!fs::is_directory(dataDir, statError)) {
+        const std::error_code& why = statError ? statError : ec;
+        std::fprintf(stderr, "pawzolla: cannot use data folder '%s'%s%s\n", dataDir.c_str(), why ? ": " : "",
+                     why ? why.message().c_str() : " (not a folder)");
         return false;
     }
     Application::SetPersistentDataPath(dataDir);
     if (!o.contentDir.empty()) {
-        if (!std::filesystem::is_directory(std::filesystem::path(o.contentDir) / "JSON")) {
-            std::fprintf(stderr, "pawzolla: '%s' holds no JSON/ folder\n", o.contentDir.c_str());
+        const fs::path json = fs::path(o.contentDir) / "JSON";
+        if (!fs::is_directory(json, ec)) {
+            if (ec)
+                std::fprintf(stderr, "pawzolla: cannot read content folder '%s': %s\n", o.contentDir.c_str(),
+                             ec.message().c_str());
+            else
+                std::fprintf(stderr, "pawzolla: '%s' holds no JSON/ folder\n", o.contentDir.c_str());
             return false;
         }
         Application::SetStreamingAssetsPath(o.contentDir);
@@ -87,7 +98,7 @@ int RunGame(const AppOptions& o) {
         return 2;
     }
     if (!PrepareFolders(o))
-        return 1;
+        return 2;
 
     if (!o.eventsFile.empty() && !EventLog::Open(o.eventsFile)) {
         std::fprintf(stderr, "pawzolla: cannot write the event log '%s'\n", o.eventsFile.c_str());
@@ -105,13 +116,12 @@ int RunGame(const AppOptions& o) {
         Engine engine;
         int64_t start = 0;
         if (!o.clock.empty()) {
-            if (!WallClock::ParseIso8601(o.clock.c_str(), start)) {
-                std::fprintf(stderr,
-                             "pawzolla: --clock wants an ISO 8601 local time, e.g. 2026-12-23T09:30:00\n");
-                return 1;
-            }
-            WallClock::Set(start);
-        } else if (!o.headless) {
+            // The command line checked it; a time that does not parse leaves the default.
+            if (WallClock::ParseIso8601(o.clock.c_str(), start))
+                WallClock::Set(start);
+        } else if (!o.headless && o.inputScript.empty()) {
+            // A player's window runs on the local time; a script replays the same day headless
+            // or in a window, so daily rewards and cooldowns come out the same.
             WallClock::SetToSystemLocalTime();
         }
         EventLog::CaptureLog();

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -31,6 +32,11 @@ public:
 
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
+// The screen a headless run sees, and a scripted run in a window too: the paw's pad, the camera
+// and every percentage of a script are resolved against the screen's pixels, so a replay only
+// matches when the screen does.
+constexpr int kFixedScreenWidth = 720;
+constexpr int kFixedScreenHeight = 1280;
 } // namespace
 
 struct Platform::Impl {
@@ -68,6 +74,10 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
         impl->window = Window::Open("Pawzolla", kWindowWidth, kWindowHeight, error);
         if (!impl->window)
             return nullptr;
+        if (!o.inputScript.empty())
+            impl->window->PinScreenSize(kFixedScreenWidth, kFixedScreenHeight);
+    } else {
+        Screen::SetSize(kFixedScreenWidth, kFixedScreenHeight);
     }
     if (!o.inputScript.empty()) {
         auto script = ScriptedInputSource::FromFile(o.inputScript);

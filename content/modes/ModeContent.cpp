@@ -80,7 +80,6 @@ void BuildHoop(GameObject& root) {
     AddKinematicBody(root);
     AddMovement(root, 1);
     auto* hoop = root.AddComponent<CasketballHoop>();
-    AudioClipLibrary::Load();
     if (AudioClipPtr clip = AudioClipLibrary::Get("Boing"))
         hoop->m_SFX.m_AudioClips = {clip};
 

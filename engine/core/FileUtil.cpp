@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pz::FileUtil {
@@ -52,15 +51,50 @@ bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& byte
                        error);
 }
 
-std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::optional<std::string> ReadAll(const std::string& path, std::string* error, size_t maxBytes) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error)
+            *error = "'" + path + "' " + why;
         return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return ss.str();
+    };
+    // Non-blocking, so a FIFO in the file's place opens at once (and is then refused) instead of
+    // waiting for a writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::string("cannot be opened: ") + std::strerror(errno));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(std::string("cannot be read: ") + std::strerror(errno));
+    // A device or a pipe has no end to read to (a link to /dev/zero would fill the memory).
+    if (!S_ISREG(info.st_mode))
+        return fail("is not a regular file");
+    const auto tooLarge = [&] {
+        return fail("is larger than " + std::to_string(maxBytes) + " bytes, the most a file may have here");
+    };
+    if (static_cast<uint64_t>(info.st_size) > maxBytes)
+        return tooLarge();
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(std::string("cannot be read: ") + std::strerror(errno));
+        }
+        if (n == 0)
+            break;
+        // The file may grow while it is read: the bound holds for what is read, not what was stat'ed.
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes)
+            return tooLarge();
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return bytes;
 }
 
 bool Exists(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,14 @@ namespace pz::FileUtil {
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& bytes,
                  std::string* error = nullptr);
-// The whole file, or no value when it cannot be read.
-std::optional<std::string> ReadAll(const std::string& path);
+// The most ReadAll reads: far above any save, content or font file, far below what would
+// exhaust the memory.
+inline constexpr size_t MaxReadBytes = size_t{64} << 20;
+// The whole file, or no value when it cannot be read, is larger than `maxBytes`, or is not a
+// regular file (a FIFO or a device is refused at once, never waited on); `error` says why, as
+// "'PATH' REASON".
+std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr,
+                                   size_t maxBytes = MaxReadBytes);
 bool Exists(const std::string& path);
 bool CreateDirectories(const std::string& path);
 std::string Join(const std::string& dir, const std::string& name);

@@ -82,6 +82,9 @@ bool WallClock::ParseIso8601(const char* text, int64_t& ticks) {
     if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
         s > 59)
         return false;
+    // February 30th and the like: the day must exist in its month.
+    if (FromDateTime(y, mo, d) >= (mo == 12 ? FromDateTime(y + 1, 1, 1) : FromDateTime(y, mo + 1, 1)))
+        return false;
     ticks = FromDateTime(y, mo, d, h, mi, s);
     return true;
 }

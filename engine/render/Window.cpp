@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -120,9 +122,18 @@ void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(AsSdl(m_Window), title.c_str());
 }
 
+void Window::PinScreenSize(int width, int height) {
+    m_PinnedWidth = std::max(width, 0);
+    m_PinnedHeight = std::max(height, 0);
+    UpdateSize();
+}
+
 void Window::UpdateSize() {
     SDL_GL_GetDrawableSize(AsSdl(m_Window), &m_Width, &m_Height);
-    Screen::SetSize(m_Width, m_Height);
+    if (m_PinnedWidth > 0 && m_PinnedHeight > 0)
+        Screen::SetSize(m_PinnedWidth, m_PinnedHeight);
+    else
+        Screen::SetSize(m_Width, m_Height);
 }
 
 } // namespace pz

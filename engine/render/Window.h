@@ -14,7 +14,8 @@ public:
     using EventHandler = std::function<void(const void* sdlEvent)>;
 
     // Opens a resizable window with a current GL context and sets pz::Screen to its drawable
-    // size; null (with the reason in *error) when there is no display or no GL 3.3 context.
+    // size (see PinScreenSize); null (with the reason in *error) when there is no display or no GL 3.3
+    // context.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
                                         std::string* error = nullptr, bool hidden = false);
     // Identifies the live GL context; 0 when no window is open. Changes with every new window.
@@ -24,7 +25,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Drains pending events: passes each to the handler and tracks resizes into pz::Screen.
+    // Drains pending events: passes each to the handler and tracks resizes into pz::Screen
+    // (unless its size is pinned).
     // False once the user asked to close the window.
     bool PollEvents();
     // Receives every SDL event (an `const SDL_Event*`) during PollEvents.
@@ -34,6 +36,10 @@ public:
     // Tries to turn vertical sync on or off (not every driver allows it).
     void SetVSync(bool on);
     void SetTitle(const std::string& title);
+    // Keeps pz::Screen at this size whatever the drawable's size: the frame is drawn at it and
+    // scaled into the window. A replayed input script then sees the same screen in any window,
+    // at any pixel density and after any resize, as it does headless. 0 x 0 follows the drawable.
+    void PinScreenSize(int width, int height);
     // Drawable size in pixels.
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
@@ -49,6 +55,8 @@ private:
     EventHandler m_Handler;
     int m_Width = 0;
     int m_Height = 0;
+    int m_PinnedWidth = 0;
+    int m_PinnedHeight = 0;
     uint64_t m_ContextId = 0;
     bool m_CloseRequested = false;
 };

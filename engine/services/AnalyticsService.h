@@ -5,7 +5,9 @@
 namespace pz {
 
 // The local game-analytics service: appends every design and progression event as a JSON line
-// to "analytics.jsonl" in the data folder and to the event log (type "analytics").
+// to "analytics.jsonl" in the data folder and to the event log (type "analytics"). A write that
+// fails (a full disk) loses only that line: the first failure logs one warning, later ones stay
+// quiet until a write succeeds again, and the game goes on.
 class AnalyticsService {
 public:
     static constexpr const char* FileName = "analytics.jsonl";

@@ -71,9 +71,10 @@ Json ToJson(const PlayerData& p) {
 } // namespace
 
 int DumpSave(const std::string& path, std::ostream& out) {
-    const std::optional<std::string> bytes = FileUtil::ReadAll(path);
+    std::string error;
+    const std::optional<std::string> bytes = FileUtil::ReadAll(path, &error);
     if (!bytes) {
-        out << "Cannot read save file " << path << "\n";
+        out << "Cannot read save file " << error << "\n";
         return 1;
     }
     auto record = PlayerDataCodec::Decode(

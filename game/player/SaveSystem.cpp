@@ -39,11 +39,12 @@ void SaveSystem::Load() {
         PlayerData::SetInstance(PlayerData::CreateNew());
         Save();
     } else {
-        const std::optional<std::string> bytes = FileUtil::ReadAll(path);
+        std::string readError;
+        const std::optional<std::string> bytes = FileUtil::ReadAll(path, &readError);
         nrbf::Result<PlayerData> loaded =
             bytes ? PlayerDataCodec::Decode(std::span<const uint8_t>(
                         reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()))
-                  : nrbf::Result<PlayerData>::Fail("the file cannot be read");
+                  : nrbf::Result<PlayerData>::Fail(readError);
         const bool decoded = loaded.IsOk();
         if (!decoded) {
             Log::Error("Critical error deserializing save. Creating new save file.");

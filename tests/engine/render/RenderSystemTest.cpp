@@ -231,3 +231,26 @@ TEST(RenderSystemCurrentTest, IsTheNewestLiveSystemWhateverTheDestructionOrder) 
     b.reset();
     EXPECT_EQ(RenderSystem::Current(), nullptr);
 }
+
+// A pinned screen keeps its size whatever the window's: the frame is drawn at the pinned size
+// (and scaled into the window), and window events never move the game's screen.
+TEST_F(RenderSystemTest, APinnedScreenIgnoresTheWindowsSize) {
+    std::string error;
+    if (!OpenWindow(&error))
+        GTEST_SKIP() << "No GL context can be made here: " << error;
+    EXPECT_EQ(Screen::Width(), 180);
+    m_Window->PinScreenSize(360, 640);
+    AddRenderSystem();
+    BuildScene();
+    Step(1);
+    m_Window->PollEvents();
+    EXPECT_EQ(Screen::Width(), 360);
+    EXPECT_EQ(Screen::Height(), 640);
+    ASSERT_TRUE(m_Render->SaveScreenshot(Shot("pinned.png")));
+    const Image image = LoadPng(Shot("pinned.png"));
+    EXPECT_EQ(image.width, 360);
+    EXPECT_EQ(image.height, 640);
+    m_Window->PinScreenSize(0, 0);
+    EXPECT_EQ(Screen::Width(), 180) << "unpinned, the screen follows the window again";
+    Screen::SetSize(720, 1280);
+}
