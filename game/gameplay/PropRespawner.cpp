@@ -15,12 +15,11 @@
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLinks.h"
+#include "game/gameplay/TableClothController.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
-
-Event<GameObject&> PropRespawner::OnClothSpawn;
 
 namespace {
 // Moves a spawned object by delta, through its body when it has one so physics sees a teleport.
@@ -148,7 +147,7 @@ bool PropRespawner::SpawnShifted(float offset, bool clothMaterial) {
     GameObject* prop = m_SpawnInstance.Get();
     Shift(*prop, Vector3(offset, 0, 0));
     if (clothMaterial)
-        OnClothSpawn.Raise(*prop);
+        TableClothController::ApplyPhysicsMaterial(*prop);
     return true;
 }
 

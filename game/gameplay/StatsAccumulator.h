@@ -56,6 +56,9 @@ private:
     void TableContact();
     void HitBoss(GameObject& boss);
     void HitGround();
+    // Breaks the prop on the floor; true when it broke now (counted as broken, for a prop
+    // without a fracture on a table-cloth level).
+    bool BreakOnFloor();
     void VibrateOnce();
     void OnPause();
     void OnResume();
@@ -63,6 +66,7 @@ private:
     float m_AccumulatedRotation = 0.0f;
     Vector3 m_PreviousAngle{0, 0, 0};
     bool m_HapticFeedback = false;
+    bool m_FloorCounted = false; // an unbreakable prop already counted on the floor
     int m_ThrowID = 0;
     bool m_Airborne = false;
     bool m_HitCeiling = false;
