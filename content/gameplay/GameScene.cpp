@@ -41,7 +41,7 @@ const Vector3 kPropSpawnPoint{0.0f, 0.0f, 0.0f};
 // the paw's reach from the cat on its stool; the props stand in a row on the cloth, and each new
 // one follows once the last has been pulled past the one before it.
 constexpr float kClothTableOffset = 1.9f;
-const std::vector<float> kClothPropOffsets{1.0f, 1.55f, 2.1f};
+const std::vector<float> kClothPropOffsets{1.25f, 1.8f, 2.35f};
 // The table-cloth camera looks from beyond the room's -x wall (hidden on those levels), over the
 // cat's shoulder along the cloth, so the props are seen riding it towards the cat and falling.
 const Vector3 kClothCameraPosition{-3.2f, 2.0f, -4.2f};

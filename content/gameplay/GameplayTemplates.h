@@ -28,7 +28,7 @@ inline const Vector3 kPawProbeSize{0.14f, 0.1f, 0.24f};
 // sits there too, on its stool, with the table moved aside.
 inline const Vector3 kCatSeat{-0.95f, 0.0f, 0.0f};
 // The grip of the cloth and of the props placed on it: they ride the cloth when it is pulled.
-inline constexpr PhysicsMaterial kTableClothMaterial{1.2f, 0.0f};
+inline constexpr PhysicsMaterial kTableClothMaterial{3.0f, 0.0f};
 
 // The two cat templates and the paw's effects.
 void RegisterCatTemplates();

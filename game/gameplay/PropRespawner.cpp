@@ -15,6 +15,7 @@
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLinks.h"
+#include "game/gameplay/StatsAccumulator.h"
 #include "game/gameplay/TableClothController.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/player/PlayerData.h"
@@ -161,11 +162,16 @@ void PropRespawner::ConditionalSpawnWithOffset(float offset, float threshold) {
     if (!self)
         return;
     GameObject* current = self->m_SpawnInstance.Get();
-    if (!current)
+    // A prop that fell off another edge before the threshold, or left the room and is gone, has
+    // passed it too: otherwise the cloth would stay empty for the rest of the attempt.
+    if (!current && self->m_SpawnInstances.empty())
         return;
-    for (const Rigidbody* rb : current->GetComponentsInChildren<Rigidbody>())
-        if (rb->GetTransform().Position().x > threshold)
-            return;
+    if (current)
+        for (const Rigidbody* rb : current->GetComponentsInChildren<Rigidbody>()) {
+            const StatsAccumulator* stats = rb->GetComponent<StatsAccumulator>();
+            if (rb->GetTransform().Position().x > threshold && !(stats && stats->Airborne()))
+                return;
+        }
     self->SpawnShifted(offset, false);
 }
 

@@ -29,8 +29,9 @@ public:
     static const std::vector<const Template*>& AllPropsInDatabase();
     // Table cloth: spawn, raise, shift by offset along +x, then the cloth's physics material.
     static void SpawnWithOffset(float offset);
-    // Table cloth, every frame: spawns as SpawnWithOffset (keeping the prop's material) once every body
-    // of the current prop has reached x <= threshold.
+    // Table cloth, every frame: spawns as SpawnWithOffset (keeping the prop's material) once
+    // every body of the current prop has reached x <= threshold or left the table, or the
+    // current prop is gone; nothing before the first spawn.
     static void ConditionalSpawnWithOffset(float offset, float threshold);
 
     void DestroyProps() override;

@@ -53,6 +53,9 @@ void TableClothController::OnDestroy() {
 void TableClothController::OnReset() {
     // Two resets in one frame set the table up once, or the cloth would carry two sets of props.
     StopRoutine(m_SetUp);
+    // Until the table is set up, the last attempt's props (still being destroyed) must not make
+    // the cloth place new ones.
+    SetEnabled(false);
     m_SetUp = StartRoutine(SetUpAtEndOfFrame(this));
     OnStartGameplay.Raise(TableClothTarget() > 0);
 }
