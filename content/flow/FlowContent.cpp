@@ -9,6 +9,7 @@
 #include "game/flow/RoutineStarterInitializer.h"
 #include "game/flow/TemplateSpawner.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/gameplay/TableClothController.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/meta/MusicPlayer.h"
 #include "game/meta/Pool.h"
@@ -20,6 +21,7 @@ namespace pz::content {
 void RegisterFlowContent() {
     // The flow's triggers stand below the table, so the wiring hands them its activation event.
     ExtendedEnvironmentTrigger::BindActivateGameEvent(&LevelManager::OnActivateGame);
+    ExtendedEnvironmentTrigger::BindTableclothEvent(&TableClothController::OnStartGameplay);
     Resources::RegisterAsset<RoutineStarterInitializer>(
         "RoutineStarterInitializer", [] { return std::make_unique<RoutineStarterInitializer>(); });
     Resources::RegisterAsset<TemplateSpawner>("TemplateSpawner", [] {

@@ -3,11 +3,13 @@
 #include "content/customization/CustomizationContent.h"
 #include "content/gameplay/CatModel.h"
 #include "content/pickups/PickupContent.h"
+#include "content/props/ModelParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/CatAgent.h"
@@ -73,14 +75,30 @@ void BuildCat(GameObject& root) {
     SetSound(cat->m_WinSFX, "Boing");
     SetSound(cat->m_LoseSFX, "Thud", 0.8f, 0.8f);
 }
+// The table-cloth cat: the same cat on a stool beside the moved table. On its levels the paw acts
+// only through the cloth, so every collider is built off (the cat never turns them on there).
+void BuildClothCat(GameObject& root) {
+    BuildCat(root);
+    const PartLook seat{{0.36f, 0.24f, 0.16f}, 0.3f};
+    const PartLook cushion{{0.8f, 0.3f, 0.32f}, 0.1f};
+    GameObject* stool = GameObject::Create("Stool", &root.GetTransform());
+    AddPart(*stool, "Seat", PartShape::Cylinder, {0.62f, 0.06f, 0.62f}, seat, {0.02f, -0.05f, 0});
+    AddPart(*stool, "Cushion", PartShape::Cylinder, {0.56f, 0.03f, 0.56f}, cushion, {0.02f, -0.01f, 0});
+    constexpr float kLegHeight = 0.82f;
+    for (float x : {-0.2f, 0.24f})
+        for (float z : {-0.2f, 0.2f})
+            AddPart(*stool, "Leg", PartShape::Cylinder, {0.05f, kLegHeight, 0.05f}, seat,
+                    {x, -0.08f - kLegHeight * 0.5f, z});
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true))
+        collider->SetEnabled(false);
+}
 } // namespace
 
 void RegisterCatTemplates() {
     RegisterBurstEffect(kPawHitEffect, 1.0f, 0.95f, 0.85f, 10);
     RegisterBurstEffect(kPawDragEffect, 0.85f, 0.8f, 0.7f, 4);
     Resources::RegisterTemplate(kCatTemplate, BuildCat);
-    // The same cat; the level manager tells the two apart by "cloth" in the name.
-    Resources::RegisterTemplate(kTableClothCatTemplate, BuildCat);
+    Resources::RegisterTemplate(kTableClothCatTemplate, BuildClothCat);
 }
 
 } // namespace pz::content

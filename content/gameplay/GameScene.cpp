@@ -1,5 +1,8 @@
 #include "content/gameplay/GameplayContent.h"
 
+#include <string>
+#include <vector>
+
 #include "content/customization/CustomizationContent.h"
 #include "content/gameplay/GameplayTemplates.h"
 #include "content/pickups/LevelContent.h"
@@ -11,11 +14,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/data/PaletteManager.h"
+#include "game/flow/ExtendedEnvironmentTrigger.h"
 #include "game/gameplay/AssetSwapper.h"
 #include "game/gameplay/EnvironmentSpawner.h"
 #include "game/gameplay/ObjectDetector.h"
+#include "game/gameplay/PropLayers.h"
 #include "game/gameplay/PropRespawner.h"
+#include "game/gameplay/TableClothController.h"
 #include "game/gameplay/controls/InputHandler.h"
 
 namespace pz::content {
@@ -30,6 +37,17 @@ constexpr float kCameraFieldOfView = 68.0f;
 // Where new props stand: in front of the paw, well inside the table.
 const Vector3 kPropSpawnPoint{0.0f, 0.0f, 0.0f};
 
+// Table-cloth levels: the table moves aside so its -x end, where the cloth hangs, is just past
+// the paw's reach from the cat on its stool; the props stand in a row on the cloth, and each new
+// one follows once the last has been pulled past the one before it.
+constexpr float kClothTableOffset = 1.9f;
+const std::vector<float> kClothPropOffsets{1.25f, 1.8f, 2.35f};
+// The table-cloth camera looks from beyond the room's -x wall (hidden on those levels), over the
+// cat's shoulder along the cloth, so the props are seen riding it towards the cat and falling.
+const Vector3 kClothCameraPosition{-3.2f, 2.0f, -4.2f};
+const Vector3 kClothCameraTarget{0.7f, -0.25f, 0.2f};
+constexpr float kClothCameraFieldOfView = 52.0f;
+
 GameObject* Spawn(const char* templateName, const Vector3& position, Transform* parent = nullptr) {
     const Template* t = Resources::FindTemplate(templateName);
     if (!t) {
@@ -39,7 +57,7 @@ GameObject* Spawn(const char* templateName, const Vector3& position, Transform* 
     return t->Instantiate(position, Quaternion(1, 0, 0, 0), parent);
 }
 
-void AddCameraAndLight() {
+GameObject* AddCameraAndLight() {
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag(Camera::kMainCameraTag);
     camera->GetTransform().SetPosition(kCameraPosition);
@@ -54,13 +72,75 @@ void AddCameraAndLight() {
     auto* light = sun->AddComponent<Light>();
     light->SetIntensity(0.8f);
     light->SetShadows(true);
+    return camera;
+}
+
+// The second main camera, shown instead of the first on table-cloth levels by a trigger that
+// hears the table-cloth controller.
+void AddTableClothCamera(GameObject& mainCamera, Transform* root) {
+    GameObject* camera = GameObject::Create("TableclothCamera");
+    camera->SetTag(Camera::kMainCameraTag);
+    camera->GetTransform().SetPosition(kClothCameraPosition);
+    camera->GetTransform().SetRotation(Math::LookRotation(kClothCameraTarget - kClothCameraPosition));
+    auto* view = camera->AddComponent<Camera>();
+    view->SetFieldOfView(kClothCameraFieldOfView);
+    view->SetBackgroundColor({0.98f, 0.86f, 0.72f});
+    camera->SetActive(false);
+
+    using E = EnvironmentTrigger::GameflowEvent;
+    auto* trigger =
+        GameObject::Create("TableclothCameraTrigger", root)->AddComponent<ExtendedEnvironmentTrigger>();
+    trigger->Events = {
+        {E::UseCustomString, true, {camera}, "ActivateTableclothCamera"},
+        {E::UseCustomString, false, {&mainCamera}, "ActivateTableclothCamera"},
+        {E::UseCustomString, true, {&mainCamera}, "DeactivateTableclothCamera"},
+        {E::UseCustomString, false, {camera}, "DeactivateTableclothCamera"},
+    };
+}
+
+// One table per room, shown with its room; the first stands until the first reset.
+void AddTables(EnvironmentSpawner& rooms, TableClothController& cloth) {
+    const char* templates[] = {kTableTemplate, kTableLivingRoomTemplate, kTableStudyTemplate};
+    const std::vector<std::string>& keys = RoomKeys();
+    for (size_t i = 0; i < cloth.m_Tables.size(); ++i) {
+        GameObject* table = Spawn(templates[i], {0, 0, 0});
+        if (!table)
+            continue;
+        cloth.m_Tables[i] = table;
+        if (Transform* t = table->GetTransform().Find(kTableClothName))
+            cloth.m_TableClothes[i] = t->GetGameObject().GetComponent<MeshRenderer>();
+        if (i < keys.size())
+            rooms.m_Environments.push_back({keys[i], table, {}});
+        table->SetActive(i == 0);
+    }
+}
+
+void ConfigureTableCloth(TableClothController& cloth, const EnvironmentSpawner& rooms) {
+    cloth.m_TableOffset = kClothTableOffset;
+    cloth.m_ObjectDetectionOffset = kClothTableOffset;
+    cloth.m_PropOffsets = kClothPropOffsets;
+    cloth.m_TableClothPhysicsMaterial = kTableClothMaterial;
+    // A pull is a step's drop of the paw (about 0.1 at full speed); the checks follow the cloth.
+    cloth.m_ScrollMultiplier = 0.15f;
+    // The pull's puff shows at the hanging end of the cloth.
+    cloth.m_ParticleOffsetFromCat = (kClothTableOffset - 1.2f) - kCatSeat.x;
+    // The room's -x wall stands between the table-cloth camera and the table.
+    for (const EnvironmentSpawner::Entry& entry : rooms.m_Environments) {
+        GameObject* shell = entry.environment.Get();
+        if (!shell || shell->Name() != "Shell")
+            continue;
+        for (Transform* child : shell->GetTransform().Children())
+            if (child->GetGameObject().CompareTag(PropLayers::kWall) && child->Position().x < 0.0f)
+                cloth.m_Walls.emplace_back(&child->GetGameObject());
+    }
 }
 } // namespace
 
 void BuildGameScene() {
     GameObject* game = GameObject::Create("Game");
     Transform* root = &game->GetTransform();
-    AddCameraAndLight();
+    GameObject* mainCamera = AddCameraAndLight();
+    AddTableClothCamera(*mainCamera, root);
 
     auto* palettes = GameObject::Create("PaletteManager", root)->AddComponent<PaletteManager>();
     ConfigurePaletteManager(*palettes);
@@ -68,7 +148,9 @@ void BuildGameScene() {
     auto* rooms = GameObject::Create("Environment", root)->AddComponent<EnvironmentSpawner>();
     AddRooms(*rooms, &rooms->GetTransform());
 
-    Spawn(kTableTemplate, {0, 0, 0});
+    auto* cloth = GameObject::Create("TableCloth", root)->AddComponent<TableClothController>();
+    AddTables(*rooms, *cloth);
+    ConfigureTableCloth(*cloth, *rooms);
     if (GameObject* zone = CreateDetectionZone(root)) {
         auto* detector = zone->GetComponent<ObjectDetector>();
         detector->RoomBounds = RoomBounds();

@@ -11,6 +11,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PawBody.h"
 #include "game/gameplay/PickupStar.h"
+#include "game/gameplay/TableClothController.h"
 #include "game/gameplay/TargetBody.h"
 #include "game/meta/CatCustomization.h"
 #include "game/player/PlayerData.h"
@@ -130,8 +131,10 @@ void CatAgent::MovePaw(const Vector3& moveDir) {
     SetFloat(kVertical, v);
 
     // On table-cloth levels a paw held far out pulls the cloth by how far it came down.
-    if (h >= 0.5f && v - v0 < 0.0f && TableClothTarget() >= 1)
+    if (h >= 0.5f && v - v0 < 0.0f && TableClothTarget() >= 1) {
+        TableClothController::ApplyForce(v0 - v);
         OnTableClothPull.Raise(v0 - v);
+    }
 }
 
 void CatAgent::ReturnToDefault() {

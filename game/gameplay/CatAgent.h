@@ -35,7 +35,7 @@ public:
     AudioInstance m_LoseSFX;
 
     // Raised by MovePaw on table-cloth levels with how far the paw pulled the cloth down this
-    // step; the table-cloth controller applies it. Listeners must not destroy the cat.
+    // step, after the table-cloth controller has applied it. Listeners must not destroy the cat.
     static Event<float> OnTableClothPull;
 
     // The enabled cat, or null.

@@ -15,12 +15,12 @@
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLinks.h"
+#include "game/gameplay/StatsAccumulator.h"
+#include "game/gameplay/TableClothController.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
-
-Event<GameObject&> PropRespawner::OnClothSpawn;
 
 namespace {
 // Moves a spawned object by delta, through its body when it has one so physics sees a teleport.
@@ -148,7 +148,7 @@ bool PropRespawner::SpawnShifted(float offset, bool clothMaterial) {
     GameObject* prop = m_SpawnInstance.Get();
     Shift(*prop, Vector3(offset, 0, 0));
     if (clothMaterial)
-        OnClothSpawn.Raise(*prop);
+        TableClothController::ApplyPhysicsMaterial(*prop);
     return true;
 }
 
@@ -162,11 +162,16 @@ void PropRespawner::ConditionalSpawnWithOffset(float offset, float threshold) {
     if (!self)
         return;
     GameObject* current = self->m_SpawnInstance.Get();
-    if (!current)
+    // A prop that fell off another edge before the threshold, or left the room and is gone, has
+    // passed it too: otherwise the cloth would stay empty for the rest of the attempt.
+    if (!current && self->m_SpawnInstances.empty())
         return;
-    for (const Rigidbody* rb : current->GetComponentsInChildren<Rigidbody>())
-        if (rb->GetTransform().Position().x > threshold)
-            return;
+    if (current)
+        for (const Rigidbody* rb : current->GetComponentsInChildren<Rigidbody>()) {
+            const StatsAccumulator* stats = rb->GetComponent<StatsAccumulator>();
+            if (rb->GetTransform().Position().x > threshold && !(stats && stats->Airborne()))
+                return;
+        }
     self->SpawnShifted(offset, false);
 }
 

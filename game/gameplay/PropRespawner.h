@@ -20,10 +20,6 @@ public:
     float m_RespawnHeight = 0.5f;          // a respawned prop starts this far above its spawn point
     const Template* m_HoopModel = nullptr;
 
-    // Raised by SpawnWithOffset with the new prop: the table-cloth controller gives its
-    // colliders the cloth's physics material. Listeners must not destroy the prop.
-    static Event<GameObject&> OnClothSpawn;
-
     PropRespawner();
 
     static PropRespawner* Instance() { return s_Instance; }
@@ -31,10 +27,11 @@ public:
     static int PropsLeft();
     // The Objects list; empty without a spawner.
     static const std::vector<const Template*>& AllPropsInDatabase();
-    // Table cloth: spawn, raise, shift by offset along +x, then OnClothSpawn.
+    // Table cloth: spawn, raise, shift by offset along +x, then the cloth's physics material.
     static void SpawnWithOffset(float offset);
-    // Table cloth, every frame: spawns as SpawnWithOffset (without OnClothSpawn) once every body
-    // of the current prop has reached x <= threshold.
+    // Table cloth, every frame: spawns as SpawnWithOffset (keeping the prop's material) once
+    // every body of the current prop has reached x <= threshold or left the table, or the
+    // current prop is gone; nothing before the first spawn.
     static void ConditionalSpawnWithOffset(float offset, float threshold);
 
     void DestroyProps() override;

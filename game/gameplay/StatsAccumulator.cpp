@@ -151,8 +151,7 @@ void StatsAccumulator::DamageBoss(IBossTarget* target, float damage) {
 }
 
 void StatsAccumulator::HitGround() {
-    IPropFracture* fracture = GetComponent<IPropFracture>();
-    if (!fracture || !fracture->FractureProp())
+    if (!BreakOnFloor())
         return;
     GameInstance::Add("Fractured", 1.0f);
     const LevelSettings* level = GameInstance::CurrentLevel();
@@ -162,6 +161,18 @@ void StatsAccumulator::HitGround() {
             meter->UpdateTableclothLabel();
         OnTableclothFracture.Raise();
     }
+}
+
+bool StatsAccumulator::BreakOnFloor() {
+    if (IPropFracture* fracture = GetComponent<IPropFracture>())
+        return fracture->FractureProp();
+    // A prop that cannot break still counts on a table-cloth level, once, when it reaches the
+    // floor after leaving the table: those levels are won by what the cloth throws down.
+    const LevelSettings* level = GameInstance::CurrentLevel();
+    if (!level || level->TableClothTarget <= 0 || !m_Airborne || m_FloorCounted)
+        return false;
+    m_FloorCounted = true;
+    return true;
 }
 
 void StatsAccumulator::VibrateOnce() {

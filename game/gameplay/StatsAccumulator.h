@@ -58,6 +58,9 @@ private:
     void HitBoss(GameObject& boss);
     void DamageBoss(IBossTarget* target, float damage);
     void HitGround();
+    // Breaks the prop on the floor; true when it broke now (counted as broken, for a prop
+    // without a fracture on a table-cloth level).
+    bool BreakOnFloor();
     void VibrateOnce();
     void OnPause();
     void OnResume();
@@ -68,6 +71,7 @@ private:
     // Damage of a prop without a fracture (a breakable prop's own starts at 1); the first boss
     // hit consumes it.
     float m_UnbreakableImpactDamage = 1.0f;
+    bool m_FloorCounted = false; // an unbreakable prop already counted on the floor
     int m_ThrowID = 0;
     bool m_Airborne = false;
     bool m_HitCeiling = false;

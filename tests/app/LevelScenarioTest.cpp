@@ -185,4 +185,29 @@ TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOr
         }
 }
 
+TEST_F(LevelScenarioTest, PullingTheClothBreaksThePropsAndWinsATableClothLevel) {
+    const auto lines = Play("win-table-cloth.input");
+    const std::vector<std::string> attempt = Attempt(lines);
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
+                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+
+    // Won by props the cloth threw off the table, in the owner's time.
+    int propsOff = 0;
+    for (const auto& j : lines) {
+        if (j["type"] == "table" && j["action"] == "leave")
+            ++propsOff;
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess") {
+            EXPECT_GE(propsOff, 3) << "the level's target is three broken props";
+            EXPECT_LT(j["time"].get<double>(), 44.0) << "before the owner is home";
+        }
+    }
+
+    const std::vector<std::string> analytics = Analytics(lines);
+    EXPECT_TRUE(InOrder(analytics, {"design FirstInputAvailable:0014", "design FirstInput:0014",
+                                    "progression start 0014", "progression complete 0014"}))
+        << Join(analytics);
+}
+
 } // namespace
