@@ -22,7 +22,7 @@ namespace {
 constexpr float kMinPieceShare = 0.03f;
 // The burst, as a velocity change of an average piece (m/s): up and sideways, a little towards
 // or away from the camera.
-const Vector3 kBurstSpeed{1.6f, 2.0f, 0.8f};
+const Vector3 kBurstSpeed{3.0f, 4.0f, 1.5f};
 constexpr float kPhysicsStep = 0.02f;
 
 uint64_t Hash(const std::string& s) {

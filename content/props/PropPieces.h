@@ -15,7 +15,7 @@ struct PieceSetup {
     float mass = 0.5f;           // of the whole prop, shared out by volume
     PhysicsMaterial material;    // of every piece's collider
     const char* sound = "Break"; // clip of the break
-    int cuts = 3;                // random planes through the model: up to 2^cuts pieces
+    int cuts = 4;                // random planes through the model: up to 2^cuts pieces
 };
 
 // Makes the prop breakable: an inactive group "Pieces" of small bodies cut from the meshes the
