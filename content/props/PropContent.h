@@ -18,7 +18,8 @@ void RegisterPropContent();
 
 // The prop template names, as the levels spell them.
 const std::vector<std::string>& PropTemplateNames();
-// The breakable ones: each has an inactive child group "Pieces" of bodies with colliders.
+// The breakable ones: each has a Fracture and an inactive child group "Pieces" of bodies cut
+// from its own parts, with convex hull colliders.
 const std::vector<std::string>& BreakablePropNames();
 
 // Gives a scene's prop spawner every prop template, the boss templates ("RoboVacuum",

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/props/ModelParts.h"
+#include "content/props/PropPieces.h"
 #include "content/rooms/RoomContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -63,30 +64,9 @@ CylinderCollider& AddCylinder(GameObject& root, const PropSetup& s, float radius
     return c;
 }
 
-// The ready-made shards of a breakable prop: an inactive group of small bodies filling a
-// cylinder of the prop's size, in two rings of three.
-void AddPieces(GameObject& root, const PropSetup& s, float radius, float height, const PartLook& look) {
-    GameObject* group = GameObject::Create("Pieces", &root.GetTransform());
-    constexpr int kPerRing = 3;
-    constexpr int kRings = 2;
-    const float pieceMass = s.mass / static_cast<float>(kPerRing * kRings);
-    const Vector3 size(radius * 0.85f, height / kRings * 0.9f, radius * 0.85f);
-    for (int ring = 0; ring < kRings; ++ring)
-        for (int k = 0; k < kPerRing; ++k) {
-            const float a =
-                static_cast<float>(k) * 2.0f * 3.14159265f / kPerRing + static_cast<float>(ring) * 0.6f;
-            GameObject* piece = GameObject::Create("Piece", &group->GetTransform());
-            piece->GetTransform().SetLocalPosition({std::cos(a) * radius * 0.5f,
-                                                    height * (static_cast<float>(ring) + 0.5f) / kRings,
-                                                    std::sin(a) * radius * 0.5f});
-            piece->GetTransform().SetLocalEulerAngles({0, -a * Math::Rad2Deg, 0});
-            piece->AddComponent<Rigidbody>()->SetMass(pieceMass);
-            auto* box = piece->AddComponent<BoxCollider>();
-            box->SetSize(size);
-            box->SetMaterial(s.material);
-            AddPart(*piece, "Shard", PartShape::Box, size, look, {0, 0, 0});
-        }
-    group->SetActive(false);
+// The ready-made pieces of a breakable prop, cut from its own parts.
+void AddPieces(GameObject& root, const char* key, const PropSetup& s, const char* sound = "Break") {
+    AddFracturePieces(root, key, {s.mass, s.material, sound});
 }
 
 void BuildMug(GameObject& root) {
@@ -98,7 +78,7 @@ void BuildMug(GameObject& root) {
     AddPart(root, "Coffee", PartShape::Cylinder, {0.15f, 0.005f, 0.15f}, {kBrown, 0.8f}, {0, 0.18f, 0});
     AddPart(root, "Handle", PartShape::Torus, {0.045f, 0.014f, 0}, {kRed, 0.5f}, {0, 0.09f, 0.09f},
             {0, 0, 90});
-    AddPieces(root, s, 0.085f, 0.18f, {kRed, 0.5f});
+    AddPieces(root, "Mug", s);
 }
 
 void BuildVase(GameObject& root) {
@@ -111,7 +91,7 @@ void BuildVase(GameObject& root) {
     AddPart(root, "Neck", PartShape::Cylinder, {0.09f, 0.14f, 0.09f}, {kBlue, 0.7f}, {0, 0.26f, 0});
     AddPart(root, "Lip", PartShape::Torus, {0.05f, 0.012f, 0}, {kWhite, 0.7f}, {0, 0.33f, 0});
     AddPart(root, "Flower", PartShape::Sphere, {0.07f, 0.07f, 0.07f}, {kPink, 0.2f}, {0, 0.4f, 0});
-    AddPieces(root, s, 0.1f, 0.34f, {kBlue, 0.7f});
+    AddPieces(root, "Vase", s);
 }
 
 void BuildBook(GameObject& root) {
@@ -134,7 +114,7 @@ void BuildBottle(GameObject& root) {
     AddPart(root, "Cap", PartShape::Cylinder, {0.045f, 0.015f, 0.045f}, {kRed, 0.4f}, {0, 0.295f, 0});
     AddPart(root, "Label", PartShape::Cylinder, {0.113f, 0.07f, 0.113f}, {kCream, 0.2f, 1, kRed, 4.0f},
             {0, 0.1f, 0});
-    AddPieces(root, s, 0.055f, 0.3f, {kBottle, 0.9f});
+    AddPieces(root, "Bottle", s, "Shatter");
 }
 
 void BuildPlantPot(GameObject& root) {
@@ -148,7 +128,7 @@ void BuildPlantPot(GameObject& root) {
     const PartLook leaves{kGreen, 0.25f, 3, kDarkGreen, 6.0f};
     AddPart(root, "Leaves", PartShape::Sphere, {0.24f, 0.22f, 0.24f}, leaves, {0, 0.27f, 0});
     AddPart(root, "Sprout", PartShape::Sphere, {0.1f, 0.1f, 0.1f}, {kGreen, 0.25f}, {0.06f, 0.37f, 0.02f});
-    AddPieces(root, s, 0.1f, 0.16f, {kTerracotta, 0.15f});
+    AddPieces(root, "PlantPot", s);
 }
 
 void BuildGlass(GameObject& root) {
@@ -158,7 +138,7 @@ void BuildGlass(GameObject& root) {
     AddPart(root, "Tumbler", PartShape::Cylinder, {0.1f, 0.13f, 0.1f}, {kGlass, 1.0f}, {0, 0.065f, 0});
     AddPart(root, "Juice", PartShape::Cylinder, {0.085f, 0.08f, 0.085f}, {{1.0f, 0.6f, 0.1f, 0.9f}, 0.6f},
             {0, 0.045f, 0});
-    AddPieces(root, s, 0.05f, 0.13f, {kGlass, 1.0f});
+    AddPieces(root, "Glass", s, "Shatter");
 }
 
 void BuildToyBall(GameObject& root) {

@@ -4,21 +4,38 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 
 namespace pz {
 
-int PropLayers::Objects() {
-    if (const int layer = LayerMask::NameToLayer(kObjects); layer >= 0)
+namespace {
+int NamedLayer(const char* name, int preferred) {
+    if (const int layer = LayerMask::NameToLayer(name); layer >= 0)
         return layer;
-    for (int layer = kPreferredObjectsLayer; layer < LayerMask::LayerCount; ++layer) {
+    for (int layer = preferred; layer < LayerMask::LayerCount; ++layer) {
         if (!LayerMask::LayerToName(layer).empty())
             continue;
-        LayerMask::SetLayerName(layer, kObjects);
+        LayerMask::SetLayerName(layer, name);
         return layer;
     }
-    Log::Error(std::string("PropLayers: no free layer for \"") + kObjects +
-               "\"; props use the default layer");
+    Log::Error(std::string("PropLayers: no free layer for \"") + name + "\"; it uses the default layer");
     return 0;
+}
+} // namespace
+
+int PropLayers::Objects() {
+    return NamedLayer(kObjects, kPreferredObjectsLayer);
+}
+
+int PropLayers::Pieces() {
+    Objects(); // "Objects" keeps its preferred place
+    return NamedLayer(kPieces, kPreferredObjectsLayer + 1);
+}
+
+void PropLayers::SeparatePieces() {
+    const int pieces = Pieces();
+    if (pieces != 0 && !Physics::GetIgnoreLayerCollision(pieces, Physics::IgnoreRaycastLayer))
+        Physics::IgnoreLayerCollision(pieces, Physics::IgnoreRaycastLayer);
 }
 
 } // namespace pz

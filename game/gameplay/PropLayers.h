@@ -7,6 +7,9 @@ class PropLayers {
 public:
     static constexpr const char* kObjects = "Objects"; // layer of every prop collider
     static constexpr int kPreferredObjectsLayer = 8;
+    // Layer of the pieces of broken props: the table-top detector ignores it, so pieces are
+    // never props in flight, and it does not meet the pickups' trigger layer.
+    static constexpr const char* kPieces = "Pieces";
 
     // Tags of what a prop can land on or strike.
     static constexpr const char* kTable = "Table";
@@ -20,6 +23,11 @@ public:
     static int Objects();
     // The bit of layer "Objects".
     static int ObjectsMask() { return 1 << Objects(); }
+    // Index of layer "Pieces", named like "Objects" on first use (from layer 9 up).
+    static int Pieces();
+    // Keeps pieces out of the pickups and the table-top volume (the "Ignore Raycast" layer) in
+    // the current physics world, so a shard never collects a star. Idempotent.
+    static void SeparatePieces();
 };
 
 } // namespace pz
