@@ -36,8 +36,8 @@ int RunCommand(const AppOptions& o) {
         int code = RunContentCheck(dir, std::cout, options);
         // Beside a source tree, every level must have a recorded win or a reason it has none.
         if (const int unsolved = Solutions::Check(dir, std::cout); unsolved > 0) {
-            std::cout << "Content check failed: " << unsolved << " level" << (unsolved == 1 ? " has" : "s have")
-                      << " no recorded solution.\n";
+            std::cout << "Content check failed: " << unsolved << " level"
+                      << (unsolved == 1 ? " has" : "s have") << " no recorded solution.\n";
             code = 1;
         }
         Log::SetConsoleEnabled(true);
