@@ -24,9 +24,9 @@ awk -F'\t' '
     printf "<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", W, H
     printf "<text x=\"%d\" y=\"18\" font-size=\"13\">Difficulty along the progression: 100 %% minus the share of solver tries that won</text>\n", L
     for (g = 0; g <= 100; g += 25) {
-      y = T + ph - g / 100 * ph
-      printf "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", L, y, L + pw, y
-      printf "<text x=\"%d\" y=\"%.1f\" text-anchor=\"end\">%d %%</text>\n", L - 6, y + 4, g
+      gy = T + ph - g / 100 * ph
+      printf "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", L, gy, L + pw, gy
+      printf "<text x=\"%d\" y=\"%.1f\" text-anchor=\"end\">%d %%</text>\n", L - 6, gy + 4, g
     }
     step = n > 1 ? pw / (n - 1) : 0
     path = ""

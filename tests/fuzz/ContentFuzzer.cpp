@@ -1,7 +1,7 @@
 // libFuzzer target: one content file at a time through the loader's rules, the same path
 // `pawzolla content check` takes. The first byte picks which file the rest of the input stands
-// for; the other files are the shipped ones, so a mutated level list still meets real packs and
-// a real progression. Besides crashes and sanitizer reports it checks what the rules promise the
+// for; the other files are a small set that holds together, so a mutated level list still meets
+// packs and a progression. Besides crashes and sanitizer reports it checks what the rules promise the
 // game: every pack the progression keeps exists, every level a kept pack lists exists, no
 // identifier is kept twice, and reading the same text twice gives the same faults.
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "game/data/JsonDTO.h"
 #include "game/data/LevelContent.h"
@@ -24,13 +23,25 @@ const char* const kFiles[] = {"JSON/ProgressionSettings.json", "JSON/LevelPackSe
                               "JSON/TabSettingsData.json"};
 constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
+// The companions of the fuzzed file: a small set that holds together (a progression of two
+// packs, their locations and levels), so an execution spends its time on the fuzzed text rather
+// than on the shipped files, which the seed corpus carries instead.
 const std::map<std::string, std::string>& Shipped() {
-    static const std::map<std::string, std::string> files = [] {
-        std::map<std::string, std::string> m;
-        for (const char* file : kFiles)
-            m[file] = pz::FileUtil::ReadAll(std::string(PAWZOLLA_SOURCE_DIR "/content/") + file).value_or("");
-        return m;
-    }();
+    static const std::map<std::string, std::string> files = {
+        {kFiles[0], R"({"Entries": [{"levelPackIDs": ["Tutorial", "Kitchen"]}]})"},
+        {kFiles[1],
+         R"({"Entries": [{"LevelPackID": "Tutorial", "location": "Kitchen", "levels": ["FTUE", "T02"]},
+                                    {"LevelPackID": "Kitchen", "location": "Kitchen", "levels": ["K01"]}]})"},
+        {kFiles[2],
+         R"({"Entries": [{"LocationID": "Kitchen", "room": "Kitchen", "palettes": ["Kitchen"]}]})"},
+        {kFiles[3], R"({"Entries": [
+            {"LevelID": "FTUE", "prop": "Mug", "timer": 60, "stars": [{"location": {"x": 1.7, "y": 0.3}},
+             {"location": {"x": 2.2, "y": 0.6}}, {"location": {"x": 2.7, "y": 0.3}}], "starBonus": [0, 10, 20]},
+            {"LevelID": "T02", "prop": "Book", "timer": 45, "stars": [{"location": {"x": 1.8, "y": 0.0}}]},
+            {"LevelID": "K01", "props": ["Mug", "Vase"], "loopProps": true, "timer": 60,
+             "coinRush": [{"bottomleft": {"x": 1.5, "y": 0, "z": 0}, "width": 3, "height": 2, "spacing": 0.3}]}]})"},
+        {kFiles[4], R"({"Entries": [{"pages": [{"items": [{"count": 2}]}]}]})"},
+    };
     return files;
 }
 
