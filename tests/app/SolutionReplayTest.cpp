@@ -40,14 +40,14 @@ std::vector<int> LevelNumbers() {
     return numbers;
 }
 
-struct Run {
+struct Replay {
     int exitCode = -1;
     std::string output;
     std::vector<nlohmann::json> events;
 };
 
 // Plays a script as the scenario tests do: the real executable, headless, with the script's args.
-Run Play(const fs::path& script, const fs::path& dir) {
+Replay Play(const fs::path& script, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path log = dir / "events.jsonl";
@@ -56,7 +56,7 @@ Run Play(const fs::path& script, const fs::path& dir) {
                       (dir / "data").string() + " --input " + script.string() + " --events " + log.string();
     for (const std::string& arg : pz::ScriptedInputSource::ExtraArgs(script.string()))
         cmd += " " + arg;
-    Run run;
+    Replay run;
     std::FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
     char buffer[4096];
     while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
@@ -104,7 +104,7 @@ TEST_P(SolutionReplayTest, TheRecordedSolutionWinsTheLevel) {
     ASSERT_EQ(recorded, std::to_string(number) + " " + level.LevelID)
         << name << " was recorded for level \"" << recorded << "\", not for " << what << ": " << again;
 
-    const Run run = Play(file, pz::test::TempRoot() / ("replay-" + std::to_string(number)));
+    const Replay run = Play(file, pz::test::TempRoot() / ("replay-" + std::to_string(number)));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     bool won = false;
     std::string last = "none";

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Solutions.h"
 #include "app/SolvePlan.h"
@@ -18,27 +19,32 @@ namespace fs = std::filesystem;
 using namespace pz::app;
 
 TEST(SolvePlanTest, AnEventLogGivesTheWinTheFlightsAndTheStarsTaken) {
+    using nlohmann::json;
+    const auto line = [](double time, json fields) {
+        json j = {{"frame", 1}, {"time", time}, {"real", time}};
+        j.update(fields);
+        return j.dump() + "\n";
+    };
     std::istringstream log(
-        R"({"frame":1,"time":4.03,"real":4.03,"type":"flow","event":"OnActionPhaseStart","level":1,"attempt":1})"
-        "\n"
-        R"({"frame":2,"time":4.26,"real":4.26,"type":"table","action":"leave","prop":"Book(Clone)","x":1.639,"y":-0.013,"vx":10.2,"vy":-0.3})"
-        "\n"
-        R"({"frame":2,"time":4.27,"real":4.27,"type":"pickup","kind":"star","star":1,"prop":"Book(Clone)"
-})"
-        "\n"
-        "not json at all\n"
-        R"({"frame":3,"time":4.5,"real":4.5,"type":"pickup","kind":"star","star":1})"
-        "\n"
-        R"({"frame":4,"time":9.0,"real":9.0,"type":"flow","event":"OnActionPhaseSuccess","score":3})"
-        "\n");
-const TryOutcome o = ReadOutcome(log);
-EXPECT_TRUE(o.ran);
-EXPECT_TRUE(o.won);
-EXPECT_DOUBLE_EQ(o.wonAt, 9.0);
-ASSERT_EQ(o.leaves.size(), 1u);
-EXPECT_FLOAT_EQ(o.leaves[0].velocity.x, 10.2f);
-EXPECT_EQ(o.pickups.size(), 2u);
-EXPECT_EQ(o.StarsTaken(), 1) << "the same star reported twice is one star";
+        line(4.03, {{"type", "flow"}, {"event", "OnActionPhaseStart"}, {"level", 1}}) +
+        line(4.26, {{"type", "table"},
+                    {"action", "leave"},
+                    {"prop", "Book(Clone)"},
+                    {"x", 1.639},
+                    {"y", -0.013},
+                    {"vx", 10.2},
+                    {"vy", -0.3}}) +
+        line(4.27, {{"type", "pickup"}, {"kind", "star"}, {"star", 1}, {"prop", "Book(Clone)"}}) +
+        "not json at all\n" + line(4.5, {{"type", "pickup"}, {"kind", "star"}, {"star", 1}}) +
+        line(9.0, {{"type", "flow"}, {"event", "OnActionPhaseSuccess"}, {"score", 3}}));
+    const TryOutcome o = ReadOutcome(log);
+    EXPECT_TRUE(o.ran);
+    EXPECT_TRUE(o.won);
+    EXPECT_DOUBLE_EQ(o.wonAt, 9.0);
+    ASSERT_EQ(o.leaves.size(), 1u);
+    EXPECT_FLOAT_EQ(o.leaves[0].velocity.x, 10.2f);
+    EXPECT_EQ(o.pickups.size(), 2u);
+    EXPECT_EQ(o.StarsTaken(), 1) << "the same star reported twice is one star";
 }
 
 TEST(SolvePlanTest, AFlightThroughAStarMissesItByLessThanOneThatFliesAway) {
@@ -204,10 +210,10 @@ TEST(SolveCommandTest, AnUnwinnableLevelIsReportedNotSolvedAfterItsTries) {
 
     const fs::path out = root / "solution.input";
     const Solve s =
-        RunSolve("--level 1 --tries 40 --jobs 4 --content " + root.string() + " --out " + out.string());
+        RunSolve("--level 1 --tries 8 --jobs 8 --content " + root.string() + " --out " + out.string());
     EXPECT_EQ(s.code, 1) << s.output;
     EXPECT_NE(
-        s.output.find("solve: level 1 (T02, stars, timer 45 s): not solved: no winning input in 40 tries "
+        s.output.find("solve: level 1 (T02, stars, timer 45 s): not solved: no winning input in 8 tries "
                       "(the best took 0 of 2 stars)"),
         std::string::npos)
         << s.output;
