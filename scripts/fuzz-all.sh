@@ -36,12 +36,12 @@ for target in nrbf content input_script; do
   # -fork runs the workers as children and keeps going past a crash, so one run reports all.
   (cd "$out/logs" && "../../../../$bin" -fork="$jobs" -ignore_crashes=1 -max_total_time="$seconds" \
       -artifact_prefix="../" -print_final_stats=1 ../corpus >fuzz.log 2>&1) || true
-  execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$out/logs/fuzz.log" | grep -oE '[0-9]+$' | tail -n 1)
+  execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$out/logs/fuzz.log" | grep -oE '[0-9]+$' | tail -n 1 || true)
   if [[ -z "$execs" ]]; then
     # Fork mode reports its total in its status lines ("#123456: cov: ...").
-    execs=$(grep -oE '^#[0-9]+' "$out/logs/fuzz.log" | tr -d '#' | sort -n | tail -n 1)
+    execs=$(grep -oE '^#[0-9]+' "$out/logs/fuzz.log" | tr -d '#' | sort -n | tail -n 1 || true)
   fi
-  crashes=$(find "$out" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+  crashes=$(find "$out" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l || true)
   echo "fuzz_$target: ${execs:-0} executions in $seconds s on $jobs processes, $crashes crashes$([[ $crashes -gt 0 ]] && echo " (inputs in $out/)")"
   [[ $crashes -eq 0 ]] || crashed=1
 done
