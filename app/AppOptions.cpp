@@ -54,6 +54,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Pawzolla: shove the props off the table, collect every star before the owner is home."};
     cli.footer("Commands:\n  pawzolla save dump FILE         print a save file as JSON\n"
                "  pawzolla content check [DIR]    validate the content; exit 1 with one line per fault\n"
+               "  pawzolla solve --level N        search for and record a winning input (solve --help)\n"
                "  pawzolla notifications          list pending local notifications (with --data-dir)");
     cli.add_flag("--headless", o.headless, "no window and no audio device; a fixed frame rate");
     cli.add_option("--data-dir", o.dataDir, "persistent data folder: save file, preferences, analytics");

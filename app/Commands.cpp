@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Solutions.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -32,7 +33,13 @@ int RunCommand(const AppOptions& o) {
         content::RegisterAll();
         ContentCheckOptions options;
         options.TemplatesRegistered = true;
-        const int code = RunContentCheck(dir, std::cout, options);
+        int code = RunContentCheck(dir, std::cout, options);
+        // Beside a source tree, every level must have a recorded win or a reason it has none.
+        if (const int unsolved = Solutions::Check(dir, std::cout); unsolved > 0) {
+            std::cout << "Content check failed: " << unsolved << " level"
+                      << (unsolved == 1 ? " has" : "s have") << " no recorded solution.\n";
+            code = 1;
+        }
         Log::SetConsoleEnabled(true);
         return code;
     }

@@ -1,17 +1,27 @@
 #include "app/AppOptions.h"
 #include "app/Commands.h"
 #include "app/GameRunner.h"
+#include "app/Solver.h"
+
+#include <string_view>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 // The X session-bus library keeps one allocation for the process's life; it is not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 #endif
 #endif
 
 int main(int argc, char** argv) {
+    // The solver has options of its own, so it reads its command line itself.
+    if (argc > 1 && std::string_view(argv[1]) == "solve")
+        return pz::app::RunSolve(argc - 1, argv + 1);
     pz::app::AppOptions options;
-    if (auto code = pz::app::ParseOptions(argc, argv, options)) return *code;
-    if (!options.command.empty()) return pz::app::RunCommand(options);
+    if (auto code = pz::app::ParseOptions(argc, argv, options))
+        return *code;
+    if (!options.command.empty())
+        return pz::app::RunCommand(options);
     return pz::app::RunGame(options);
 }

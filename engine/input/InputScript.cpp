@@ -10,6 +10,8 @@ namespace pz {
 namespace {
 
 constexpr std::string_view kWhitespace = " \t\r";
+// Pixels or percent; a million is far beyond any screen.
+constexpr double kMaxCoordinate = 1e6;
 
 std::string_view Trim(std::string_view s) {
     const size_t begin = s.find_first_not_of(kWhitespace);
@@ -137,7 +139,9 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         if (percent)
             token.remove_suffix(1);
         double value = 0;
-        if (!ParseNumber(token, value)) {
+        // A position far beyond any screen would turn infinite once a percentage is resolved
+        // against the screen's size (or already as a float).
+        if (!ParseNumber(token, value) || std::fabs(value) > kMaxCoordinate) {
             Error(number, "bad coordinate " + Quoted(token) + " (pixels, or a percentage like 50%)");
             return false;
         }

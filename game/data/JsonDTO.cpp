@@ -41,8 +41,9 @@ nlohmann::json ParseEntries(std::string_view text, const std::string& file,
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message carries the line and column.
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for a double ("1e400"); the library's message
+        // carries the place.
         errors.push_back(file + ": malformed JSON, no records read: " + e.what());
         return nullptr;
     }

@@ -20,6 +20,11 @@ namespace pz {
 namespace {
 constexpr float kRisingVelocity = -0.01f; // vertical velocity above which a body counts as lying
 constexpr float kGroundHeight = 0.05f;    // lowest collider point at or below which it lies on the top
+
+// Millimetres are enough for the log, and keep its lines short.
+double Rounded(float v) {
+    return std::isfinite(v) ? std::round(static_cast<double>(v) * 1000.0) / 1000.0 : 0.0;
+}
 } // namespace
 
 bool ObjectDetector::InFlight() {
@@ -147,8 +152,18 @@ void ObjectDetector::OnTriggerExit(Collider& other) {
     const bool stillOn = std::any_of(m_ActiveObjects.begin(), m_ActiveObjects.end(),
                                      [&body](const Body& b) { return b.id == body.id; });
     if (!stillOn)
-        if (Rigidbody* rb = body.rb.Get())
-            EventLog::Write("table", {{"action", "leave"}, {"prop", rb->GetGameObject().Name()}});
+        if (Rigidbody* rb = body.rb.Get()) {
+            // Where and how fast it left: enough for a tool to tell how near its flight passes a
+            // target without replaying it.
+            const Vector3 p = rb->Position();
+            const Vector3 v = rb->Velocity();
+            EventLog::Write("table", {{"action", "leave"},
+                                      {"prop", rb->GetGameObject().Name()},
+                                      {"x", Rounded(p.x)},
+                                      {"y", Rounded(p.y)},
+                                      {"vx", Rounded(v.x)},
+                                      {"vy", Rounded(v.y)}});
+        }
     m_ThrowWindowEnd = Time::RealTime() + ThrowWindow;
     if (Rigidbody* rb = body.rb.Get())
         if (auto* stats = rb->GetComponent<StatsAccumulator>()) {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -102,6 +103,10 @@ void PickupStar::OnTriggerEnter(Collider& other) {
 }
 
 void PickupStar::Collect(Collider& other) {
+    Rigidbody* body = other.AttachedRigidbody();
+    EventLog::Write("pickup", {{"kind", "star"},
+                               {"star", Id},
+                               {"prop", (body ? body->GetGameObject() : other.GetGameObject()).Name()}});
     OnStarPickedUp.Raise();
 
     Collected += 1;

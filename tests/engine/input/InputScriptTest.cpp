@@ -71,6 +71,10 @@ TEST(InputScriptTest, BadLinesAreLoggedWithTheirNumberAndSkipped) {
         {"at 1 press 1 2 3", "unexpected text"},
         {"at 1 press 1 abc", "bad coordinate \"abc\""},
         {"at 1 move 1e999 2", "bad coordinate \"1e999\""},
+        // Finite as a double but not as a float, or not once resolved against the screen.
+        {"at 1 move 1e300 2", "bad coordinate \"1e300\""},
+        {"at 1 move 1e38% 2", "bad coordinate \"1e38\""},
+        {"drag 1 2 0 0 -1e39% 1", "bad coordinate \"-1e39\""},
         {"at 1 release 5", "missing values"},
         {"at 1 fly 1 2", "unknown action \"fly\""},
         {"at 1 tap", "missing values"},

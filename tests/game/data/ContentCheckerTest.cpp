@@ -19,9 +19,9 @@
 #include "game/data/ContentChecker.h"
 #include "game/data/JsonDTO.h"
 #include "game/data/TabSettingsData.h"
-#include "game/runtime/Bootstrap.h"
 #include "game/flow/Gameflow.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/runtime/Bootstrap.h"
 #include "tests/game/data/DataContentFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -435,6 +435,14 @@ std::vector<RuleCase> Cases() {
          {T + "malformed JSON, no records read: "},
          [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
          "tab 0, page 0: 9 skins"},
+        // A number beyond a double is refused by the JSON library itself; the file is skipped,
+        // not the game stopped.
+        {"TabsNumberBeyondADouble",
+         "TabSettingsData",
+         nullptr,
+         {T + "malformed JSON, no records read: "},
+         [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
+         R"({"Entries": [{"count": 1e400}]})"},
         {"TabsNoPages",
          "TabSettingsData",
          [](json& e) { e = json::array(); },

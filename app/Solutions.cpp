@@ -1,0 +1,108 @@
+#include "app/Solutions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/FileUtil.h"
+
+namespace pz::app {
+
+namespace fs = std::filesystem;
+
+std::vector<Solutions::Level> Solutions::RawLevels(const LevelContent& content) {
+    std::vector<Level> out;
+    if (!content.Progression)
+        return out;
+    // The loader has already dropped missing packs and levels, so this is what the game counts.
+    for (const std::string& packId : content.Progression->levelPackIDs) {
+        const auto pack = std::find_if(content.Packs.begin(), content.Packs.end(),
+                                       [&](const LevelPackSettings& p) { return p.LevelPackID == packId; });
+        if (pack == content.Packs.end())
+            continue;
+        for (const std::string& levelId : pack->levels) {
+            const auto level = std::find_if(content.Levels.begin(), content.Levels.end(),
+                                            [&](const LevelSettings& l) { return l.LevelID == levelId; });
+            if (level != content.Levels.end())
+                out.push_back({static_cast<int>(out.size()), &*level});
+        }
+    }
+    return out;
+}
+
+std::string Solutions::Mode(const LevelSettings& level) {
+    if (!level.coinRush.empty())
+        return "coin rush";
+    if (!level.bossID.empty())
+        return "boss";
+    if (level.CatsketBallTarget > 0)
+        return "hoops";
+    if (level.TableClothTarget > 0)
+        return "table cloth";
+    return "stars";
+}
+
+std::string Solutions::FileName(int number, const std::string& levelId) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "level-%02d-", number);
+    return buffer + levelId + ".input";
+}
+
+fs::path Solutions::FolderFor(const fs::path& contentDir) {
+    fs::path dir = fs::absolute(contentDir).lexically_normal();
+    if (!dir.has_filename()) // "content/"
+        dir = dir.parent_path();
+    return dir.parent_path() / "tests" / "solutions";
+}
+
+std::map<std::string, std::string> Solutions::ReadUnsolved(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(folder / "UNSOLVED");
+    for (std::string line; std::getline(in, line);) {
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        std::string id, reason;
+        if (!(words >> id))
+            continue;
+        std::getline(words >> std::ws, reason);
+        while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
+            reason.pop_back();
+        out[id] = reason.empty() ? "no reason given" : reason;
+    }
+    return out;
+}
+
+int Solutions::Check(const std::string& contentDir, std::ostream& out) {
+    // Without the folder (an installed game, a copy of the content) there is nothing to hold
+    // the content to.
+    const fs::path solutions = FolderFor(contentDir);
+    std::error_code ec;
+    if (!fs::is_directory(solutions, ec))
+        return 0;
+    std::vector<std::string> faults;
+    const LevelContent content = LevelContent::Read(
+        [&](const std::string& file) { return FileUtil::ReadAll(FileUtil::Join(contentDir, file)); }, faults);
+    const auto unsolved = ReadUnsolved(solutions);
+    int missing = 0;
+    for (const Level& level : RawLevels(content)) {
+        const std::string& id = level.record->LevelID;
+        const std::string name = FileName(level.number, id);
+        if (fs::exists(solutions / name, ec))
+            continue;
+        const std::string where = "tests/solutions: level " + std::to_string(level.number) + " (" + id +
+                                  ", " + Mode(*level.record) + ")";
+        if (const auto it = unsolved.find(id); it != unsolved.end()) {
+            out << "note: " << where << " has no solution yet: " << it->second << "\n";
+            continue;
+        }
+        out << where << ": no recorded solution; run pawzolla solve --level " << level.number
+            << " --out tests/solutions/" << name << "\n";
+        ++missing;
+    }
+    return missing;
+}
+
+} // namespace pz::app

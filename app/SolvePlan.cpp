@@ -1,0 +1,325 @@
+#include "app/SolvePlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+namespace pz::app {
+
+namespace {
+constexpr float kGravity = 9.81f;
+// Flights are followed this long from the edge; stars lie within a second of it.
+constexpr float kFlightSeconds = 1.6f;
+constexpr float kFlightStep = 0.005f;
+// A near miss within this many metres counts for almost a star.
+constexpr double kMissScale = 0.25;
+// How many of the nearest flights to each star are kept for aiming.
+constexpr size_t kSamplesPerStar = 8;
+// Best plays kept as parents.
+constexpr size_t kEliteSize = 12;
+// The owner waits this long for props in flight after the timer, the level manager up to 3 s
+// after the last star before it signals the win; 1.5 s more cover the end of the attempt.
+constexpr double kAfterTimer = 1.0 + 3.0 + 1.5;
+
+float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-9f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+std::string Number(double v, int digits) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", digits, v);
+    return buffer;
+}
+} // namespace
+
+void Flick::Clamp() {
+    dx = std::clamp(dx, MinDx, MaxDx);
+    dy = std::clamp(dy, MinDy, MaxDy);
+    duration = std::clamp(duration, MinDuration, MaxDuration);
+    time = std::max(time, SolvePlan::FirstFlick);
+    time = std::round(time * 1000.0) / 1000.0;
+    duration = std::round(duration * 1000.0) / 1000.0;
+    dx = std::round(dx * 100.0f) / 100.0f;
+    dy = std::round(dy * 100.0f) / 100.0f;
+}
+
+int TryOutcome::StarsTaken() const {
+    std::set<int> stars;
+    for (const Pickup& p : pickups)
+        stars.insert(p.star);
+    return static_cast<int>(stars.size());
+}
+
+TryOutcome ReadOutcome(std::istream& log) {
+    TryOutcome out;
+    for (std::string line; std::getline(log, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object() || !j.contains("type") || !j.contains("time") || !j["time"].is_number())
+            continue;
+        const std::string type = j["type"].is_string() ? j["type"].get<std::string>() : "";
+        const double time = j["time"].get<double>();
+        const auto number = [&j](const char* key) {
+            return j.contains(key) && j[key].is_number() ? j[key].get<float>() : 0.0f;
+        };
+        if (type == "flow" && j.value("event", "") == "OnActionPhaseStart") {
+            out.ran = true;
+        } else if (type == "flow" && j.value("event", "") == "OnActionPhaseSuccess" && !out.won) {
+            out.won = true;
+            out.wonAt = time;
+        } else if (type == "table" && j.value("action", "") == "leave") {
+            out.leaves.push_back({time, {number("x"), number("y")}, {number("vx"), number("vy")}});
+        } else if (type == "pickup" && j.value("kind", "") == "star" && j.contains("star") &&
+                   j["star"].is_number_integer()) {
+            out.pickups.push_back({time, j["star"].get<int>()});
+        }
+    }
+    return out;
+}
+
+LevelTargets LevelTargets::From(const LevelSettings& level) {
+    LevelTargets t;
+    for (const LevelSettings::StarSetup& s : level.stars) {
+        const bool moves = s.cycleDuration > 0.0f;
+        t.stars.push_back({s.location, moves ? s.location + s.movement : s.location});
+    }
+    t.sequential = level.sequentialStars;
+    t.alwaysWon = !level.coinRush.empty();
+    t.timer = level.timer > 0.0f ? level.timer : LevelSettings::Limits::DefaultTimer;
+    return t;
+}
+
+float FlightMiss(const TryOutcome::Leave& leave, const LevelTargets::Star& star) {
+    float best = glm::length(leave.position - star.from);
+    for (float t = kFlightStep; t <= kFlightSeconds; t += kFlightStep) {
+        const Vector2 p = leave.position + leave.velocity * t + Vector2(0.0f, -0.5f * kGravity * t * t);
+        best = std::min(best, DistanceToSegment(p, star.from, star.to));
+        if (p.y < -1.0f) // below the floor
+            break;
+    }
+    return best;
+}
+
+SolvePlan::SolvePlan(LevelTargets targets, uint64_t seed)
+    : m_Targets(std::move(targets)), m_Rng(seed), m_Near(m_Targets.stars.size()) {}
+
+double SolvePlan::EndTime() const {
+    return FirstFlick + m_Targets.timer + kAfterTimer;
+}
+
+size_t SolvePlan::FlickAt(const std::vector<Flick>& flicks, double time) {
+    size_t index = 0;
+    for (size_t i = 0; i < flicks.size(); ++i)
+        if (flicks[i].time <= time)
+            index = i;
+    return index;
+}
+
+std::vector<int> SolvePlan::Wanted(const Candidate& c, size_t flickCount) const {
+    const double before = flickCount < c.flicks.size() ? c.flicks[flickCount].time : 1e30;
+    std::set<int> taken;
+    for (const TryOutcome::Pickup& p : c.outcome.pickups)
+        if (p.time < before)
+            taken.insert(p.star);
+    std::vector<int> wanted;
+    for (int i = 0; i < static_cast<int>(m_Targets.stars.size()); ++i)
+        if (!taken.count(i)) {
+            wanted.push_back(i);
+            // One at a time: only the next star stands in the room.
+            if (m_Targets.sequential)
+                break;
+        }
+    return wanted;
+}
+
+double SolvePlan::Score(const Candidate& c) const {
+    const TryOutcome& o = c.outcome;
+    if (!o.ran)
+        return -1.0;
+    if (o.won) {
+        const size_t drags = FlickAt(c.flicks, o.wonAt) + 1;
+        return 1000.0 - static_cast<double>(drags);
+    }
+    double score = 10.0 * o.StarsTaken();
+    // The nearest miss of a star still wanted, worth less than a star taken.
+    double nearest = 1e9;
+    for (int star : Wanted(c, c.flicks.size()))
+        for (const TryOutcome::Leave& leave : o.leaves)
+            nearest = std::min(nearest, static_cast<double>(FlightMiss(leave, m_Targets.stars[star])));
+    if (nearest < 1e9)
+        score += 5.0 * std::exp(-nearest / kMissScale);
+    // Stars taken early leave more props and time for the rest.
+    double last = 0.0;
+    for (const TryOutcome::Pickup& p : o.pickups)
+        last = std::max(last, p.time);
+    return score - 0.001 * last;
+}
+
+Flick SolvePlan::Perturbed(const Flick& f, float scale) {
+    std::normal_distribution<float> n(0.0f, 1.0f);
+    Flick g = f;
+    g.dx += 6.0f * scale * n(m_Rng);
+    g.dy += 3.0f * scale * n(m_Rng);
+    g.duration *= std::exp(0.3 * scale * static_cast<double>(n(m_Rng)));
+    g.time += 0.05 * scale * static_cast<double>(n(m_Rng));
+    g.Clamp();
+    return g;
+}
+
+Flick SolvePlan::FreshFlick(double time, int target) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    if (target >= 0) {
+        const std::vector<std::pair<float, Flick>>& near = m_Near[static_cast<size_t>(target)];
+        if (!near.empty() && u(m_Rng) < 0.8f) {
+            // Aim with a flick whose flight passed near this star, a little varied.
+            const auto& pick = near[std::min(near.size() - 1, static_cast<size_t>(u(m_Rng) * 4.0f))];
+            Flick f = Perturbed(pick.second, std::clamp(pick.first / 0.5f, 0.15f, 1.0f));
+            f.time = time;
+            f.Clamp();
+            return f;
+        }
+    }
+    // No flight has come near yet: a prior from the star's place. Higher stars want a paw that
+    // rises as it strikes, farther ones a faster stroke.
+    Flick f;
+    f.time = time;
+    const Vector2 star =
+        target >= 0 ? m_Targets.stars[static_cast<size_t>(target)].from : Vector2(2.0f, 0.3f);
+    f.dx = 12.0f + 48.0f * u(m_Rng);
+    f.dy = std::clamp(4.0f + 12.0f * star.y, 0.0f, Flick::MaxDy) + 10.0f * (u(m_Rng) - 0.5f);
+    const double reach = std::clamp(static_cast<double>(star.x) - 1.2, 0.2, 2.5);
+    f.duration = std::exp(std::log(0.06) + (std::log(0.6) - std::log(0.06)) * u(m_Rng)) / std::sqrt(reach);
+    f.Clamp();
+    return f;
+}
+
+std::vector<Flick> SolvePlan::Continue(std::vector<Flick> flicks, size_t kept, int nextTarget) {
+    std::uniform_real_distribution<double> gap(2.4, 3.6);
+    const double last = FirstFlick + m_Targets.timer - 0.3;
+    flicks.resize(std::min(flicks.size(), kept));
+    double t = flicks.empty() ? FirstFlick : flicks.back().time + gap(m_Rng);
+    std::uniform_int_distribution<int> anyStar(0, std::max(0, static_cast<int>(m_Targets.stars.size()) - 1));
+    int target = nextTarget;
+    while (t < last) {
+        flicks.push_back(FreshFlick(t, m_Targets.stars.empty() ? -1 : target));
+        t = flicks.back().time + gap(m_Rng);
+        // Which star the later flicks want depends on how the earlier ones fly; any will do.
+        if (!m_Targets.sequential && !m_Targets.stars.empty())
+            target = anyStar(m_Rng);
+        else if (m_Targets.sequential)
+            target = std::min(target + 1, static_cast<int>(m_Targets.stars.size()) - 1);
+    }
+    return flicks;
+}
+
+std::vector<Candidate> SolvePlan::NextBatch(size_t count) {
+    std::vector<Candidate> batch;
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (size_t i = 0; i < count; ++i) {
+        Candidate c;
+        if (m_Elite.empty() || u(m_Rng) < 0.2) {
+            const int target =
+                m_Targets.stars.empty()
+                    ? -1
+                    : (m_Targets.sequential
+                           ? 0
+                           : static_cast<int>(u(m_Rng) * static_cast<double>(m_Targets.stars.size())));
+            c.flicks = Continue({}, 0, target);
+        } else {
+            // A parent among the best, the better ones more often.
+            size_t p = 0;
+            while (p + 1 < m_Elite.size() && u(m_Rng) < 0.4)
+                ++p;
+            const Candidate& parent = m_Elite[p];
+            // Keep the flicks up to the last one that took a star; now and then go back further.
+            size_t good = 0;
+            for (const TryOutcome::Pickup& pick : parent.outcome.pickups)
+                good = std::max(good, FlickAt(parent.flicks, pick.time) + 1);
+            if (good > 0 && u(m_Rng) < 0.15)
+                good = static_cast<size_t>(u(m_Rng) * static_cast<double>(good + 1));
+            good = std::min(good, parent.flicks.size());
+            std::vector<int> wanted = Wanted(parent, good);
+            const int target =
+                wanted.empty() ? -1
+                               : wanted[static_cast<size_t>(u(m_Rng) * static_cast<double>(wanted.size()))];
+            std::vector<Flick> flicks(parent.flicks.begin(),
+                                      parent.flicks.begin() + static_cast<std::ptrdiff_t>(good));
+            if (good < parent.flicks.size() && u(m_Rng) < 0.6) {
+                // A near miss: the next flick varied around the parent's, the rest anew.
+                flicks.push_back(Perturbed(parent.flicks[good], 0.5f));
+                c.kept = good;
+                c.flicks = Continue(std::move(flicks), good + 1, target);
+            } else {
+                c.kept = good;
+                c.flicks = Continue(std::move(flicks), good, target);
+            }
+        }
+        batch.push_back(std::move(c));
+    }
+    ++m_Batches;
+    return batch;
+}
+
+std::vector<Candidate> SolvePlan::Variations(const Candidate& winner, size_t count) {
+    std::normal_distribution<float> n(0.0f, 1.0f);
+    std::vector<Candidate> out;
+    for (size_t i = 0; i < count; ++i) {
+        Candidate c;
+        c.flicks = winner.flicks;
+        for (Flick& f : c.flicks) {
+            f.dx += 1.5f * n(m_Rng);
+            f.dy += 1.0f * n(m_Rng);
+            f.duration *= std::exp(0.1 * static_cast<double>(n(m_Rng)));
+            f.time += 0.03 * static_cast<double>(n(m_Rng));
+            f.Clamp();
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void SolvePlan::Report(std::vector<Candidate> batch) {
+    for (Candidate& c : batch) {
+        c.score = Score(c);
+        m_BestStars = std::max(m_BestStars, c.outcome.StarsTaken());
+        for (const TryOutcome::Leave& leave : c.outcome.leaves) {
+            if (c.flicks.empty())
+                break;
+            const Flick& flick = c.flicks[FlickAt(c.flicks, leave.time)];
+            for (size_t s = 0; s < m_Targets.stars.size(); ++s) {
+                auto& near = m_Near[s];
+                const float miss = FlightMiss(leave, m_Targets.stars[s]);
+                if (near.size() >= kSamplesPerStar && miss >= near.back().first)
+                    continue;
+                near.emplace_back(miss, flick);
+                std::stable_sort(near.begin(), near.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                if (near.size() > kSamplesPerStar)
+                    near.pop_back();
+            }
+        }
+        m_Elite.push_back(std::move(c));
+    }
+    std::stable_sort(m_Elite.begin(), m_Elite.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    if (m_Elite.size() > kEliteSize)
+        m_Elite.resize(kEliteSize);
+}
+
+std::string SolvePlan::Script(const std::vector<Flick>& flicks, double end, const std::string& header) {
+    std::string s = header;
+    for (const Flick& f : flicks) {
+        s += "drag " + Number(f.time, 3) + " " + Number(f.time + f.duration, 3) + " " +
+             Number(Flick::StartX, 1) + "% " + Number(Flick::StartY, 1) + "% " +
+             Number(Flick::StartX + f.dx, 2) + "% " + Number(Flick::StartY + f.dy, 2) + "%\n";
+    }
+    s += "end " + Number(end, 2) + "\n";
+    return s;
+}
+
+} // namespace pz::app

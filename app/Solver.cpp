@@ -1,0 +1,387 @@
+#include "app/Solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Solutions.h"
+#include "app/SolvePlan.h"
+#include "engine/core/Application.h"
+#include "engine/core/FileUtil.h"
+
+extern char** environ;
+
+namespace pz::app {
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Scripts generated and played together; fixed, so a seed gives the same search on any machine.
+constexpr size_t kBatch = 32;
+// Plays of the winning script with a player's imprecision, for the difficulty figure.
+constexpr size_t kMeasureTries = 48;
+// A play that has not ended after this long has hung; it is killed and counts as lost.
+constexpr double kTryWallLimit = 120.0;
+
+struct SolveOptions {
+    int level = -1;
+    std::string contentDir;
+    int tries = 2000;
+    int jobs = 0; // 0: every processor
+    std::string out;
+    uint32_t seed = 1;
+};
+
+int Error(const std::string& message) {
+    std::fprintf(stderr, "pawzolla solve: %s\n", message.c_str());
+    return 2;
+}
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Plays scripts in child processes of this program, up to `jobs` at once.
+class TryRunner {
+public:
+    TryRunner(std::vector<std::string> baseArgs, fs::path dir, int jobs)
+        : m_BaseArgs(std::move(baseArgs)), m_Dir(std::move(dir)), m_Jobs(jobs) {}
+
+    // Plays each script (end: its last second) and reads back what it did.
+    void Run(const std::vector<std::string>& scripts, double end, std::vector<TryOutcome>& outcomes) {
+        struct Running {
+            pid_t pid;
+            size_t index;
+            fs::path base;
+            Clock::time_point started;
+        };
+        outcomes.assign(scripts.size(), TryOutcome{});
+        std::vector<Running> running;
+        size_t next = 0;
+        while (next < scripts.size() || !running.empty()) {
+            while (next < scripts.size() && static_cast<int>(running.size()) < m_Jobs) {
+                const fs::path base = m_Dir / ("try-" + std::to_string(m_Serial++));
+                std::ofstream(base.string() + ".input") << scripts[next];
+                const pid_t pid = Spawn(base, end);
+                if (pid > 0)
+                    running.push_back({pid, next, base, Clock::now()});
+                ++next;
+            }
+            bool reaped = false;
+            for (size_t i = 0; i < running.size(); ++i) {
+                int status = 0;
+                const pid_t r = ::waitpid(running[i].pid, &status, WNOHANG);
+                if (r == 0 && Seconds(running[i].started) > kTryWallLimit) {
+                    ::kill(running[i].pid, SIGKILL);
+                    ::waitpid(running[i].pid, &status, 0);
+                } else if (r == 0) {
+                    continue;
+                }
+                std::ifstream log(running[i].base.string() + ".jsonl");
+                if (r != 0 && WIFEXITED(status))
+                    outcomes[running[i].index] = ReadOutcome(log);
+                std::error_code ec;
+                fs::remove_all(running[i].base.string() + ".data", ec);
+                fs::remove(running[i].base.string() + ".jsonl", ec);
+                fs::remove(running[i].base.string() + ".input", ec);
+                running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+                reaped = true;
+            }
+            if (!reaped && !running.empty())
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+private:
+    pid_t Spawn(const fs::path& base, double end) {
+        std::vector<std::string> args = m_BaseArgs;
+        const std::string seconds = std::to_string(std::ceil(end) + 1.0);
+        for (const std::string& a :
+             {std::string("--data-dir"), base.string() + ".data", std::string("--input"),
+              base.string() + ".input", std::string("--events"), base.string() + ".jsonl",
+              std::string("--seconds"), seconds})
+            args.push_back(a);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+
+    std::vector<std::string> m_BaseArgs;
+    fs::path m_Dir;
+    int m_Jobs;
+    size_t m_Serial = 0;
+};
+
+// Drags started before the win.
+size_t DragsToWin(const Candidate& c) {
+    return SolvePlan::FlickAt(c.flicks, c.outcome.wonAt) + 1;
+}
+
+class Solver {
+public:
+    Solver(const SolveOptions& o, const Solutions::Level& level, TryRunner& runner)
+        : m_Options(o), m_Level(level), m_Plan(LevelTargets::From(*level.record), o.seed), m_Runner(runner) {}
+
+    int Run() {
+        const LevelSettings& record = *m_Level.record;
+        const LevelTargets targets = LevelTargets::From(record);
+        m_StarCount = static_cast<int>(targets.stars.size());
+        m_Started = Clock::now();
+        std::vector<Candidate> wins;
+        while (m_Tries < static_cast<size_t>(m_Options.tries) && wins.empty()) {
+            std::vector<Candidate> batch =
+                m_Plan.NextBatch(std::min(kBatch, static_cast<size_t>(m_Options.tries) - m_Tries));
+            Play(batch);
+            for (const Candidate& c : batch)
+                if (c.outcome.won)
+                    wins.push_back(c);
+            m_Plan.Report(std::move(batch));
+            Progress();
+        }
+        const double searchSeconds = Seconds(m_Started);
+        const size_t searchTries = m_Tries;
+        if (wins.empty()) {
+            EndProgress();
+            std::fprintf(stderr,
+                         "solve: level %d (%s, %s, timer %g s): not solved: no winning input in %zu tries "
+                         "(the best took %d of %d stars) in %.1f s\n",
+                         m_Level.number, record.LevelID.c_str(), Solutions::Mode(record).c_str(),
+                         static_cast<double>(targets.timer), m_Tries, m_Plan.BestStars(), m_StarCount,
+                         searchSeconds);
+            return 1;
+        }
+        // How forgiving the win is: the winning script played with a player's imprecision.
+        const Candidate first = *std::min_element(wins.begin(), wins.end(), [](const auto& a, const auto& b) {
+            return DragsToWin(a) < DragsToWin(b);
+        });
+        std::vector<Candidate> variations = m_Plan.Variations(first, kMeasureTries);
+        Play(variations);
+        for (const Candidate& c : variations)
+            if (c.outcome.won)
+                wins.push_back(c);
+        const Candidate best = *std::min_element(wins.begin(), wins.end(), [](const auto& a, const auto& b) {
+            return DragsToWin(a) < DragsToWin(b);
+        });
+        const size_t won = wins.size();
+        const size_t tried = m_Tries;
+
+        const std::string script = Recorded(best);
+        if (!Write(script))
+            return Error("cannot write '" + m_Options.out + "'");
+        EndProgress();
+        std::fprintf(
+            stderr,
+            "solve: level %d (%s, %s, timer %g s): solved after %zu tries in %.1f s; %zu of %zu tries "
+            "won (%.1f %%), fewest drags %zu; %.1f s in all\n",
+            m_Level.number, record.LevelID.c_str(), Solutions::Mode(record).c_str(),
+            static_cast<double>(targets.timer), searchTries, searchSeconds, won, tried,
+            100.0 * static_cast<double>(won) / static_cast<double>(tried), DragsToWin(best),
+            Seconds(m_Started));
+        return 0;
+    }
+
+private:
+    void Play(std::vector<Candidate>& batch) {
+        std::vector<std::string> scripts;
+        for (const Candidate& c : batch)
+            scripts.push_back(SolvePlan::Script(c.flicks, m_Plan.EndTime(), Header()));
+        std::vector<TryOutcome> outcomes;
+        m_Runner.Run(scripts, m_Plan.EndTime(), outcomes);
+        for (size_t i = 0; i < batch.size(); ++i)
+            batch[i].outcome = std::move(outcomes[i]);
+        m_Tries += batch.size();
+    }
+
+    std::string Header() const {
+        std::string args = "# args: --level " + std::to_string(m_Level.number);
+        if (m_Options.seed != 1)
+            args += " --seed " + std::to_string(m_Options.seed);
+        return args + "\n# level: " + std::to_string(m_Level.number) + " " + m_Level.record->LevelID + "\n";
+    }
+
+    // The script to keep: the drags up to the win and an end shortly after it, checked by one
+    // more play; should the shorter script not win, the one that did is kept as it was.
+    std::string Recorded(const Candidate& best) {
+        std::vector<Flick> flicks(best.flicks.begin(),
+                                  best.flicks.begin() + static_cast<std::ptrdiff_t>(DragsToWin(best)));
+        const double end = std::ceil(best.outcome.wonAt + 2.0);
+        const std::string header =
+            Header() + "# Recorded by `pawzolla solve --level " + std::to_string(m_Level.number) +
+            (m_Options.seed != 1 ? " --seed " + std::to_string(m_Options.seed) : std::string()) +
+            "`; tests/app/SolutionReplayTest.cpp replays it.\n"
+            "# When it no longer wins, run the solver again (scripts/solve-all.sh for every level).\n";
+        const std::string shortened = SolvePlan::Script(flicks, end, header);
+        std::vector<TryOutcome> check;
+        m_Runner.Run({shortened}, end, check);
+        ++m_Tries;
+        if (!check.empty() && check[0].won)
+            return shortened;
+        return SolvePlan::Script(best.flicks, m_Plan.EndTime(), header);
+    }
+
+    bool Write(const std::string& script) const {
+        if (m_Options.out.empty()) {
+            std::fwrite(script.data(), 1, script.size(), stdout);
+            return std::fflush(stdout) == 0;
+        }
+        std::ofstream out(m_Options.out, std::ios::binary | std::ios::trunc);
+        out << script;
+        return static_cast<bool>(out.flush());
+    }
+
+    // A line that a terminal rewrites in place; elsewhere one line every few seconds.
+    void Progress() {
+        const bool tty = ::isatty(2) != 0;
+        const double seconds = Seconds(m_Started);
+        if (!tty && seconds - m_LastProgress < 5.0)
+            return;
+        m_LastProgress = seconds;
+        m_OpenLine = tty;
+        std::fprintf(stderr, "%ssolve: level %d (%s): %zu tries, best %d of %d stars, %.1f s%s",
+                     tty ? "\r" : "", m_Level.number, m_Level.record->LevelID.c_str(), m_Tries,
+                     m_Plan.BestStars(), m_StarCount, seconds, tty ? "   " : "\n");
+        std::fflush(stderr);
+    }
+    void EndProgress() {
+        if (m_OpenLine)
+            std::fputc('\n', stderr);
+        m_OpenLine = false;
+    }
+
+    const SolveOptions& m_Options;
+    const Solutions::Level& m_Level;
+    SolvePlan m_Plan;
+    TryRunner& m_Runner;
+    size_t m_Tries = 0;
+    int m_StarCount = 0;
+    Clock::time_point m_Started;
+    double m_LastProgress = -1e9;
+    bool m_OpenLine = false;
+};
+
+// Whether `path` can be written, without leaving a file behind that was not there before.
+bool Writable(const std::string& path) {
+    std::error_code ec;
+    const bool existed = fs::exists(path, ec);
+    if (existed && fs::is_directory(path, ec))
+        return false;
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (!f)
+        return false;
+    std::fclose(f);
+    if (!existed)
+        fs::remove(path, ec);
+    return true;
+}
+} // namespace
+
+int RunSolve(int argc, char** argv) {
+    SolveOptions o;
+    CLI::App cli{"Searches for a winning input of a level and records it as an input script."};
+    cli.name("pawzolla solve");
+    bool list = false;
+    auto* levelOption = cli.add_option("--level", o.level, "raw level number to solve");
+    cli.add_flag("--list", list, "list the raw levels (number, LevelID, mode, timer) and stop");
+    cli.add_option("--content", o.contentDir, "the folder that holds JSON/ (default: the built-in content)");
+    cli.add_option("--tries", o.tries, "plays to search before giving up (default 2000)");
+    cli.add_option("--jobs", o.jobs, "plays at once (default: every processor)");
+    cli.add_option("--out", o.out, "write the winning script here (default: standard output)");
+    cli.add_option("--seed", o.seed, "seed of the search and of the game's random generator (default 1)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return cli.exit(e);
+        return Error(e.what());
+    }
+
+    if (!list && levelOption->count() == 0)
+        return Error("--level N is required (pawzolla solve --list shows the levels)");
+    if (o.tries < 1)
+        return Error("--tries must be at least 1, not " + std::to_string(o.tries));
+    const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    if (o.jobs < 0)
+        return Error("--jobs must be at least 1, not " + std::to_string(o.jobs));
+    if (o.jobs == 0) {
+        o.jobs = processors;
+    } else if (o.jobs > processors) {
+        std::fprintf(stderr, "pawzolla solve: --jobs %d is more than the %d processors; using %d\n", o.jobs,
+                     processors, processors);
+        o.jobs = processors;
+    }
+    const std::string contentDir = o.contentDir.empty() ? Application::StreamingAssetsPath() : o.contentDir;
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(contentDir) / "JSON", ec))
+        return Error("'" + contentDir + "' holds no JSON/ folder");
+    if (!o.out.empty() && !Writable(o.out))
+        return Error("cannot write '" + o.out + "'");
+
+    std::vector<std::string> faults;
+    const LevelContent content = LevelContent::Read(
+        [&](const std::string& file) { return FileUtil::ReadAll(FileUtil::Join(contentDir, file)); }, faults);
+    const std::vector<Solutions::Level> levels = Solutions::RawLevels(content);
+    if (levels.empty())
+        return Error("the content in '" + contentDir + "' has no levels (see pawzolla content check)");
+    if (list) {
+        for (const Solutions::Level& level : levels)
+            std::printf("%d\t%s\t%s\t%g\n", level.number, level.record->LevelID.c_str(),
+                        Solutions::Mode(*level.record).c_str(),
+                        static_cast<double>(LevelTargets::From(*level.record).timer));
+        return 0;
+    }
+    if (o.level < 0 || o.level >= static_cast<int>(levels.size()))
+        return Error("level " + std::to_string(o.level) +
+                     " does not exist: the progression has raw levels 0 to " +
+                     std::to_string(levels.size() - 1));
+
+    // The plays run this very program, so they see the game the solver was built with.
+    std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+    if (exe.empty())
+        exe = argv[0];
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pz-solve.XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return Error("cannot make a working folder in " + std::string(tmp && *tmp ? tmp : "/tmp"));
+    const fs::path work = pattern;
+
+    std::vector<std::string> base = {exe,      "--headless",          "--level", std::to_string(o.level),
+                                     "--seed", std::to_string(o.seed)};
+    if (!o.contentDir.empty()) {
+        base.push_back("--content");
+        base.push_back(o.contentDir);
+    }
+    TryRunner runner(base, work, o.jobs);
+    Solver solver(o, levels[static_cast<size_t>(o.level)], runner);
+    const int code = solver.Run();
+    fs::remove_all(work, ec);
+    return code;
+}
+
+} // namespace pz::app

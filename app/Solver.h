@@ -1,0 +1,12 @@
+#pragma once
+
+namespace pz::app {
+
+// `pawzolla solve --level N [--content DIR] [--tries K] [--jobs J] [--out FILE] [--seed S]`:
+// searches for a winning input of one level by playing scripted drags headless in separate
+// processes of this program, writes the first winning script (to FILE, or standard output) and
+// reports the level's difficulty from the tries. argv[0] is "solve". Returns 0 when solved,
+// 1 when not solved within the tries, 2 on bad input.
+int RunSolve(int argc, char** argv);
+
+} // namespace pz::app

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Solves every raw level of the progression's first pass with `pawzolla solve` and records the
+# winning inputs in tests/solutions/ (level-NN-ID.input), the levels no try won in
+# tests/solutions/UNSOLVED (with the reason), the solver's figures in tests/solutions/figures.tsv,
+# and then regenerates the difficulty table docs/levels.md and its chart docs/levels.svg.
+# Run it after a change to the content or the physics; commit what it writes.
+#
+# Usage: scripts/solve-all.sh [--build release|debug] [--tries K] [--jobs J] [--seed S] [--levels "N ..."]
+#   --build   which preset's binary solves (default release)
+#   --tries   plays per level before it counts as unsolved (default: the solver's, 2000)
+#   --jobs    plays at once (default: every processor)
+#   --seed    seed of the search (default 1)
+#   --levels  only these raw levels (the others keep their solutions and figures)
+# Exit code: 0 when the run completed (unsolved levels are listed, not errors), 2 on a usage error.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=release
+tries=""
+jobs=""
+seed=1
+only=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --build) build="${2:?--build needs release or debug}"; shift 2 ;;
+    --tries) tries="${2:?--tries needs a number}"; shift 2 ;;
+    --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
+    --seed) seed="${2:?--seed needs a number}"; shift 2 ;;
+    --levels) only="${2:?--levels needs level numbers}"; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "solve-all: unknown argument '$1' (see --help)" >&2; exit 2 ;;
+  esac
+done
+bin="build/$build/pawzolla"
+[[ -x "$bin" ]] || { echo "solve-all: no $bin; build it first (cmake --build --preset $build)" >&2; exit 2; }
+
+dir=tests/solutions
+mkdir -p "$dir"
+figures="$dir/figures.tsv"
+unsolved="$dir/UNSOLVED"
+header=$'level\tid\tmode\ttimer\tstatus\ttries\twon\tshare\tdrags\tseconds'
+[[ -f "$figures" ]] || echo "$header" >"$figures"
+touch "$unsolved"
+
+args=(--seed "$seed")
+[[ -n "$tries" ]] && args+=(--tries "$tries")
+[[ -n "$jobs" ]] && args+=(--jobs "$jobs")
+
+mapfile -t levels < <("$bin" solve --list)
+[[ ${#levels[@]} -gt 0 ]] || { echo "solve-all: the content lists no levels" >&2; exit 2; }
+
+# Rewrites one level's line of a file keyed by its first or second column.
+drop_line() { # file column key
+  awk -F'\t' -v c="$2" -v k="$3" '$c != k' "$1" >"$1.tmp" && mv "$1.tmp" "$1"
+}
+
+began=$(date +%s)
+for entry in "${levels[@]}"; do
+  IFS=$'\t' read -r n id mode timer <<<"$entry"
+  if [[ -n "$only" && " $only " != *" $n "* ]]; then continue; fi
+  file=$(printf '%s/level-%02d-%s.input' "$dir" "$n" "$id")
+    report=$("$bin" solve --level "$n" --out "$file.new" "${args[@]}" 2>&1 >/dev/null | grep -E '^(solve: level|pawzolla solve:)' | tail -n 1) || true
+  echo "$report"
+  drop_line "$figures" 2 "$id"
+  # Old UNSOLVED lines are "<id> <reason>": keyed by the first word.
+  awk -v k="$id" '$1 != k' "$unsolved" >"$unsolved.tmp" && mv "$unsolved.tmp" "$unsolved"
+  if [[ -s "$file.new" ]]; then
+    mv "$file.new" "$file"
+    # "... solved after 32 tries in 0.4 s; 71 of 80 tries won (88.8 %), fewest drags 2; 1.0 s in all"
+    read -r won tried share drags seconds < <(sed -E 's/.*; ([0-9]+) of ([0-9]+) tries won \(([0-9.]+) %\), fewest drags ([0-9]+); ([0-9.]+) s in all.*/\1 \2 \3 \4 \5/' <<<"$report")
+    printf '%s\t%s\t%s\t%s\tsolved\t%s\t%s\t%s\t%s\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$won" "$share" "$drags" "$seconds" >>"$figures"
+  else
+    rm -f "$file.new" "$file"
+    tried=$(sed -nE 's/.*no winning input in ([0-9]+) tries.*/\1/p' <<<"$report")
+    seconds=$(sed -nE 's/.* in ([0-9.]+) s$/\1/p' <<<"$report")
+    [[ -n "$tried" ]] || { echo "solve-all: the solver failed on level $n ($id): $report" >&2; exit 2; }
+    best=$(sed -nE 's/.*\(the best took ([0-9]+ of [0-9]+ stars)\).*/\1/p' <<<"$report")
+    case "$mode" in
+      stars) reason="no winning input in $tried tries (the best took $best)" ;;
+      *) reason="$mode level: no winning input in $tried tries; the $mode mode may not be able to win yet" ;;
+    esac
+    echo "$id $reason" >>"$unsolved"
+    printf '%s\t%s\t%s\t%s\tunsolved\t%s\t0\t0\t-\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$seconds" >>"$figures"
+  fi
+done
+
+# Both files in level order, with their headers.
+{ echo "$header"; tail -n +2 "$figures" | grep -v '^level' | sort -n -k1,1; } >"$figures.tmp" && mv "$figures.tmp" "$figures"
+{
+  echo "# Levels with no recorded solution, one a line: LevelID and the reason. Written by"
+  echo "# scripts/solve-all.sh; the replay test reports these as expected to be unsolved."
+  grep -v '^#' "$unsolved" | grep . | sort || true
+} >"$unsolved.tmp" && mv "$unsolved.tmp" "$unsolved"
+
+scripts/level-table.sh
+echo "solve-all: done in $(( $(date +%s) - began )) s; $(grep -vc '^#' "$unsolved" || true) unsolved"
