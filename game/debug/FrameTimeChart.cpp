@@ -43,7 +43,7 @@ void FrameTimeChart::Draw() {
         }
         const float mean = m_Values.empty() ? 0.0f : sum / static_cast<float>(m_Values.size());
         char caption[96];
-        std::snprintf(caption, sizeof caption, "%.2f ms mean, %.2f ms peak (last %zu frames)",
+        std::snprintf(caption, sizeof caption, "%.1f ms mean, %.1f peak, %zu frames",
                       static_cast<double>(mean), static_cast<double>(peak), m_Values.size());
         DebugUI::Text(caption);
         const Rect area = DebugUI::ReserveArea(0, 70);
