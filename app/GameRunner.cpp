@@ -8,6 +8,7 @@
 
 #include "app/Platform.h"
 #include "content/Content.h"
+#include "content/debug/DebugContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
@@ -138,6 +139,8 @@ int RunGame(const AppOptions& o) {
         } else if (!Start(o)) {
             exitCode = 1;
         } else {
+            if (platform->HasWindow())
+                content::SpawnDebugTools(); // the F1 overlay's panels; headless runs have none
             // Headless and scripted runs advance by a fixed frame, so a script plays the same in a
             // window as headless; a player's window follows the measured frame time.
             using Clock = std::chrono::steady_clock;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/debugui/DebugOverlay.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -48,6 +49,7 @@ struct Platform::Impl {
     PhysicsWorld physics;
     std::unique_ptr<RenderSystem> render;
     std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<DebugOverlay> overlay; // window runs only
     ScriptedInputSource* script = nullptr;
     SdlPointerSource* mouse = nullptr;
 
@@ -60,6 +62,8 @@ struct Platform::Impl {
         engine->RemoveSystem(&bridge);
         engine->RemoveSystem(&ui);
         engine->RemoveSystem(&physics);
+        if (overlay)
+            engine->RemoveSystem(overlay.get());
         if (render)
             engine->RemoveSystem(render.get());
     }
@@ -95,12 +99,16 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
         impl->input.SetSource(std::move(mouse));
     }
     if (impl->window) {
+        impl->overlay = std::make_unique<DebugOverlay>(*impl->window);
         SdlPointerSource* mouse = impl->mouse;
-        impl->window->SetEventHandler([mouse](const void* event) {
-            if (mouse)
+        DebugOverlay* overlay = impl->overlay.get();
+        impl->window->SetEventHandler([mouse, overlay](const void* event) {
+            // What the open overlay takes (a click on a panel) never reaches the game.
+            if (!overlay->HandleSdlEvent(event) && mouse)
                 mouse->HandleSdlEvent(event);
         });
         impl->render = std::make_unique<RenderSystem>();
+        impl->render->SetOverlayDrawer([overlay](int width, int height) { overlay->Draw(width, height); });
         UISystem* ui = &impl->ui;
         impl->render->SetUIProvider([ui] { return &ui->DrawList(); });
         UI::SetTextMeasure(
@@ -111,6 +119,8 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
     impl->engine = &engine;
     engine.AddSystem(&impl->input, InputSystem::kOrder);
     engine.AddSystem(&impl->bridge, InputSystem::kOrder + 1);
+    if (impl->overlay)
+        engine.AddSystem(impl->overlay.get(), DebugOverlay::kOrder);
     engine.AddSystem(&impl->ui, UISystem::Order);
     engine.AddSystem(&impl->physics, 10);
     if (impl->render)

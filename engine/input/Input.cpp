@@ -24,4 +24,14 @@ Vector2 Input::PointerPosition() {
     return system ? system->Position() : Vector2{0, 0};
 }
 
+bool Input::GetSecondaryPointerDown() {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->SecondaryDown();
+}
+
+bool Input::GetKeyDown(Key key) {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->KeyDown(key);
+}
+
 } // namespace pz

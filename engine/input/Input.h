@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/input/Key.h"
 
 namespace pz {
 
@@ -22,6 +23,12 @@ public:
     static bool GetPointerUp();
     // Pixels, origin at the bottom-left like pz::Screen; the last known position when up.
     static Vector2 PointerPosition();
+
+    // For development tools, in the frame step only: the secondary (right) mouse button went
+    // down in this frame (it never presses the primary pointer), and a key went down in this
+    // frame.
+    static bool GetSecondaryPointerDown();
+    static bool GetKeyDown(Key key);
 };
 
 } // namespace pz

@@ -194,7 +194,7 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         return false;
     }
     if (t.size() < 3) {
-        Error(number, "missing values, expected \"at SECONDS press|move|release|tap ...\"");
+        Error(number, "missing values, expected \"at SECONDS press|move|release|tap|key ...\"");
         return false;
     }
     if (!time(t[1], c.time))
@@ -224,8 +224,17 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         }
         // The element is the rest of the line, so names with blanks work.
         c.element = std::string(Trim(line.substr(static_cast<size_t>(t[3].data() - line.data()))));
+    } else if (action == "key") {
+        if (!count(4, "at SECONDS key NAME"))
+            return false;
+        c.kind = Command::Kind::Key;
+        c.key = KeyFromName(t[3]);
+        if (c.key == Key::None) {
+            Error(number, "unknown key " + Quoted(t[3]) + " (F1 to F12)");
+            return false;
+        }
     } else {
-        Error(number, "unknown action " + Quoted(action) + " (press, move, release or tap)");
+        Error(number, "unknown action " + Quoted(action) + " (press, move, release, tap or key)");
         return false;
     }
     m_Commands.push_back(std::move(c));

@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
+
 namespace pz {
 namespace {
 InputSystem* g_Current = nullptr;
@@ -40,6 +42,8 @@ void InputSystem::Push(const PointerEvent& event) {
 void InputSystem::BeginFrame() {
     m_FrameDown = false;
     m_FrameUp = false;
+    m_FrameSecondaryDown = false;
+    m_FrameKeys.clear();
     m_Events.clear();
     if (m_Source) {
         const Engine* engine = Engine::TryCurrent();
@@ -59,7 +63,16 @@ bool InputSystem::Up() const {
     return InPhysicsStep() ? FixedTime() == m_StepUpAt : m_FrameUp;
 }
 
+bool InputSystem::KeyDown(Key key) const {
+    return std::find(m_FrameKeys.begin(), m_FrameKeys.end(), key) != m_FrameKeys.end();
+}
+
 void InputSystem::Apply(const PointerEvent& event) {
+    if (event.type == PointerEvent::Type::KeyDown) {
+        if (event.key != Key::None)
+            m_FrameKeys.push_back(event.key);
+        return;
+    }
     m_Position = event.position;
     switch (event.type) {
     case PointerEvent::Type::Press:
@@ -76,7 +89,16 @@ void InputSystem::Apply(const PointerEvent& event) {
         m_FrameUp = true;
         m_StepUpAt = FixedTime();
         break;
+    case PointerEvent::Type::SecondaryPress:
+        if (!m_SecondaryHeld)
+            m_FrameSecondaryDown = true;
+        m_SecondaryHeld = true;
+        break;
+    case PointerEvent::Type::SecondaryRelease:
+        m_SecondaryHeld = false;
+        break;
     case PointerEvent::Type::Move:
+    case PointerEvent::Type::KeyDown:
         break;
     }
 }

@@ -36,6 +36,10 @@ public:
     bool Down() const;
     bool Up() const;
     Vector2 Position() const { return m_Position; }
+    // The secondary button went down / the key was pressed in the frame sampled last (frame
+    // step only: development tools read them in their per-frame hooks, never the physics).
+    bool SecondaryDown() const { return m_FrameSecondaryDown; }
+    bool KeyDown(Key key) const;
 
 private:
     void Apply(const PointerEvent& event);
@@ -47,6 +51,9 @@ private:
     bool m_Held = false;
     bool m_FrameDown = false;
     bool m_FrameUp = false;
+    bool m_SecondaryHeld = false;
+    bool m_FrameSecondaryDown = false;
+    std::vector<Key> m_FrameKeys;
     // The engine's fixed time of the physics step that reports the press / release; that step
     // sees it in its hooks and in its contact reports, whatever the order of systems.
     double m_StepDownAt = -1;

@@ -82,6 +82,13 @@ void ScriptedInputSource::Fire(const Action& action, std::vector<PointerEvent>& 
             Emit(PointerEvent::Type::Press, Resolve(c.x, c.y), out);
         }
         break;
+    case Kind::Key: {
+        PointerEvent key;
+        key.type = PointerEvent::Type::KeyDown;
+        key.key = c.key;
+        out.push_back(key);
+        break;
+    }
     case Kind::Tap:
         if (!m_TapHandler) {
             Log::Warning(m_Script.Name() + " line " + std::to_string(c.line) + ": cannot tap \"" + c.element +

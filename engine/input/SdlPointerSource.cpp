@@ -40,9 +40,17 @@ void SdlPointerSource::HandleSdlEvent(const void* sdlEvent) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+        if (e.button.which == SDL_TOUCH_MOUSEID)
             return;
         const Vector2 p = MouseToScreen(e.button.windowID, e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+            Emit(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::SecondaryPress
+                                               : PointerEvent::Type::SecondaryRelease,
+                 p);
+            return;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT)
+            return;
         if (e.type == SDL_MOUSEBUTTONDOWN && m_Owner == Owner::None) {
             m_Owner = Owner::Mouse;
             Emit(PointerEvent::Type::Press, p);
@@ -74,6 +82,14 @@ void SdlPointerSource::HandleSdlEvent(const void* sdlEvent) {
             Emit(PointerEvent::Type::Release, FingerToScreen(e.tfinger.x, e.tfinger.y));
         } else {
             Emit(PointerEvent::Type::Move, FingerToScreen(e.tfinger.x, e.tfinger.y));
+        }
+        return;
+    case SDL_KEYDOWN:
+        if (e.key.repeat == 0 && e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12) {
+            PointerEvent key;
+            key.type = PointerEvent::Type::KeyDown;
+            key.key = static_cast<Key>(static_cast<int>(Key::F1) + (e.key.keysym.sym - SDLK_F1));
+            m_Queue.push_back(key);
         }
         return;
     default:

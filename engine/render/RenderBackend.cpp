@@ -109,7 +109,7 @@ bool RenderBackend::EnsureTargets(int width, int height) {
     return true;
 }
 
-void RenderBackend::Render(const UIDrawList* ui) {
+void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, int)>* overlay) {
     if (!EnsureContext())
         return;
     FrameContext frame;
@@ -144,6 +144,10 @@ void RenderBackend::Render(const UIDrawList* ui) {
     }
     if (ui)
         m_UI.Draw(frame, *ui);
+    if (overlay && *overlay) {
+        (*overlay)(frame.width, frame.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_MsaaFbo); // whatever the overlay left bound
+    }
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_MsaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);

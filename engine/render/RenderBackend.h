@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/render/FrameContext.h"
@@ -22,7 +23,9 @@ public:
     RenderBackend(const RenderBackend&) = delete;
     RenderBackend& operator=(const RenderBackend&) = delete;
 
-    void Render(const UIDrawList* ui);
+    // Draws the scene, then `ui`, then `overlay` (called with the frame's size in pixels while
+    // the frame's target is bound, so screenshots show what it draws).
+    void Render(const UIDrawList* ui, const std::function<void(int width, int height)>* overlay = nullptr);
     bool SaveScreenshot(const std::string& path);
 
     RenderSettings& Settings() { return m_Settings; }

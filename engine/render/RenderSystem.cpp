@@ -28,7 +28,7 @@ void RenderSystem::EndFrame() {
 }
 
 void RenderSystem::Render() {
-    m_Backend->Render(m_UIProvider ? m_UIProvider() : nullptr);
+    m_Backend->Render(m_UIProvider ? m_UIProvider() : nullptr, &m_Overlay);
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

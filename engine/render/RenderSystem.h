@@ -35,6 +35,10 @@ public:
     bool SaveScreenshot(const std::string& path);
     // The UI list to draw after the 3D scene each frame; the provider may return null.
     void SetUIProvider(std::function<const UIDrawList*()> provider) { m_UIProvider = std::move(provider); }
+    // Drawn over everything, UI included, each frame with the frame's size in pixels and the
+    // frame's GL target bound (development overlays); null removes it.
+    using OverlayDrawer = std::function<void(int width, int height)>;
+    void SetOverlayDrawer(OverlayDrawer drawer) { m_Overlay = std::move(drawer); }
 
     // Hemisphere ambient: sky colour from above, ground colour from below.
     void SetAmbient(const Color& sky, const Color& ground);
@@ -52,6 +56,7 @@ public:
 private:
     std::unique_ptr<RenderBackend> m_Backend;
     std::function<const UIDrawList*()> m_UIProvider;
+    OverlayDrawer m_Overlay;
 };
 
 } // namespace pz

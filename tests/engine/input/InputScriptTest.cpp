@@ -81,6 +81,10 @@ TEST(InputScriptTest, BadLinesAreLoggedWithTheirNumberAndSkipped) {
         {"drag 2 1 0 0 1 1", "drag ends before it starts"},
         {"drag 1 2 0 0 1", "missing values"},
         {"end later", "bad time \"later\""},
+        {"at 1 key", "missing values"},
+        {"at 1 key F1 F2", "unexpected text"},
+        {"at 1 key F13", "unknown key \"F13\""},
+        {"at 1 key Escape", "unknown key \"Escape\""},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);
@@ -92,6 +96,18 @@ TEST(InputScriptTest, BadLinesAreLoggedWithTheirNumberAndSkipped) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("bad.txt line 2: ") + message))
             << log.Lines().size();
     }
+}
+
+TEST(InputScriptTest, KeyCommandsNameAFunctionKeyInAnyCase) {
+    test::LogCapture log;
+    const InputScript script = InputScript::Parse("at 0.5 key F1\nat 1 key f12\n", "keys.txt");
+    EXPECT_EQ(script.ErrorCount(), 0);
+    ASSERT_EQ(script.Commands().size(), 2u);
+    EXPECT_EQ(script.Commands()[0].kind, Kind::Key);
+    EXPECT_DOUBLE_EQ(script.Commands()[0].time, 0.5);
+    EXPECT_EQ(script.Commands()[0].key, Key::F1);
+    EXPECT_EQ(script.Commands()[1].key, Key::F12);
+    EXPECT_STREQ(KeyName(Key::F12), "F12");
 }
 
 TEST(InputScriptTest, ASecondEndIsAnErrorAndTheFirstStands) {

@@ -192,6 +192,45 @@ TEST_F(ScriptedInputTest, TapsGoToTheHandlerAndUnknownElementsAreNamedWithTheirL
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "test.txt line 1: cannot tap \"PlayButton\""));
 }
 
+// Development tools read keys and the secondary button in their frame hooks; neither may press,
+// move or release the primary pointer the game plays with.
+class DevInputRecorder final : public Component {
+public:
+    std::vector<uint64_t> keyFrames;
+    std::vector<uint64_t> secondaryFrames;
+
+protected:
+    void Update() override {
+        if (Input::GetKeyDown(Key::F1))
+            keyFrames.push_back(Time::FrameCount());
+        if (Input::GetSecondaryPointerDown())
+            secondaryFrames.push_back(Time::FrameCount());
+    }
+};
+
+TEST_F(ScriptedInputTest, KeysAndTheSecondaryButtonReportInOneFrameAndLeaveThePointerAlone) {
+    auto* recorder = GameObject::Create("Dev")->AddComponent<DevInputRecorder>();
+    Play("at 0.1 move 10 20\nat 0.2 key F1\n");
+    Step(6, 0.05);
+    ASSERT_EQ(recorder->keyFrames.size(), 1u) << "a key goes down once";
+    EXPECT_EQ(CountDown(false) + CountDown(true), 0);
+    EXPECT_EQ(Input::PointerPosition(), Vector2(10, 20)) << "a key does not move the pointer";
+
+    // A second press while the button is held is not a new press.
+    m_Input.Push({PointerEvent::Type::SecondaryPress, {30, 40}});
+    m_Input.Push({PointerEvent::Type::SecondaryPress, {30, 40}});
+    Step(1, 0.05);
+    m_Input.Push({PointerEvent::Type::SecondaryPress, {30, 40}});
+    Step(1, 0.05);
+    m_Input.Push({PointerEvent::Type::SecondaryRelease, {30, 40}});
+    m_Input.Push({PointerEvent::Type::SecondaryPress, {31, 41}});
+    Step(1, 0.05);
+    EXPECT_EQ(recorder->secondaryFrames.size(), 2u);
+    EXPECT_FALSE(Input::GetPointer());
+    EXPECT_EQ(CountDown(false) + CountDown(true) + CountUp(false) + CountUp(true), 0);
+    EXPECT_EQ(Input::PointerPosition(), Vector2(31, 41)) << "the mouse is where it was clicked";
+}
+
 TEST_F(ScriptedInputTest, EndIsReachedInTheFrameThatGetsThere) {
     ScriptedInputSource& source = Play("end 0.5\n");
     Step(9, 0.05);

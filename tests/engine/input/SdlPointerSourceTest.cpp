@@ -68,11 +68,34 @@ TEST_F(SdlPointerSourceTest, LeftMouseButtonIsThePointerWithYFlipped) {
     Send(Mouse(SDL_MOUSEMOTION, 30, 1279));
     Send(Mouse(SDL_MOUSEBUTTONUP, 30, 1279, SDL_BUTTON_RIGHT));
     Send(Mouse(SDL_MOUSEBUTTONUP, 31, 1270));
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 30, 1279, SDL_BUTTON_MIDDLE));
     ExpectEvents(Poll(), {{Type::Move, {5, 1279}},
                           {Type::Press, {10, 1259}},
+                          {Type::SecondaryPress, {10, 1259}},
                           {Type::Move, {30, 0}},
+                          {Type::SecondaryRelease, {30, 0}},
                           {Type::Release, {31, 9}}});
     EXPECT_TRUE(Poll().empty()) << "a poll drains the queue";
+}
+
+TEST_F(SdlPointerSourceTest, FunctionKeysAreReportedOncePerPressAndOtherKeysNot) {
+    auto key = [](SDL_Keycode sym, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    };
+    Send(key(SDLK_F1));
+    Send(key(SDLK_F1, 1)); // held: the system repeats it
+    Send(key(SDLK_F1, 0, SDL_KEYUP));
+    Send(key(SDLK_a));
+    Send(key(SDLK_F12));
+    const std::vector<PointerEvent> got = Poll();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, Type::KeyDown);
+    EXPECT_EQ(got[0].key, Key::F1);
+    EXPECT_EQ(got[1].key, Key::F12);
 }
 
 TEST_F(SdlPointerSourceTest, FirstFingerIsThePointerAndLaterFingersAreIgnored) {
