@@ -38,7 +38,7 @@ const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "Locat
 TEST(ContentCheckerTest, TheShippedContentPasses) {
     std::ostringstream out;
     EXPECT_EQ(RunContentCheck(Shipped.string(), out), 0) << out.str();
-    EXPECT_EQ(out.str(), "Content check passed: 25 levels, 4 packs, 3 locations, 6 customization pages.\n");
+    EXPECT_EQ(out.str(), "Content check passed: 40 levels, 7 packs, 3 locations, 6 customization pages.\n");
 }
 
 // The shipped content as the game reads it: every raw level, first pass and loops, has a record
