@@ -1,5 +1,6 @@
 #include "game/gameplay/BossAgent.h"
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "game/flow/Gameflow.h"
 #include "game/hud/BossMeter.h"
@@ -16,6 +17,9 @@ const Template* BossAgent::Hit(float damage) {
     if (HitPoints <= 0.0f)
         return nullptr;
     HitPoints -= damage;
+    EventLog::Write(
+        "boss",
+        {{"event", "hit"}, {"boss", GetGameObject().Name()}, {"damage", damage}, {"hitPoints", HitPoints}});
     ShowOnMeter(false);
     if (HitPoints <= 0.0f) {
         Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0, true);

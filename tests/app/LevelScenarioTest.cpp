@@ -151,6 +151,73 @@ TEST_F(LevelScenarioTest, ThreeNetsWinTheHoopLevel) {
     EXPECT_TRUE(Play("win-hoops.input") == lines);
 }
 
+TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLevel) {
+    const auto lines = Play("win-boss.input");
+    const std::vector<std::string> attempt = Attempt(lines);
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
+                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+
+    // The hit points only go down, one per damaging hit, and the hit that leaves none wins in
+    // the same frame.
+    std::vector<std::string> hits;
+    double lastHitPoints = 4.0;
+    int lastHitFrame = -1;
+    for (const auto& j : lines) {
+        if (j["type"] != "boss")
+            continue;
+        const double damage = j["damage"].get<double>();
+        const double hitPoints = j["hitPoints"].get<double>();
+        hits.push_back(j["boss"].get<std::string>() + " -" + std::to_string(damage) + " = " +
+                       std::to_string(hitPoints));
+        EXPECT_TRUE(damage == 0.0 || damage == 1.0) << Join(hits);
+        EXPECT_DOUBLE_EQ(hitPoints, lastHitPoints - damage) << Join(hits);
+        lastHitPoints = hitPoints;
+        lastHitFrame = j["frame"].get<int>();
+    }
+    EXPECT_DOUBLE_EQ(lastHitPoints, 0.0) << Join(hits);
+    for (const auto& j : lines)
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess")
+            EXPECT_EQ(j["frame"].get<int>(), lastHitFrame) << "won by the last hit";
+
+    const std::vector<std::string> analytics = Analytics(lines);
+    EXPECT_TRUE(
+        InOrder(analytics, {"design FirstInput:0011", "progression start 0011", "progression complete 0011"}))
+        << Join(analytics);
+
+    fs::remove_all(m_Dir / "data");
+    EXPECT_TRUE(Play("win-boss.input") == lines);
+}
+
+TEST_F(LevelScenarioTest, TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUpAsItsScore) {
+    const auto lines = Play("win-coin-rush.input");
+    const std::vector<std::string> attempt = Attempt(lines);
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
+                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+    int score = -1;
+    for (const auto& j : lines)
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess") {
+            score = j["score"].get<int>();
+            // The owner walks the level's 25 s from the first input at 5 s.
+            EXPECT_NEAR(j["time"].get<double>(), 30.0, 0.5);
+        }
+    EXPECT_GT(score, 0) << "the flicks picked up coins";
+    for (const auto& j : lines)
+        if (j["type"] == "analytics" && j["kind"] == "progression" && j["status"] == "complete")
+            EXPECT_EQ(j["score"].get<int>(), score);
+
+    const std::vector<std::string> analytics = Analytics(lines);
+    EXPECT_TRUE(
+        InOrder(analytics, {"design FirstInput:0008", "progression start 0008", "progression complete 0008"}))
+        << Join(analytics);
+
+    fs::remove_all(m_Dir / "data");
+    EXPECT_TRUE(Play("win-coin-rush.input") == lines);
+}
+
 TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
     const auto lines = Play("lose-by-time.input");
     const std::vector<std::string> attempt = Attempt(lines);

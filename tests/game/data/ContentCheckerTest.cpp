@@ -38,7 +38,7 @@ const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "Locat
 TEST(ContentCheckerTest, TheShippedContentPasses) {
     std::ostringstream out;
     EXPECT_EQ(RunContentCheck(Shipped.string(), out), 0) << out.str();
-    EXPECT_EQ(out.str(), "Content check passed: 25 levels, 4 packs, 3 locations, 6 customization pages.\n");
+    EXPECT_EQ(out.str(), "Content check passed: 40 levels, 7 packs, 3 locations, 6 customization pages.\n");
 }
 
 // The shipped content as the game reads it: every raw level, first pass and loops, has a record
@@ -104,6 +104,10 @@ const LevelSettings* LoadedLevel(const std::string& id) {
 const TabSettingsData* LoadedPage(int tab, int page) {
     return CustomizationDatabase::Instance() ? CustomizationDatabase::Instance()->GetTab(tab, page) : nullptr;
 }
+// The raw levels of the shipped progression, and of its LivingRoom pack.
+constexpr int kShippedLevels = 40;
+constexpr int kLivingRoomLevels = 7;
+
 int LoadedLevelCount() {
     int n = 0;
     while (GameInstance::GetLevelId(n, false))
@@ -140,7 +144,7 @@ std::vector<RuleCase> Cases() {
          "ProgressionSettings",
          [](json& e) { e[0]["levelPackIDs"].push_back("Attic"); },
          {G + "pack \"Attic\" is not in JSON/LevelPackSettings.json; it is dropped"},
-         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+         [] { EXPECT_EQ(LoadedLevelCount(), kShippedLevels); }},
         {"OnePack",
          "ProgressionSettings",
          [](json& e) { e[0]["levelPackIDs"] = {"Tutorial"}; },
@@ -170,7 +174,7 @@ std::vector<RuleCase> Cases() {
          "ProgressionSettings",
          [](json& e) { e[0]["levelPackIDs"].push_back("Kitchen"); },
          {G + "pack \"Kitchen\" is listed more than once; the later listing is dropped"},
-         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+         [] { EXPECT_EQ(LoadedLevelCount(), kShippedLevels); }},
         // The packs.
         {"LoopingPacksEmpty",
          "LevelPackSettings",
@@ -184,7 +188,7 @@ std::vector<RuleCase> Cases() {
          "LevelPackSettings",
          [](json& e) { Pack(e, "Kitchen")["levels"].push_back("K99"); },
          {P + "pack \"Kitchen\": levels: level \"K99\" is not in JSON/LevelSettings.json; the pack skips it"},
-         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+         [] { EXPECT_EQ(LoadedLevelCount(), kShippedLevels); }},
         {"PackLocationMissing",
          "LevelPackSettings",
          [](json& e) { Pack(e, "LivingRoom")["location"] = "Garage"; },
@@ -192,7 +196,7 @@ std::vector<RuleCase> Cases() {
               "left out",
           G + "pack \"LivingRoom\" is not in JSON/LevelPackSettings.json; it is dropped"},
          [] {
-             EXPECT_EQ(LoadedLevelCount(), 18);
+             EXPECT_EQ(LoadedLevelCount(), kShippedLevels - kLivingRoomLevels);
              EXPECT_EQ(LoadedLevel("L01"), nullptr);
          }},
         {"LevelInTwoPacks",
@@ -200,14 +204,14 @@ std::vector<RuleCase> Cases() {
          [](json& e) { Pack(e, "Kitchen")["levels"].push_back("T02"); },
          {P + "pack \"Kitchen\": levels: level \"T02\" is already in pack \"Tutorial\"; it is dropped here"},
          [] {
-             EXPECT_EQ(LoadedLevelCount(), 25);
+             EXPECT_EQ(LoadedLevelCount(), kShippedLevels);
              EXPECT_EQ(GameInstance::GetLevelIndex("T02"), 1);
          }},
         {"PackDefinedTwice",
          "LevelPackSettings",
          [](json& e) { e.push_back(e[1]); },
          {P + "pack \"Kitchen\": LevelPackID: defined more than once; the first one is used"},
-         [] { EXPECT_EQ(LoadedLevelCount(), 25); }},
+         [] { EXPECT_EQ(LoadedLevelCount(), kShippedLevels); }},
         // Names are checked against the designers' guide; the game reports them where it uses them.
         {"UnknownOwner",
          "LocationSettings",
@@ -261,7 +265,7 @@ std::vector<RuleCase> Cases() {
               "it"},
          [] {
              EXPECT_EQ(LoadedLevel("T02"), nullptr);
-             EXPECT_EQ(LoadedLevelCount(), 24);
+             EXPECT_EQ(LoadedLevelCount(), kShippedLevels - 1);
          }},
         {"TimerZero",
          "LevelSettings",
@@ -605,6 +609,8 @@ TEST(ContentCheckerNames, RegisteredTemplatesAreMatchedIgnoringCase) {
     EXPECT_EQ(RunContentCheck(dir.string(), out, options), 1);
     EXPECT_EQ(out.str(),
               "JSON/LevelSettings.json: level \"L07\": bossID: unknown boss \"Pigeon\" (no such template is "
+              "registered)\n"
+              "JSON/LevelSettings.json: level \"S11\": bossID: unknown boss \"Pigeon\" (no such template is "
               "registered)\n"
               "JSON/LocationSettings.json: location \"Kitchen\": palettes[0]: unknown palette "
               "\"KitchenPalette\" (no "
