@@ -206,7 +206,7 @@ void from_json(const nlohmann::json& j, LevelSettings& r) {
     ReadList<LevelSettings::BarrierSetup>(j, "barriers", r.barriers, ReadBarrier);
     ReadField(j, "coinRush", r.coinRush);
     ReadField(j, "TableClothTarget", r.TableClothTarget, Range<int>{0, Limits::MaxTarget});
-    ReadField(j, "CatsketBallTarget", r.CatsketBallTarget, Range<int>{0, Limits::MaxTarget});
+    ReadField(j, "CatsketBallTarget", r.CatsketBallTarget, Range<int>{0, Limits::MaxNets});
 
     if (!r.bossID.empty() && r.bossHP < 1) {
         FieldFaults::Report("bossHP", (j.contains("bossHP") ? j["bossHP"].dump() : std::string("missing")) +

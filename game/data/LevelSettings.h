@@ -24,7 +24,8 @@ public:
         static constexpr float DefaultTimer = 60.0f; // the typical round of the shipped levels
         static constexpr int MaxReward = 100000;     // coins of one reward, bonus or bag
         static constexpr int MaxBossHP = 1000;
-        static constexpr int MaxTarget = 100; // baskets or broken props of a target
+        static constexpr int MaxTarget = 100; // props to break on a table-cloth level
+        static constexpr int MaxNets = 10;    // each net lights a slot of the HUD's star panel
         static constexpr float MaxStarSpawnDelay = 60.0f;
         static constexpr size_t MaxStars = 10;  // slots of the pickups' throw bookkeeping
         static constexpr float MinCycle = 0.1f; // seconds; faster swings are a blur
