@@ -302,8 +302,8 @@ TEST(SolveCommandTest, BadInputIsOneClearLineAndExitCode2) {
         std::string args;
         std::string message;
     } cases[] = {
-        {"--level 25", "pawzolla solve: level 25 does not exist: the progression has raw levels 0 to 24\n"},
-        {"--level -1", "pawzolla solve: level -1 does not exist: the progression has raw levels 0 to 24\n"},
+        {"--level 40", "pawzolla solve: level 40 does not exist: the progression has raw levels 0 to 39\n"},
+        {"--level -1", "pawzolla solve: level -1 does not exist: the progression has raw levels 0 to 39\n"},
         {"--level 1 --tries 0", "pawzolla solve: --tries must be at least 1, not 0\n"},
         {"--level 1 --out " + (dir / "no" / "such" / "folder.input").string(),
          "pawzolla solve: cannot write '" + (dir / "no" / "such" / "folder.input").string() + "'\n"},
