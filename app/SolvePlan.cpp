@@ -49,6 +49,30 @@ void Flick::Clamp() {
     dy = std::round(dy * 100.0f) / 100.0f;
 }
 
+void Pull::Clamp(double last) {
+    reachX = std::round(std::clamp(reachX, MinReachX, MaxReachX) * 10.0f) / 10.0f;
+    reachY = std::round(std::clamp(reachY, MinReachY, MaxReachY) * 10.0f) / 10.0f;
+    // The stroke stays on the screen.
+    depth = std::round(std::clamp(depth, MinDepth, std::max(MinDepth, std::min(MaxDepth, reachY))) * 10.0f) /
+            10.0f;
+    period = std::round(std::clamp(period, MinPeriod, MaxPeriod) * 1000.0) / 1000.0;
+    time = std::round(std::clamp(time, SolvePlan::FirstFlick, std::max(SolvePlan::FirstFlick, last - 2.0)) *
+                      1000.0) /
+           1000.0;
+    end = std::round(std::clamp(end, time + 0.5, std::max(time + 0.5, last)) * 1000.0) / 1000.0;
+}
+
+int TryOutcome::HitPointsTaken() const {
+    if (bossHits.empty())
+        return 0;
+    int start = 0, left = bossHits.front().hitPoints;
+    for (const BossHit& h : bossHits) {
+        start = std::max(start, h.hitPoints + static_cast<int>(std::lround(h.damage)));
+        left = std::min(left, h.hitPoints);
+    }
+    return std::max(0, start - left);
+}
+
 int TryOutcome::StarsTaken() const {
     std::set<int> stars;
     for (const Pickup& p : pickups)
@@ -77,6 +101,12 @@ TryOutcome ReadOutcome(std::istream& log) {
         } else if (type == "pickup" && j.value("kind", "") == "star" && j.contains("star") &&
                    j["star"].is_number_integer()) {
             out.pickups.push_back({time, j["star"].get<int>()});
+        } else if (type == "boss" && j.value("event", "") == "hit" && j.contains("hitPoints") &&
+                   j["hitPoints"].is_number()) {
+            out.bossHits.push_back(
+                {time, number("damage"), static_cast<int>(std::lround(number("hitPoints")))});
+        } else if (type == "table" && j.value("action", "") == "fractured") {
+            out.fractures.push_back(time);
         }
     }
     return out;
@@ -84,7 +114,16 @@ TryOutcome ReadOutcome(std::istream& log) {
 
 LevelTargets LevelTargets::From(const LevelSettings& level) {
     LevelTargets t;
-    for (const LevelSettings::StarSetup& s : level.stars) {
+    if (!level.bossID.empty()) {
+        t.kind = Kind::Boss;
+        const Vector2 boss(level.bossSpawnPosition.x, level.bossSpawnPosition.y);
+        t.stars.push_back({boss, boss});
+    } else if (level.TableClothTarget > 0) {
+        t.kind = Kind::TableCloth;
+        t.clothTarget = level.TableClothTarget;
+    }
+    for (const LevelSettings::StarSetup& s :
+         t.kind == Kind::Stars ? level.stars : std::vector<LevelSettings::StarSetup>{}) {
         const bool moves = s.cycleDuration > 0.0f;
         t.stars.push_back({s.location, moves ? s.location + s.movement : s.location});
     }
@@ -106,7 +145,71 @@ float FlightMiss(const TryOutcome::Leave& leave, const LevelTargets::Star& star)
 }
 
 SolvePlan::SolvePlan(LevelTargets targets, uint64_t seed)
-    : m_Targets(std::move(targets)), m_Rng(seed), m_Near(m_Targets.stars.size()) {}
+    : m_Targets(std::move(targets)), m_Rng(seed), m_Near(m_Targets.stars.size()) {
+    m_Goal = m_Targets.kind == LevelTargets::Kind::TableCloth ? m_Targets.clothTarget
+             : m_Targets.kind == LevelTargets::Kind::Boss     ? 0
+                                                              : static_cast<int>(m_Targets.stars.size());
+}
+
+const char* SolvePlan::ProgressUnit() const {
+    switch (m_Targets.kind) {
+    case LevelTargets::Kind::Boss:
+        return "hit points";
+    case LevelTargets::Kind::TableCloth:
+        return "props broken";
+    case LevelTargets::Kind::Stars:
+        break;
+    }
+    return "stars";
+}
+
+std::vector<double> SolvePlan::ProgressTimes(const TryOutcome& o) const {
+    std::vector<double> times;
+    switch (m_Targets.kind) {
+    case LevelTargets::Kind::Boss:
+        for (const TryOutcome::BossHit& h : o.bossHits)
+            if (h.damage > 0.0f)
+                times.push_back(h.time);
+        break;
+    case LevelTargets::Kind::TableCloth:
+        times = o.fractures;
+        break;
+    case LevelTargets::Kind::Stars:
+        for (const TryOutcome::Pickup& p : o.pickups)
+            times.push_back(p.time);
+        break;
+    }
+    return times;
+}
+
+int SolvePlan::Progress(const TryOutcome& o) const {
+    switch (m_Targets.kind) {
+    case LevelTargets::Kind::Boss:
+        return o.HitPointsTaken();
+    case LevelTargets::Kind::TableCloth:
+        return static_cast<int>(o.fractures.size());
+    case LevelTargets::Kind::Stars:
+        break;
+    }
+    return o.StarsTaken();
+}
+
+size_t SolvePlan::InputsBy(const Candidate& c, double time) {
+    if (!c.pulls.empty())
+        return c.pulls.size();
+    return FlickAt(c.flicks, time) + 1;
+}
+
+Candidate SolvePlan::Until(const Candidate& c, double time) {
+    Candidate out = c;
+    if (!out.pulls.empty()) {
+        for (Pull& p : out.pulls)
+            p.end = std::max(p.time + 0.5, std::min(p.end, time));
+    } else if (!out.flicks.empty()) {
+        out.flicks.resize(InputsBy(c, time));
+    }
+    return out;
+}
 
 double SolvePlan::EndTime() const {
     return FirstFlick + m_Targets.timer + kAfterTimer;
@@ -121,6 +224,9 @@ size_t SolvePlan::FlickAt(const std::vector<Flick>& flicks, double time) {
 }
 
 std::vector<int> SolvePlan::Wanted(const Candidate& c, size_t flickCount) const {
+    // The boss stands to be hit again until it has no hit points left.
+    if (m_Targets.kind == LevelTargets::Kind::Boss)
+        return {0};
     const double before = flickCount < c.flicks.size() ? c.flicks[flickCount].time : 1e30;
     std::set<int> taken;
     for (const TryOutcome::Pickup& p : c.outcome.pickups)
@@ -142,10 +248,17 @@ double SolvePlan::Score(const Candidate& c) const {
     if (!o.ran)
         return -1.0;
     if (o.won) {
-        const size_t drags = FlickAt(c.flicks, o.wonAt) + 1;
-        return 1000.0 - static_cast<double>(drags);
+        const size_t drags = InputsBy(c, o.wonAt);
+        return 1000.0 - static_cast<double>(drags) - 0.001 * o.wonAt;
     }
-    double score = 10.0 * o.StarsTaken();
+    double score = 10.0 * Progress(o);
+    if (m_Targets.kind == LevelTargets::Kind::TableCloth) {
+        // No target to aim at: the props the cloth throws off the table are nearly breaks.
+        score += 2.0 * static_cast<double>(std::min<size_t>(o.leaves.size(), 4));
+        for (double t : o.fractures)
+            score -= 0.001 * t;
+        return score;
+    }
     // The nearest miss of a star still wanted, worth less than a star taken.
     double nearest = 1e9;
     for (int star : Wanted(c, c.flicks.size()))
@@ -153,10 +266,10 @@ double SolvePlan::Score(const Candidate& c) const {
             nearest = std::min(nearest, static_cast<double>(FlightMiss(leave, m_Targets.stars[star])));
     if (nearest < 1e9)
         score += 5.0 * std::exp(-nearest / kMissScale);
-    // Stars taken early leave more props and time for the rest.
+    // Progress made early leaves more props and time for the rest.
     double last = 0.0;
-    for (const TryOutcome::Pickup& p : o.pickups)
-        last = std::max(last, p.time);
+    for (double t : ProgressTimes(o))
+        last = std::max(last, t);
     return score - 0.001 * last;
 }
 
@@ -198,6 +311,33 @@ Flick SolvePlan::FreshFlick(double time, int target) {
     return f;
 }
 
+Pull SolvePlan::FreshPull() {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    Pull p;
+    const double last = FirstFlick + m_Targets.timer - 0.3;
+    p.time = FirstFlick + 6.0 * static_cast<double>(u(m_Rng) * u(m_Rng));
+    p.reachX = Pull::MinReachX + (Pull::MaxReachX - Pull::MinReachX) * u(m_Rng);
+    p.reachY = Pull::MinReachY + (Pull::MaxReachY - Pull::MinReachY) * u(m_Rng);
+    p.depth = Pull::MinDepth + (Pull::MaxDepth - Pull::MinDepth) * u(m_Rng);
+    p.period = std::exp(std::log(Pull::MinPeriod) + (std::log(Pull::MaxPeriod) - std::log(Pull::MinPeriod)) *
+                                                        static_cast<double>(u(m_Rng)));
+    p.end = last;
+    p.Clamp(last);
+    return p;
+}
+
+Pull SolvePlan::PerturbedPull(const Pull& p, float scale) {
+    std::normal_distribution<float> n(0.0f, 1.0f);
+    Pull q = p;
+    q.time += 0.5 * scale * static_cast<double>(n(m_Rng));
+    q.reachX += 5.0f * scale * n(m_Rng);
+    q.reachY += 5.0f * scale * n(m_Rng);
+    q.depth += 5.0f * scale * n(m_Rng);
+    q.period *= std::exp(0.2 * scale * static_cast<double>(n(m_Rng)));
+    q.Clamp(FirstFlick + m_Targets.timer - 0.3);
+    return q;
+}
+
 std::vector<Flick> SolvePlan::Continue(std::vector<Flick> flicks, size_t kept, int nextTarget) {
     std::uniform_real_distribution<double> gap(2.4, 3.6);
     const double last = FirstFlick + m_Targets.timer - 0.3;
@@ -222,6 +362,22 @@ std::vector<Candidate> SolvePlan::NextBatch(size_t count) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (size_t i = 0; i < count; ++i) {
         Candidate c;
+        if (m_Targets.kind == LevelTargets::Kind::TableCloth) {
+            // One pull, fresh or varied around one of the best.
+            if (m_Elite.empty() || m_Elite.front().pulls.empty() || u(m_Rng) < 0.3) {
+                c.pulls = {FreshPull()};
+            } else {
+                size_t p = 0;
+                while (p + 1 < m_Elite.size() && u(m_Rng) < 0.4)
+                    ++p;
+                const Candidate& parent = m_Elite[p];
+                c.pulls = {parent.pulls.empty()
+                               ? FreshPull()
+                               : PerturbedPull(parent.pulls.front(), u(m_Rng) < 0.5 ? 0.3f : 1.0f)};
+            }
+            batch.push_back(std::move(c));
+            continue;
+        }
         if (m_Elite.empty() || u(m_Rng) < 0.2) {
             const int target =
                 m_Targets.stars.empty()
@@ -238,8 +394,8 @@ std::vector<Candidate> SolvePlan::NextBatch(size_t count) {
             const Candidate& parent = m_Elite[p];
             // Keep the flicks up to the last one that took a star; now and then go back further.
             size_t good = 0;
-            for (const TryOutcome::Pickup& pick : parent.outcome.pickups)
-                good = std::max(good, FlickAt(parent.flicks, pick.time) + 1);
+            for (double t : ProgressTimes(parent.outcome))
+                good = std::max(good, FlickAt(parent.flicks, t) + 1);
             if (good > 0 && u(m_Rng) < 0.15)
                 good = static_cast<size_t>(u(m_Rng) * static_cast<double>(good + 1));
             good = std::min(good, parent.flicks.size());
@@ -271,6 +427,16 @@ std::vector<Candidate> SolvePlan::Variations(const Candidate& winner, size_t cou
     for (size_t i = 0; i < count; ++i) {
         Candidate c;
         c.flicks = winner.flicks;
+        for (const Pull& p : winner.pulls) {
+            Pull q = p;
+            q.time += 0.05 * static_cast<double>(n(m_Rng));
+            q.reachX += 1.5f * n(m_Rng);
+            q.reachY += 1.5f * n(m_Rng);
+            q.depth += 1.5f * n(m_Rng);
+            q.period *= std::exp(0.05 * static_cast<double>(n(m_Rng)));
+            q.Clamp(p.end);
+            c.pulls.push_back(q);
+        }
         for (Flick& f : c.flicks) {
             f.dx += 1.5f * n(m_Rng);
             f.dy += 1.0f * n(m_Rng);
@@ -286,7 +452,10 @@ std::vector<Candidate> SolvePlan::Variations(const Candidate& winner, size_t cou
 void SolvePlan::Report(std::vector<Candidate> batch) {
     for (Candidate& c : batch) {
         c.score = Score(c);
-        m_BestStars = std::max(m_BestStars, c.outcome.StarsTaken());
+        m_BestStars = std::max(m_BestStars, Progress(c.outcome));
+        if (m_Targets.kind == LevelTargets::Kind::Boss)
+            for (const TryOutcome::BossHit& h : c.outcome.bossHits)
+                m_Goal = std::max(m_Goal, h.hitPoints + static_cast<int>(std::lround(h.damage)));
         for (const TryOutcome::Leave& leave : c.outcome.leaves) {
             if (c.flicks.empty())
                 break;
@@ -317,6 +486,32 @@ std::string SolvePlan::Script(const std::vector<Flick>& flicks, double end, cons
         s += "drag " + Number(f.time, 3) + " " + Number(f.time + f.duration, 3) + " " +
              Number(Flick::StartX, 1) + "% " + Number(Flick::StartY, 1) + "% " +
              Number(Flick::StartX + f.dx, 2) + "% " + Number(Flick::StartY + f.dy, 2) + "%\n";
+    }
+    s += "end " + Number(end, 2) + "\n";
+    return s;
+}
+
+std::string SolvePlan::Script(const Candidate& c, double end, const std::string& header) {
+    if (c.pulls.empty())
+        return Script(c.flicks, end, header);
+    std::string s = header;
+    for (const Pull& p : c.pulls) {
+        const std::string x = Number(p.reachX, 1) + "% ";
+        const auto at = [&s](double t, const std::string& what) {
+            s += "at " + Number(t, 3) + " " + what + "\n";
+        };
+        at(p.time, "press " + Number(Pull::StartX, 1) + "% " + Number(Pull::StartY, 1) + "%");
+        at(p.time + 0.05, "move " + Number((Pull::StartX + p.reachX) / 2.0f, 1) + "% " +
+                              Number((Pull::StartY + p.reachY) / 2.0f, 1) + "%");
+        at(p.time + 0.1, "move " + x + Number(p.reachY, 1) + "%");
+        // Each stroke goes down in four moves a quarter of the period long, then back up.
+        for (double k = p.time + 0.2; k + 0.6 * p.period < p.end; k += p.period) {
+            for (int step = 1; step <= 4; ++step)
+                at(k + p.period * (step - 1) / 12.0,
+                   "move " + x + Number(p.reachY - p.depth * static_cast<float>(step) / 4.0f, 1) + "%");
+            at(k + 0.6 * p.period, "move " + x + Number(p.reachY, 1) + "%");
+        }
+        at(p.end, "release");
     }
     s += "end " + Number(end, 2) + "\n";
     return s;

@@ -33,6 +33,29 @@ struct Flick {
     void Clamp();
 };
 
+// One long touch that pulls a table cloth: pressed at (StartX, StartY) at Time, reached out to
+// (reachX, reachY) percent of the screen, then scrubbed down by `depth` and back up once every
+// `period` seconds until released at `end`. The cloth moves with the strokes down; a stroke
+// takes a quarter of the period, the paw goes back up at 60 % of it.
+struct Pull {
+    static constexpr float StartX = 30.0f;
+    static constexpr float StartY = 20.0f;
+    static constexpr float MinReachX = 40.0f, MaxReachX = 80.0f;
+    static constexpr float MinReachY = 25.0f, MaxReachY = 65.0f;
+    static constexpr float MinDepth = 8.0f, MaxDepth = 45.0f;
+    static constexpr double MinPeriod = 0.2, MaxPeriod = 1.0;
+
+    double time = 4.0;
+    float reachX = 62.0f;
+    float reachY = 50.0f;
+    float depth = 30.0f;
+    double period = 0.4;
+    double end = 24.0;
+
+    // Into the ranges, and rounded as the script writes it.
+    void Clamp(double last);
+};
+
 // What one play of a script did, read from its event log.
 struct TryOutcome {
     struct Leave {
@@ -44,27 +67,40 @@ struct TryOutcome {
         double time;
         int star;
     };
+    struct BossHit {
+        double time;
+        float damage;
+        int hitPoints; // left after the hit
+    };
     bool ran = false; // the log could be read and the attempt started
     bool won = false;
     double wonAt = 0.0;
     std::vector<Leave> leaves;
     std::vector<Pickup> pickups;
+    std::vector<BossHit> bossHits;
+    std::vector<double> fractures; // props broken on the floor, when
 
     // Distinct stars taken.
     int StarsTaken() const;
+    // Hit points the boss lost.
+    int HitPointsTaken() const;
 };
 
 // Reads an event log (JSON lines) into an outcome; lines it does not know are skipped.
 TryOutcome ReadOutcome(std::istream& log);
 
-// The star targets of a level as the solver sees them: where each swings, and whether they
-// come one at a time.
+// What a level wants as the solver sees it: its stars (where each swings, and whether they come
+// one at a time), or a boss to hit (one fixed target that is hit again and again), or a cloth
+// to pull until enough props have broken.
 struct LevelTargets {
+    enum class Kind { Stars, Boss, TableCloth };
     struct Star {
         Vector2 from;
         Vector2 to; // equal to from when it does not move
     };
-    std::vector<Star> stars;
+    Kind kind = Kind::Stars;
+    std::vector<Star> stars; // a boss level: the boss's place
+    int clothTarget = 0;     // props to break on a table-cloth level
     bool sequential = false;
     bool alwaysWon = false; // a coin rush ends in a win whatever the flicks
     double timer = 60.0;
@@ -76,9 +112,10 @@ struct LevelTargets {
 // of the air and bounces are ignored: this orders near misses, it does not predict hits.
 float FlightMiss(const TryOutcome::Leave& leave, const LevelTargets::Star& star);
 
-// A script and what is known of its play.
+// A script and what is known of its play: flicks, or on a table-cloth level one pull.
 struct Candidate {
     std::vector<Flick> flicks;
+    std::vector<Pull> pulls;
     TryOutcome outcome;
     double score = 0.0;
     // Flicks of `flicks` kept from the parent unchanged; those after it are new.
@@ -102,22 +139,41 @@ public:
     // Reports a played batch (in the order NextBatch gave it).
     void Report(std::vector<Candidate> batch);
 
-    // Scores a play: stars taken, then how near its flights came to the stars still wanted.
+    // Scores a play: what it won (stars, hit points, broken props), then how near its flights
+    // came to the targets still wanted.
     double Score(const Candidate& c) const;
+    // What a play won towards the level's goal, and when each part came.
+    std::vector<double> ProgressTimes(const TryOutcome& o) const;
+    int Progress(const TryOutcome& o) const;
+    // Drags (or pulls) that a script needs to have begun by `time`.
+    static size_t InputsBy(const Candidate& c, double time);
+    // The candidate with the input after `time` dropped: the flicks not yet begun, the pull's
+    // strokes after it.
+    static Candidate Until(const Candidate& c, double time);
     // Index of the flick that was under way at `time` (the last one started by then).
     static size_t FlickAt(const std::vector<Flick>& flicks, double time);
 
     // The input script of a candidate's flicks, ending at `end`.
     static std::string Script(const std::vector<Flick>& flicks, double end, const std::string& header);
+    static std::string Script(const Candidate& c, double end, const std::string& header);
     // When a script for this level ends: the whole timer from the first flick, the owner's short
     // wait for props in flight and the longest wait for a win.
     double EndTime() const;
 
     const std::vector<Candidate>& Elite() const { return m_Elite; }
+    // The most progress any play made, and what it is counted in.
     int BestStars() const { return m_BestStars; }
+    // How much progress wins: the stars, the boss's hit points (once a hit has shown them), the
+    // props to break.
+    int Goal() const { return m_Goal; }
+    // The unit of that progress, for reports.
+    const char* ProgressUnit() const;
+    const LevelTargets& Targets() const { return m_Targets; }
 
 private:
     Flick FreshFlick(double time, int target);
+    Pull FreshPull();
+    Pull PerturbedPull(const Pull& p, float scale);
     Flick Perturbed(const Flick& f, float scale);
     std::vector<Flick> Continue(std::vector<Flick> flicks, size_t kept, int nextTarget);
     // Stars still wanted after the first `flickCount` flicks of an outcome, in the order they
@@ -131,6 +187,7 @@ private:
     // first), for aiming fresh flicks.
     std::vector<std::vector<std::pair<float, Flick>>> m_Near;
     int m_BestStars = 0;
+    int m_Goal = 0;
     size_t m_Batches = 0;
 };
 

@@ -141,7 +141,7 @@ private:
 
 // Drags started before the win.
 size_t DragsToWin(const Candidate& c) {
-    return SolvePlan::FlickAt(c.flicks, c.outcome.wonAt) + 1;
+    return SolvePlan::InputsBy(c, c.outcome.wonAt);
 }
 
 class Solver {
@@ -152,7 +152,6 @@ public:
     int Run() {
         const LevelSettings& record = *m_Level.record;
         const LevelTargets targets = LevelTargets::From(record);
-        m_StarCount = static_cast<int>(targets.stars.size());
         m_Started = Clock::now();
         std::vector<Candidate> wins;
         while (m_Tries < static_cast<size_t>(m_Options.tries) && wins.empty()) {
@@ -171,10 +170,10 @@ public:
             EndProgress();
             std::fprintf(stderr,
                          "solve: level %d (%s, %s, timer %g s): not solved: no winning input in %zu tries "
-                         "(the best took %d of %d stars) in %.1f s\n",
+                         "(the best took %d of %d %s) in %.1f s\n",
                          m_Level.number, record.LevelID.c_str(), Solutions::Mode(record).c_str(),
-                         static_cast<double>(targets.timer), m_Tries, m_Plan.BestStars(), m_StarCount,
-                         searchSeconds);
+                         static_cast<double>(targets.timer), m_Tries, m_Plan.BestStars(), m_Plan.Goal(),
+                         m_Plan.ProgressUnit(), searchSeconds);
             return 1;
         }
         // How forgiving the win is: the winning script played with a player's imprecision.
@@ -211,7 +210,7 @@ private:
     void Play(std::vector<Candidate>& batch) {
         std::vector<std::string> scripts;
         for (const Candidate& c : batch)
-            scripts.push_back(SolvePlan::Script(c.flicks, m_Plan.EndTime(), Header()));
+            scripts.push_back(SolvePlan::Script(c, m_Plan.EndTime(), Header()));
         std::vector<TryOutcome> outcomes;
         m_Runner.Run(scripts, m_Plan.EndTime(), outcomes);
         for (size_t i = 0; i < batch.size(); ++i)
@@ -229,21 +228,20 @@ private:
     // The script to keep: the drags up to the win and an end shortly after it, checked by one
     // more play; should the shorter script not win, the one that did is kept as it was.
     std::string Recorded(const Candidate& best) {
-        std::vector<Flick> flicks(best.flicks.begin(),
-                                  best.flicks.begin() + static_cast<std::ptrdiff_t>(DragsToWin(best)));
         const double end = std::ceil(best.outcome.wonAt + 2.0);
         const std::string header =
             Header() + "# Recorded by `pawzolla solve --level " + std::to_string(m_Level.number) +
             (m_Options.seed != 1 ? " --seed " + std::to_string(m_Options.seed) : std::string()) +
             "`; tests/app/SolutionReplayTest.cpp replays it.\n"
             "# When it no longer wins, run the solver again (scripts/solve-all.sh for every level).\n";
-        const std::string shortened = SolvePlan::Script(flicks, end, header);
+        const std::string shortened =
+            SolvePlan::Script(SolvePlan::Until(best, best.outcome.wonAt), end, header);
         std::vector<TryOutcome> check;
         m_Runner.Run({shortened}, end, check);
         ++m_Tries;
         if (!check.empty() && check[0].won)
             return shortened;
-        return SolvePlan::Script(best.flicks, m_Plan.EndTime(), header);
+        return SolvePlan::Script(best, m_Plan.EndTime(), header);
     }
 
     bool Write(const std::string& script) const {
@@ -264,9 +262,9 @@ private:
             return;
         m_LastProgress = seconds;
         m_OpenLine = tty;
-        std::fprintf(stderr, "%ssolve: level %d (%s): %zu tries, best %d of %d stars, %.1f s%s",
-                     tty ? "\r" : "", m_Level.number, m_Level.record->LevelID.c_str(), m_Tries,
-                     m_Plan.BestStars(), m_StarCount, seconds, tty ? "   " : "\n");
+        std::fprintf(stderr, "%ssolve: level %d (%s): %zu tries, best %d of %d %s, %.1f s%s", tty ? "\r" : "",
+                     m_Level.number, m_Level.record->LevelID.c_str(), m_Tries, m_Plan.BestStars(),
+                     m_Plan.Goal(), m_Plan.ProgressUnit(), seconds, tty ? "   " : "\n");
         std::fflush(stderr);
     }
     void EndProgress() {
@@ -280,7 +278,6 @@ private:
     SolvePlan m_Plan;
     TryRunner& m_Runner;
     size_t m_Tries = 0;
-    int m_StarCount = 0;
     Clock::time_point m_Started;
     double m_LastProgress = -1e9;
     bool m_OpenLine = false;

@@ -74,10 +74,10 @@ for entry in "${levels[@]}"; do
     tried=$(sed -nE 's/.*no winning input in ([0-9]+) tries.*/\1/p' <<<"$report")
     seconds=$(sed -nE 's/.* in ([0-9.]+) s$/\1/p' <<<"$report")
     [[ -n "$tried" ]] || { echo "solve-all: the solver failed on level $n ($id): $report" >&2; exit 2; }
-    best=$(sed -nE 's/.*\(the best took ([0-9]+ of [0-9]+ stars)\).*/\1/p' <<<"$report")
+    best=$(sed -nE 's/.*\(the best took ([0-9]+ of [0-9]+ [a-z ]+)\).*/\1/p' <<<"$report")
     case "$mode" in
       stars) reason="no winning input in $tried tries (the best took $best)" ;;
-      *) reason="$mode level: no winning input in $tried tries; the $mode mode may not be able to win yet" ;;
+      *) reason="$mode level: no winning input in $tried tries (the best took $best)" ;;
     esac
     echo "$id $reason" >>"$unsolved"
     printf '%s\t%s\t%s\t%s\tunsolved\t%s\t0\t0\t-\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$seconds" >>"$figures"

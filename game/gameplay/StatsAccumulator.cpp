@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -154,6 +155,7 @@ void StatsAccumulator::HitGround() {
     if (!BreakOnFloor())
         return;
     GameInstance::Add("Fractured", 1.0f);
+    EventLog::Write("table", {{"action", "fractured"}, {"prop", GetGameObject().Name()}});
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (level && level->TableClothTarget > 0) {
         ScoreFeedback::ScoreTableclothFracture();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -159,8 +160,8 @@ TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLeve
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
-    // The hit points only go down, one per damaging hit, and the hit that leaves none wins in
-    // the same frame.
+    // The hit points only go down, one per damaging hit (a breakable prop breaks on the vacuum
+    // and deals its damage once), and the hit that leaves none wins in the same frame.
     std::vector<std::string> hits;
     double lastHitPoints = 4.0;
     int lastHitFrame = -1;
@@ -177,6 +178,10 @@ TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLeve
         lastHitFrame = j["frame"].get<int>();
     }
     EXPECT_DOUBLE_EQ(lastHitPoints, 0.0) << Join(hits);
+    EXPECT_EQ(std::count_if(hits.begin(), hits.end(),
+                            [](const std::string& h) { return h.find(" -1.0") != std::string::npos; }),
+              4)
+        << "four props broke on the vacuum, one hit point each: " << Join(hits);
     for (const auto& j : lines)
         if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess")
             EXPECT_EQ(j["frame"].get<int>(), lastHitFrame) << "won by the last hit";

@@ -107,6 +107,134 @@ TEST(SolvePlanTest, TheSameSeedPlansTheSameScriptsAndEveryDragFitsTheTimer) {
     }
 }
 
+TEST(SolvePlanTest, BossHitsAndBreaksOnTheFloorAreTheProgressOfTheirLevels) {
+    using nlohmann::json;
+    const auto line = [](double time, json fields) {
+        json j = {{"frame", 1}, {"time", time}, {"real", time}};
+        j.update(fields);
+        return j.dump() + "\n";
+    };
+    const auto boss = [&line](double time, double damage, double left) {
+        return line(time, {{"type", "boss"},
+                           {"event", "hit"},
+                           {"boss", "RoboVacuum(Clone)"},
+                           {"damage", damage},
+                           {"hitPoints", left}});
+    };
+    std::istringstream log(line(4.0, {{"type", "flow"}, {"event", "OnActionPhaseStart"}}) +
+                           boss(5.0, 1.0, 3.0) + boss(5.1, 0.0, 3.0) + // the same prop again: no damage
+                           line(6.0, {{"type", "table"}, {"action", "fractured"}, {"prop", "Mug(Clone)"}}) +
+                           boss(8.0, 1.0, 2.0) +
+                           line(9.0, {{"type", "table"}, {"action", "fractured"}, {"prop", "Book(Clone)"}}));
+    const TryOutcome o = ReadOutcome(log);
+    ASSERT_EQ(o.bossHits.size(), 3u);
+    EXPECT_EQ(o.HitPointsTaken(), 2);
+    EXPECT_EQ(o.fractures, (std::vector<double>{6.0, 9.0}));
+
+    pz::LevelSettings vacuum;
+    vacuum.bossID = "RoboVacuum";
+    vacuum.bossSpawnPosition = {2.0f, -0.9f, 0.0f};
+    vacuum.stars = {{{1.5f, 0.0f}}}; // stars do not count on a boss level
+    pz::LevelSettings cloth;
+    cloth.TableClothTarget = 3;
+    const struct {
+        const pz::LevelSettings& level;
+        LevelTargets::Kind kind;
+        int progress;
+        std::vector<double> times;
+    } cases[] = {{vacuum, LevelTargets::Kind::Boss, 2, {5.0, 8.0}},
+                 {cloth, LevelTargets::Kind::TableCloth, 2, {6.0, 9.0}}};
+    for (const auto& c : cases) {
+        const LevelTargets targets = LevelTargets::From(c.level);
+        EXPECT_EQ(targets.kind, c.kind);
+        const SolvePlan plan(targets, 1);
+        EXPECT_EQ(plan.Progress(o), c.progress);
+        EXPECT_EQ(plan.ProgressTimes(o), c.times);
+    }
+    const LevelTargets targets = LevelTargets::From(vacuum);
+    ASSERT_EQ(targets.stars.size(), 1u) << "the boss is the one target";
+    EXPECT_EQ(targets.stars[0].from, pz::Vector2(2.0f, -0.9f));
+    EXPECT_EQ(LevelTargets::From(cloth).clothTarget, 3);
+}
+
+TEST(SolvePlanTest, ABossLevelRanksMoreHitPointsAboveANearMissAboveAFarOne) {
+    pz::LevelSettings level;
+    level.timer = 30.0f;
+    level.bossID = "RoboVacuum";
+    level.bossSpawnPosition = {2.0f, -0.9f, 0.0f};
+    SolvePlan plan(LevelTargets::From(level), 1);
+    Candidate base;
+    base.flicks = {Flick{4.0, 30.0f, 5.0f, 0.2}, Flick{7.0, 30.0f, 5.0f, 0.2}};
+    base.outcome.ran = true;
+    Candidate far = base, near = base, one = base, two = base;
+    far.outcome.leaves = {{4.3, {1.3f, 0.0f}, {-1.0f, 0.0f}}};
+    near.outcome.leaves = {{4.3, {1.3f, 0.0f}, {1.2f, 0.0f}}}; // drops onto the vacuum
+    one.outcome.bossHits = {{4.8, 1.0f, 3}};
+    two.outcome.bossHits = {{4.8, 1.0f, 3}, {7.8, 1.0f, 2}};
+    EXPECT_GT(plan.Score(two), plan.Score(one));
+    EXPECT_GT(plan.Score(one), plan.Score(near));
+    EXPECT_GT(plan.Score(near), plan.Score(far));
+    Candidate won = two;
+    won.outcome.won = true;
+    won.outcome.wonAt = 8.0;
+    EXPECT_GT(plan.Score(won), plan.Score(two));
+}
+
+TEST(SolvePlanTest, ATableClothLevelPlansOnePullThatReachesOutAndScrubsDownAndUp) {
+    pz::LevelSettings level;
+    level.timer = 20.0f;
+    level.TableClothTarget = 3;
+    SolvePlan a(LevelTargets::From(level), 7), b(LevelTargets::From(level), 7);
+    const std::vector<Candidate> batch = a.NextBatch(16);
+    std::string all;
+    for (const Candidate& k : b.NextBatch(16))
+        all += SolvePlan::Script(k, b.EndTime(), "");
+    std::string first;
+    for (const Candidate& k : batch)
+        first += SolvePlan::Script(k, a.EndTime(), "");
+    EXPECT_EQ(first, all) << "the same seed plans the same pulls";
+
+    for (const Candidate& k : batch) {
+        EXPECT_TRUE(k.flicks.empty());
+        ASSERT_EQ(k.pulls.size(), 1u);
+        const Pull& p = k.pulls[0];
+        EXPECT_GE(p.time, SolvePlan::FirstFlick);
+        EXPECT_LE(p.end, SolvePlan::FirstFlick + 20.0);
+        EXPECT_GE(p.reachY - p.depth, 0.0f) << "the stroke stays on the screen";
+        EXPECT_GE(p.period, Pull::MinPeriod);
+        EXPECT_LE(p.period, Pull::MaxPeriod);
+    }
+
+    // A pull of known shape: the press, the reach, strokes a period apart, the release; the
+    // times only go forward.
+    Candidate c;
+    c.pulls = {Pull{4.0, 62.0f, 50.0f, 30.0f, 0.4, 5.0}};
+    std::istringstream script(SolvePlan::Script(c, 8.0, "# header\n"));
+    std::vector<std::string> lines;
+    double last = 0.0;
+    for (std::string l; std::getline(script, l);) {
+        lines.push_back(l);
+        if (l.rfind("at ", 0) == 0) {
+            const double t = std::stod(l.substr(3));
+            EXPECT_GE(t, last) << l;
+            last = t;
+        }
+    }
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "at 4.000 press 30.0% 20.0%");
+    EXPECT_EQ(lines[3], "at 4.100 move 62.0% 50.0%");
+    EXPECT_EQ(lines[4], "at 4.200 move 62.0% 42.5%");
+    EXPECT_EQ(lines[7], "at 4.300 move 62.0% 20.0%") << "four moves down, a quarter period in all";
+    EXPECT_EQ(lines[8], "at 4.440 move 62.0% 50.0%") << "back up at 60 % of the period";
+    EXPECT_EQ(lines[9], "at 4.600 move 62.0% 42.5%") << "the next stroke a period later";
+    EXPECT_EQ(lines[lines.size() - 2], "at 5.000 release");
+    EXPECT_EQ(lines.back(), "end 8.00");
+    EXPECT_EQ(SolvePlan::InputsBy(c, 4.5), 1u);
+
+    // Recorded up to the win, the pull lets go there.
+    EXPECT_DOUBLE_EQ(SolvePlan::Until(c, 4.7).pulls[0].end, 4.7);
+}
+
 // A content folder with a solutions folder beside it, as in the source tree.
 class SolutionsCheckTest : public ::testing::Test {
 protected:
@@ -136,7 +264,7 @@ TEST_F(SolutionsCheckTest, MissingSolutionsAreFaultsOnlyBesideASolutionsFolderAn
     std::ofstream(folder / "level-00-FTUE.input") << "end 1\n";
     std::ofstream(folder / "UNSOLVED") << "# comment\nK05 hoops level: the mode is not built yet\n";
     const int faults = Check(out);
-    EXPECT_EQ(faults, 23) << out; // 25 levels, one solved, one expected unsolved
+    EXPECT_EQ(faults, 38) << out; // 40 levels, one solved, one expected unsolved
     EXPECT_NE(
         out.find("note: tests/solutions: level 9 (K05, hoops) has no solution yet: hoops level: the mode is "
                  "not built yet\n"),
@@ -174,8 +302,8 @@ TEST(SolveCommandTest, BadInputIsOneClearLineAndExitCode2) {
         std::string args;
         std::string message;
     } cases[] = {
-        {"--level 25", "pawzolla solve: level 25 does not exist: the progression has raw levels 0 to 24\n"},
-        {"--level -1", "pawzolla solve: level -1 does not exist: the progression has raw levels 0 to 24\n"},
+        {"--level 40", "pawzolla solve: level 40 does not exist: the progression has raw levels 0 to 39\n"},
+        {"--level -1", "pawzolla solve: level -1 does not exist: the progression has raw levels 0 to 39\n"},
         {"--level 1 --tries 0", "pawzolla solve: --tries must be at least 1, not 0\n"},
         {"--level 1 --out " + (dir / "no" / "such" / "folder.input").string(),
          "pawzolla solve: cannot write '" + (dir / "no" / "such" / "folder.input").string() + "'\n"},
