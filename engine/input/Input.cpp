@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/Keyboard.h"
 
 namespace pz {
 
@@ -22,6 +23,16 @@ bool Input::GetPointerUp() {
 Vector2 Input::PointerPosition() {
     const InputSystem* system = InputSystem::Current();
     return system ? system->Position() : Vector2{0, 0};
+}
+
+bool Keyboard::GetKeyDown(Key key) {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->KeyDown(key);
+}
+
+bool Keyboard::GetKey(Key key) {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->KeyHeld(key);
 }
 
 } // namespace pz

@@ -190,7 +190,8 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         return false;
     }
     if (t.size() < 3) {
-        Error(number, "missing values, expected \"at SECONDS press|move|release|tap ...\"");
+        Error(number,
+              "missing values, expected \"at SECONDS press|move|release|tap|key|keydown|keyup|focus ...\"");
         return false;
     }
     if (!time(t[1], c.time))
@@ -220,8 +221,37 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         }
         // The element is the rest of the line, so names with blanks work.
         c.element = std::string(Trim(line.substr(static_cast<size_t>(t[3].data() - line.data()))));
+    } else if (action == "key" || action == "keydown" || action == "keyup") {
+        if (!count(4, "at SECONDS key|keydown|keyup escape|p|space|return"))
+            return false;
+        c.kind = action == "key"       ? Command::Kind::Key
+                 : action == "keydown" ? Command::Kind::KeyDown
+                                       : Command::Kind::KeyUp;
+        const std::string_view name = t[3];
+        if (name == "escape")
+            c.key = pz::Key::Escape;
+        else if (name == "p")
+            c.key = pz::Key::P;
+        else if (name == "space")
+            c.key = pz::Key::Space;
+        else if (name == "return")
+            c.key = pz::Key::Return;
+        else {
+            Error(number, "unknown key " + Quoted(name) + " (escape, p, space or return)");
+            return false;
+        }
+    } else if (action == "focus") {
+        if (!count(4, "at SECONDS focus lost|gained"))
+            return false;
+        c.kind = Command::Kind::Focus;
+        if (t[3] != "lost" && t[3] != "gained") {
+            Error(number, "unknown focus state " + Quoted(t[3]) + " (lost or gained)");
+            return false;
+        }
+        c.focused = t[3] == "gained";
     } else {
-        Error(number, "unknown action " + Quoted(action) + " (press, move, release or tap)");
+        Error(number, "unknown action " + Quoted(action) +
+                          " (press, move, release, tap, key, keydown, keyup or focus)");
         return false;
     }
     m_Commands.push_back(std::move(c));

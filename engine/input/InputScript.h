@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/PointerSource.h"
+
 namespace pz {
 
 // A parsed input script: timed pointer commands, taps on named UI elements and the end of the
@@ -23,7 +25,7 @@ public:
     };
 
     struct Command {
-        enum class Kind { Press, Move, Release, Tap, Drag };
+        enum class Kind { Press, Move, Release, Tap, Drag, KeyDown, KeyUp, Key, Focus };
         Kind kind = Kind::Press;
         int line = 0;
         double time = 0;    // seconds of real time; Drag: when the press happens
@@ -31,7 +33,9 @@ public:
         Coordinate x, y;    // Press, Move, Release (when hasPosition), Drag start
         Coordinate x1, y1;  // Drag end
         bool hasPosition = false;
-        std::string element; // Tap
+        std::string element;           // Tap
+        pz::Key key = pz::Key::Escape; // KeyDown, KeyUp, Key (down, and up in the next frame)
+        bool focused = true;           // Focus
     };
 
     // Parses script text; `name` (usually the path) prefixes every log line.

@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/input/WindowFocus.h"
+
 namespace pz {
 namespace {
 InputSystem* g_Current = nullptr;
@@ -40,6 +42,7 @@ void InputSystem::Push(const PointerEvent& event) {
 void InputSystem::BeginFrame() {
     m_FrameDown = false;
     m_FrameUp = false;
+    m_KeysDown = 0;
     m_Events.clear();
     if (m_Source) {
         const Engine* engine = Engine::TryCurrent();
@@ -60,6 +63,28 @@ bool InputSystem::Up() const {
 }
 
 void InputSystem::Apply(const PointerEvent& event) {
+    const unsigned bit = 1u << static_cast<unsigned>(event.key);
+    switch (event.type) {
+    case PointerEvent::Type::KeyDown:
+        // Held down, the system repeats the key: that is still the one press.
+        if (!(m_KeysHeld & bit))
+            m_KeysDown |= bit;
+        m_KeysHeld |= bit;
+        return;
+    case PointerEvent::Type::KeyUp:
+        m_KeysHeld &= ~bit;
+        return;
+    case PointerEvent::Type::FocusLost:
+        // The window will not hear the keys let go in the background.
+        m_KeysHeld = 0;
+        WindowFocus::Report(false);
+        return;
+    case PointerEvent::Type::FocusGained:
+        WindowFocus::Report(true);
+        return;
+    default:
+        break;
+    }
     m_Position = event.position;
     switch (event.type) {
     case PointerEvent::Type::Press:
@@ -76,7 +101,7 @@ void InputSystem::Apply(const PointerEvent& event) {
         m_FrameUp = true;
         m_StepUpAt = FixedTime();
         break;
-    case PointerEvent::Type::Move:
+    default:
         break;
     }
 }

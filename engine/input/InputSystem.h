@@ -8,7 +8,8 @@
 
 namespace pz {
 
-// Samples the pointer source in BeginFrame and holds the state Input reports. Add it to the
+// Samples the pointer source in BeginFrame and holds the state Input and Keyboard report; focus
+// changes are handed to WindowFocus there, inside the frame. Add it to the
 // engine with a low order so it samples before other systems. Main thread only.
 class InputSystem final : public EngineSystem {
 public:
@@ -36,6 +37,9 @@ public:
     bool Down() const;
     bool Up() const;
     Vector2 Position() const { return m_Position; }
+    // What Keyboard reports (see Keyboard.h).
+    bool KeyHeld(Key key) const { return (m_KeysHeld >> static_cast<unsigned>(key)) & 1u; }
+    bool KeyDown(Key key) const { return (m_KeysDown >> static_cast<unsigned>(key)) & 1u; }
 
 private:
     void Apply(const PointerEvent& event);
@@ -47,6 +51,8 @@ private:
     bool m_Held = false;
     bool m_FrameDown = false;
     bool m_FrameUp = false;
+    unsigned m_KeysHeld = 0; // one bit per Key
+    unsigned m_KeysDown = 0; // went down this frame
     // The engine's fixed time of the physics step that reports the press / release; that step
     // sees it in its hooks and in its contact reports, whatever the order of systems.
     double m_StepDownAt = -1;

@@ -31,6 +31,26 @@ Vector2 FingerToScreen(float x, float y) {
             (1.0f - y) * static_cast<float>(Screen::Height() - 1)};
 }
 
+// The keys the game reads; the rest are not reported.
+bool ToKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+    case SDLK_ESCAPE:
+        key = Key::Escape;
+        return true;
+    case SDLK_p:
+        key = Key::P;
+        return true;
+    case SDLK_SPACE:
+        key = Key::Space;
+        return true;
+    case SDLK_RETURN:
+        key = Key::Return;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void SdlPointerSource::HandleSdlEvent(const void* sdlEvent) {
@@ -76,6 +96,36 @@ void SdlPointerSource::HandleSdlEvent(const void* sdlEvent) {
             Emit(PointerEvent::Type::Move, FingerToScreen(e.tfinger.x, e.tfinger.y));
         }
         return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        Key key{};
+        // A key held down repeats; the input system counts one press either way.
+        if (!ToKey(e.key.keysym.sym, key))
+            return;
+        PointerEvent event;
+        event.type = e.type == SDL_KEYDOWN ? PointerEvent::Type::KeyDown : PointerEvent::Type::KeyUp;
+        event.key = key;
+        m_Queue.push_back(event);
+        return;
+    }
+    case SDL_WINDOWEVENT: {
+        PointerEvent event;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            event.type = PointerEvent::Type::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            event.type = PointerEvent::Type::FocusGained;
+            break;
+        default:
+            return;
+        }
+        m_Queue.push_back(event);
+        return;
+    }
     default:
         return;
     }

@@ -9,8 +9,9 @@ namespace pz {
 
 // Turns the window's SDL events into pointer events: the left mouse button and mouse motion,
 // and the first finger down (later fingers are ignored until it lifts). Converts to pixels of
-// pz::Screen with the origin at the bottom-left. Mouse events that SDL synthesises from touches
-// are dropped, so a touch is not seen twice. Main thread.
+// pz::Screen with the origin at the bottom-left. The keys of Keyboard and the window's focus
+// (lost when it is minimised, hidden or in the background) come through it too. Mouse events that SDL
+// synthesises from touches are dropped, so a touch is not seen twice. Main thread.
 class SdlPointerSource final : public PointerSource {
 public:
     // Takes one `const SDL_Event*` (the window's event handler passes it on); others are ignored.
