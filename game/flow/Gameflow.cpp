@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ads/AdProvider.h"
@@ -285,6 +287,11 @@ void Gameflow::ChangeExpectedFades(Scene scene, int delta) {
         flow->m_ExpectedFades.erase(scene.handle);
     else
         flow->m_ExpectedFades[scene.handle] = value;
+}
+
+bool Gameflow::EndDelayRunning() const {
+    const Engine* engine = Engine::TryCurrent();
+    return m_CurrentRoutine && engine && const_cast<Engine*>(engine)->Routines().IsRunning(m_CurrentRoutine);
 }
 
 int Gameflow::ExpectedFades(Scene scene) const {

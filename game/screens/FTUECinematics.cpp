@@ -97,7 +97,8 @@ Routine FTUECinematics::PlayFTUECinematic(Ref<FTUECinematics> self) {
         // drag.
         if (spawner->SpawnProp())
             if (GameObject* prop = spawner->Prop()) {
-                const Vector3 raised = prop->GetTransform().Position() + Vector3(0.0f, self->m_PropDropHeight, 0.0f);
+                const Vector3 raised =
+                    prop->GetTransform().Position() + Vector3(0.0f, self->m_PropDropHeight, 0.0f);
                 if (auto* body = prop->GetComponent<Rigidbody>())
                     body->SetPosition(raised);
                 else

@@ -15,15 +15,15 @@ bool PauseScreen::Pause(const char* reason) {
     Gameflow* flow = Gameflow::Instance();
     if (s_Paused || !flow)
         return false;
-    const LevelManager* level = LevelManager::Instance();
-    // Nothing runs before the first input: the owner waits, so there is nothing to pause.
-    if (!level || !level->Enabled())
-        return false;
-    if (flow->HasPendingEnd()) {
+    if (flow->EndDelayRunning()) {
         // The result is already decided; a pause would only hold the screen that shows it.
         Log::Info(std::string("Pause (") + reason + ") refused: the attempt is ending.");
         return false;
     }
+    const LevelManager* level = LevelManager::Instance();
+    // Nothing runs before the first input: the owner waits, so there is nothing to pause.
+    if (!level || !level->Enabled())
+        return false;
     if (!SceneManager::HasBuilder(SceneName)) {
         Log::Error(std::string("Pause: no \"") + SceneName + "\" scene; the game goes on.");
         return false;
