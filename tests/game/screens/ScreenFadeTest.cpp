@@ -5,11 +5,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/screens/ActiveMenu.h"
 #include "game/screens/CanvasFader.h"
 #include "game/screens/GameCanvasFader.h"
@@ -232,4 +234,23 @@ TEST_F(LoadingBarTest, TheBarFillsOverTheMinimumLoadTime) {
         Step(2);
         Gameflow::ResetForTests();
     }
+}
+
+// Resized to a wide desktop window and back, the screens keep a portrait column centred in the
+// window, as tall as the window, and return to the full width.
+TEST_F(ScreenFadeTest, AResizedWindowKeepsThePortraitLayout) {
+    GameObject* safe = UI::Find("FrontEndCanvas/SafeArea");
+    ASSERT_NE(safe, nullptr);
+    const RectTransform* rect = RectTransform::Of(&safe->GetTransform());
+    Screen::SetSize(1920, 1080);
+    Step();
+    const float column = 1080.0f * 9.0f / 16.0f / 1920.0f;
+    EXPECT_NEAR(rect->AnchorMin().x, 0.5f - column / 2, 1e-4f);
+    EXPECT_NEAR(rect->AnchorMax().x, 0.5f + column / 2, 1e-4f);
+    EXPECT_EQ(rect->AnchorMin().y, 0.0f);
+    EXPECT_EQ(rect->AnchorMax().y, 1.0f);
+    Screen::SetSize(720, 1280);
+    Step();
+    EXPECT_EQ(rect->AnchorMin(), Vector2(0, 0));
+    EXPECT_EQ(rect->AnchorMax(), Vector2(1, 1));
 }
