@@ -22,6 +22,8 @@ void BuildLoadingScene() {
     GameObject* canvas = MakeCanvas("LoadingScreen", 100);
     auto* screen = canvas->AddComponent<LoadingScreen>();
     screen->m_MinimumLoadTime = 1.5f;
+    // Opaque: the game scene is built behind it.
+    MakeFill("Backdrop", canvas->GetTransform())->AddComponent<Image>()->SetColor({0.98f, 0.86f, 0.72f});
     GameObject* root = MakeFill("LoadingRoot", canvas->GetTransform(), true);
     screen->m_LoadingRoot = root;
     Transform& r = root->GetTransform();

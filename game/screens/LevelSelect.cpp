@@ -32,6 +32,8 @@ void LevelSelect::Update() {
         ids.push_back(*id);
     }
     list->AddOptions(ids);
+    // The list opens on the level being played.
+    m_CachedValue = GameInstance::Level();
     list->SetValueWithoutNotify(m_CachedValue);
     GetGameObject().SetActive(false);
 }

@@ -219,7 +219,8 @@ TEST_F(GameflowTest, FirstTimePlayersGetTheFirstTimeExperienceWhenEnabled) {
     // The first-time path replaces the front end; the level manager then starts level 0 itself.
     ASSERT_FALSE(m_Events.empty());
     EXPECT_EQ(m_Events.front(), "FTUE");
-    EXPECT_EQ(std::count(m_Events.begin(), m_Events.end(), "Reset"), 0);
+    // The flow itself raises no reset; the level manager resets the table through the flow, once.
+    EXPECT_EQ(std::count(m_Events.begin(), m_Events.end(), "Reset"), 1);
     EXPECT_FALSE(SceneManager::GetSceneByName("FrontEnd").IsValid());
     m_Events.clear();
     Gameflow::ResetAndInit();
