@@ -31,8 +31,8 @@ void RegisterFlowContent() {
     });
     Resources::RegisterAsset<Gameflow>("Gameflow", [] {
         auto flow = std::make_unique<PawzollaGameflow>();
-        // Off until the first-time cinematics exist: a new player starts from the front end.
-        flow->m_UseFTUE = false;
+        // A new player's first level is the staged first-time cinematic.
+        flow->m_UseFTUE = true;
         flow->m_ResetSave = false;
         return flow;
     });

@@ -29,9 +29,11 @@ const GameInstanceSession s_Session;
 } // namespace
 
 void GameInstance::SetLevel(int value) {
+    // Setting the same missing level again (the boot, then the first attempt) says nothing new.
+    if (value != m_CachedLevel)
+        s_WarnedNoLevel = false;
     m_CachedLevel = value;
     m_CurrentLevel = GetCurrentLevel();
-    s_WarnedNoLevel = false;
 }
 
 const LevelSettings* GameInstance::CurrentLevel() {
