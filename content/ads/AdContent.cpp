@@ -19,6 +19,8 @@
 #include "game/ads/BannerPlayer.h"
 #include "game/ads/HouseAdProvider.h"
 #include "game/ads/RVReward.h"
+#include "game/data/GameSettings.h"
+#include "game/player/PlayerData.h"
 #include "game/hud/Meter.h"
 
 namespace pz::content {
@@ -202,6 +204,18 @@ void BuildRewardMeter(GameObject& root) {
     }
 }
 
+// Plays the scene's ad once everything has woken up.
+class HouseAdDemo final : public Component {
+protected:
+    void OnFirstStart() override {
+        const bool rewarded = Random::Seed() % 2 == 0;
+        AdsPlayer::Play(rewarded, rewarded ? "HouseAdSceneRewarded" : "HouseAdScene", [](bool watched) {
+            if (watched)
+                RVReward::Play("HouseAdScene");
+        });
+    }
+};
+
 } // namespace
 
 void RegisterAdContent() {
@@ -216,13 +230,14 @@ void RegisterAdContent() {
         GameObject* camera = GameObject::Create("Main Camera");
         camera->SetTag(Camera::kMainCameraTag);
         camera->AddComponent<Camera>()->SetBackgroundColor({0.98f, 0.86f, 0.72f});
-        GameObject* services = Resources::Instantiate("AdServices");
-        (void)services;
-        const bool rewarded = Random::Seed() % 2 == 0;
-        AdsPlayer::Play(rewarded, rewarded ? "HouseAdSceneRewarded" : "HouseAdScene", [](bool watched) {
-            if (watched)
-                RVReward::Play("HouseAdScene");
-        });
+        // Booted scenes have these already; alone, the scene brings the settings and a fresh record.
+        if (!GameSettings::Instance())
+            if (GameSettings* settings = Resources::Load<GameSettings>("GameSettings"))
+                settings->Init();
+        if (!PlayerData::Instance())
+            PlayerData::SetInstance(PlayerData::CreateNew());
+        Resources::Instantiate("AdServices");
+        GameObject::Create("HouseAdDemo")->AddComponent<HouseAdDemo>();
     });
 }
 
