@@ -20,8 +20,8 @@
 #include "game/ads/HouseAdProvider.h"
 #include "game/ads/RVReward.h"
 #include "game/data/GameSettings.h"
-#include "game/player/PlayerData.h"
 #include "game/hud/Meter.h"
+#include "game/player/PlayerData.h"
 
 namespace pz::content {
 namespace {
