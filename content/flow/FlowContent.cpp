@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "game/ads/BannerPlayer.h"
 #include "game/data/GameSettings.h"
 #include "game/flow/ExtendedEnvironmentTrigger.h"
 #include "game/flow/PawzollaGameflow.h"
@@ -22,11 +23,14 @@ void RegisterFlowContent() {
     // The flow's triggers stand below the table, so the wiring hands them its activation event.
     ExtendedEnvironmentTrigger::BindActivateGameEvent(&LevelManager::OnActivateGame);
     ExtendedEnvironmentTrigger::BindTableclothEvent(&TableClothController::OnStartGameplay);
+    // So does the banner player, which also hears the flow's resets.
+    BannerPlayer::BindEvents(&Gameflow::OnActionPhaseReset, &Gameflow::OnFirstTimeUserExperience,
+                             &LevelManager::OnActivateGame);
     Resources::RegisterAsset<RoutineStarterInitializer>(
         "RoutineStarterInitializer", [] { return std::make_unique<RoutineStarterInitializer>(); });
     Resources::RegisterAsset<TemplateSpawner>("TemplateSpawner", [] {
         auto spawner = std::make_unique<TemplateSpawner>();
-        spawner->Templates = {"MainThreadRunner", "GameServices"};
+        spawner->Templates = {"MainThreadRunner", "GameServices", "AdServices"};
         return spawner;
     });
     Resources::RegisterAsset<Gameflow>("Gameflow", [] {
