@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/ads/AdContent.h"
 #include "content/audio/GameSounds.h"
 #include "content/customization/CustomizationContent.h"
 #include "content/demo/DemoScene.h"
@@ -29,6 +30,7 @@ void RegisterAll() {
     RegisterScreenScenes(); // replaces the placeholder screens
     RegisterGameScene();    // replaces the placeholder table
     RegisterDemoScene();
+    RegisterAdContent();
 }
 
 } // namespace pz::content

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "game/ads/BannerPlayer.h"
 #include "game/data/GameSettings.h"
 #include "game/flow/ExtendedEnvironmentTrigger.h"
 #include "game/flow/PawzollaGameflow.h"
@@ -22,17 +23,20 @@ void RegisterFlowContent() {
     // The flow's triggers stand below the table, so the wiring hands them its activation event.
     ExtendedEnvironmentTrigger::BindActivateGameEvent(&LevelManager::OnActivateGame);
     ExtendedEnvironmentTrigger::BindTableclothEvent(&TableClothController::OnStartGameplay);
+    // So does the banner player, which also hears the flow's resets.
+    BannerPlayer::BindEvents(&Gameflow::OnActionPhaseReset, &Gameflow::OnFirstTimeUserExperience,
+                             &LevelManager::OnActivateGame);
     Resources::RegisterAsset<RoutineStarterInitializer>(
         "RoutineStarterInitializer", [] { return std::make_unique<RoutineStarterInitializer>(); });
     Resources::RegisterAsset<TemplateSpawner>("TemplateSpawner", [] {
         auto spawner = std::make_unique<TemplateSpawner>();
-        spawner->Templates = {"MainThreadRunner", "GameServices"};
+        spawner->Templates = {"MainThreadRunner", "GameServices", "AdServices"};
         return spawner;
     });
     Resources::RegisterAsset<Gameflow>("Gameflow", [] {
         auto flow = std::make_unique<PawzollaGameflow>();
-        // Off until the first-time cinematics exist: a new player starts from the front end.
-        flow->m_UseFTUE = false;
+        // A new player's first level is the staged first-time cinematic.
+        flow->m_UseFTUE = true;
         flow->m_ResetSave = false;
         return flow;
     });

@@ -8,6 +8,7 @@
 #include "content/pickups/LevelContent.h"
 #include "content/props/PropContent.h"
 #include "content/rooms/RoomContent.h"
+#include "content/screens/ScreenContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -176,6 +177,7 @@ void BuildGameScene() {
     // Last: it wires itself to the spawners, the detection zone and the cats built above, and
     // adds the owner spawner and the key.
     AddLevelManager(*game);
+    BuildFirstTimeCinematics(*root, spawner);
 }
 
 void RegisterGameScene() {

@@ -105,7 +105,7 @@ void BuildLevelProgression(Transform& safe) {
 } // namespace
 
 void BuildFrontEndScene() {
-    GameObject* canvas = MakeCanvas("FrontEndCanvas", 10);
+    GameObject* canvas = MakeScreenCanvas("FrontEndCanvas", 10);
     canvas->AddComponent<FrontEnd>();
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
 
@@ -127,8 +127,12 @@ void BuildFrontEndScene() {
     Image* hand = MakeImage("Hand", hint->GetTransform(), {{0.5f, 0.5f}, kHandRest, {170.0f, 170.0f}},
                             palette::Cream, "hand");
     hand->GetGameObject().AddComponent<Animator>()->SetController(DragHintController());
-    MakeShadowedText("HintLabel", hint->GetTransform(), {{0.5f, 0.5f}, {0.0f, -110.0f}, {700.0f, 90.0f}},
-                     "DRAG TO PLAY", 68.0f, palette::Cream);
+    // On a dark pill: the floor behind it is pale.
+    Image* pill =
+        MakeImage("HintPanel", hint->GetTransform(), {{0.5f, 0.5f}, {0.0f, -110.0f}, {560.0f, 100.0f}},
+                  palette::CocoaGlass, "", 50.0f);
+    MakeText("HintLabel", pill->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 90.0f}}, "DRAG TO PLAY",
+             64.0f, palette::Cream);
 }
 
 } // namespace pz::content

@@ -18,6 +18,9 @@
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
 #include "game/player/PlayerCoins.h"
+#include "game/screens/GameCanvasFader.h"
+#include "game/screens/PauseControl.h"
+#include "game/screens/PauseScreen.h"
 
 namespace pz::content {
 namespace {
@@ -151,10 +154,19 @@ void BuildBossMeter(Transform& bar) {
                                         "0/0 DESTROYED", 44.0f, palette::Cream);
 }
 
+void BuildPauseButton(Transform& safe) {
+    // Under the coin counter, opposite the props-left pill: clear of the bar and of the action.
+    MakeButton("PauseButton", safe, {{1.0f, 1.0f}, {-48.0f, -196.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}},
+               palette::Cream, "II", 56.0f, palette::Cocoa, [] { PauseScreen::Pause("button"); });
+}
+
 } // namespace
 
 void BuildGameUIScene() {
     GameObject* canvas = MakeCanvas("HUD", 0);
+    // The HUD shows only while an attempt is played; the keys and the window's focus pause it.
+    canvas->AddComponent<GameCanvasFader>();
+    canvas->AddComponent<PauseControl>();
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
 
     Image* bar = MakeImage("TopBar", safe, {{0.5f, 1.0f}, {0.0f, -20.0f}, {1032.0f, 150.0f}, {0.5f, 1.0f}},
@@ -165,6 +177,8 @@ void BuildGameUIScene() {
     BuildPropsLeft(safe);
     BuildClock(safe);
     BuildTrickFeed(*MakeFill("TrickFeed", safe));
+    BuildPauseButton(safe);
+    BuildLevelIntroBanner();
 }
 
 } // namespace pz::content

@@ -15,7 +15,7 @@ namespace pz::content {
 using namespace screens;
 
 void BuildResultScene(bool won) {
-    GameObject* canvas = MakeCanvas(won ? "ResultCanvas" : "ResultFailCanvas", 20);
+    GameObject* canvas = MakeScreenCanvas(won ? "ResultCanvas" : "ResultFailCanvas", 20);
     if (won)
         canvas->AddComponent<LevelResult>();
     // The dimmed room behind the card takes the pointer, so no drag reaches the table.

@@ -5,7 +5,9 @@
 namespace pz::content {
 
 void RegisterScreenScenes() {
+    SceneManager::RegisterBuilder("Loading", [](Scene) { BuildLoadingScene(); });
     SceneManager::RegisterBuilder("GameUI", [](Scene) { BuildGameUIScene(); });
+    SceneManager::RegisterBuilder("Pause", [](Scene) { BuildPauseScene(); });
     SceneManager::RegisterBuilder("FrontEnd", [](Scene) { BuildFrontEndScene(); });
     SceneManager::RegisterBuilder("ResultScreen", [](Scene) { BuildResultScene(true); });
     SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });

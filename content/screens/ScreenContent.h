@@ -1,13 +1,25 @@
 #pragma once
 
+namespace pz {
+class PropRespawner;
+class Transform;
+} // namespace pz
+
 namespace pz::content {
 
-// Registers the "GameUI", "FrontEnd", "ResultScreen" and "ResultFail" scene builders, replacing
-// any registered before under those names.
+// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail" and "Pause" scene
+// builders, replacing any registered before under those names.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
+void BuildLoadingScene();
 void BuildGameUIScene();
+// The banner of special levels, on its own canvas in the HUD scene.
+void BuildLevelIntroBanner();
+// The pause screen: resume, the option switches and the debug level selector.
+void BuildPauseScene();
+// The first-time cinematic of the game scene, with its gesture hint and the paw's prompt.
+void BuildFirstTimeCinematics(Transform& gameRoot, PropRespawner* spawner);
 void BuildFrontEndScene();
 // The won ("ResultScreen") or lost ("ResultFail") outcome with its "NextButton".
 void BuildResultScene(bool won);

@@ -1,11 +1,15 @@
 #include "content/screens/UIKit.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/SafeArea.h"
+#include "game/screens/ActiveMenu.h"
+#include "game/screens/CanvasFader.h"
 
 namespace pz::content::screens {
 
@@ -18,10 +22,31 @@ GameObject* MakeCanvas(const std::string& name, int sortOrder) {
     auto* canvas = go->AddComponent<Canvas>();
     canvas->SetSortOrder(sortOrder);
     canvas->SetReferenceResolution({1080.0f, 1920.0f});
-    // Phones differ in height far more than in width: keep the width fixed.
+    // Phones differ in height far more than in width: keep the width fixed, unless the window
+    // is wider than the layout (a desktop), where the height decides.
     canvas->SetMatchWidthOrHeight(0.0f);
+    canvas->SetExpand(true);
     go->AddComponent<CanvasGroup>();
     return go;
+}
+
+GameObject* MakeScreenCanvas(const std::string& name, int sortOrder) {
+    GameObject* go = MakeCanvas(name, sortOrder);
+    go->AddComponent<CanvasFader>();
+    go->AddComponent<ActiveMenu>();
+    return go;
+}
+
+GameObject* MakeButton(const std::string& name, Transform& parent, const Place& place, Color color,
+                       const std::string& label, float fontSize, Color labelColor,
+                       std::function<void()> onClick) {
+    Image* image = MakeImage(name, parent, place, color, "", place.size.y * 0.5f);
+    image->SetRaycastTarget(true);
+    MakeText(name + "Label", image->GetTransform(),
+             {{0.5f, 0.5f}, {0.0f, 0.0f}, place.size - Vector2(20.0f, 10.0f)}, label, fontSize, labelColor);
+    auto* button = image->GetGameObject().AddComponent<Button>();
+    button->OnClick.Bind(button, std::move(onClick));
+    return &image->GetGameObject();
 }
 
 GameObject* MakeFill(const std::string& name, Transform& parent, bool safeArea) {
@@ -30,8 +55,11 @@ GameObject* MakeFill(const std::string& name, Transform& parent, bool safeArea) 
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     rect.SetAnchoredPosition({0.0f, 0.0f});
-    if (safeArea)
-        go->AddComponent<SafeArea>();
+    if (safeArea) {
+        auto* fit = go->AddComponent<SafeArea>();
+        fit->m_MaxAspect = kMaxAspect;
+        fit->ApplySafeArea(Screen::SafeArea());
+    }
     return go;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -38,9 +39,20 @@ struct Place {
     Vector2 pivot{0.5f, 0.5f};
 };
 
+// The widest shape the UI takes: a wider window shows it in a centred portrait column.
+inline constexpr float kMaxAspect = 9.0f / 16.0f;
+
 RectTransform& RectOf(GameObject& go);
-// A portrait screen-space canvas (1080 x 1920, matched on width) with a canvas group.
+// A portrait screen-space canvas (1080 x 1920, expanding so that all of it fits any window) with
+// a canvas group.
 GameObject* MakeCanvas(const std::string& name, int sortOrder);
+// A screen's canvas: the same, fading in and out with the screen (CanvasFader) and registered as
+// the menu in front (ActiveMenu).
+GameObject* MakeScreenCanvas(const std::string& name, int sortOrder);
+// A rounded button with a centred label; taps run `onClick`.
+GameObject* MakeButton(const std::string& name, Transform& parent, const Place& place, Color color,
+                       const std::string& label, float fontSize, Color labelColor,
+                       std::function<void()> onClick);
 // A child of `parent` filling it, fitted to the screen's safe area when `safeArea`.
 GameObject* MakeFill(const std::string& name, Transform& parent, bool safeArea = false);
 GameObject* MakeElement(const std::string& name, Transform& parent, const Place& place);

@@ -37,6 +37,12 @@ std::unique_ptr<GameSettings> CreateGameSettings() {
     ads.AdsRewardProgress.Enabled = true;
     ads.AdsRewardProgress.MiddleRewards = {{1.0f, 0.0f, 1.0f}, {2.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
     ads.AdsRewardProgress.FillTimer = 0.5f;
+    ads.AdsRewardProgress.IntroTime = 0.4f;  // the panel settles before it fills
+    ads.AdsRewardProgress.RevealTime = 0.6f; // the full marker glows before its gift opens
+    ads.AdsRewardProgress.OutroTime = 1.2f;  // long enough to read how many videos remain
+    ads.AdsRewardProgress.LastGiftTemplate = "CoinBag";
+    ads.AdsRewardProgress.LastGiftTrigger = "Reveal";
+    ads.AdsRewardProgress.LastGiftCoins = 1000;
 
     GameSettings::LevelIntrosSettings& intros = s->LevelIntros;
     intros.CatsketballTitle = "CATSKETBALL";

@@ -194,7 +194,8 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         return false;
     }
     if (t.size() < 3) {
-        Error(number, "missing values, expected \"at SECONDS press|move|release|tap|key ...\"");
+        Error(number,
+              "missing values, expected \"at SECONDS press|move|release|tap|key|keydown|keyup|focus ...\"");
         return false;
     }
     if (!time(t[1], c.time))
@@ -224,17 +225,29 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         }
         // The element is the rest of the line, so names with blanks work.
         c.element = std::string(Trim(line.substr(static_cast<size_t>(t[3].data() - line.data()))));
-    } else if (action == "key") {
-        if (!count(4, "at SECONDS key NAME"))
+    } else if (action == "key" || action == "keydown" || action == "keyup") {
+        if (!count(4, "at SECONDS key|keydown|keyup NAME"))
             return false;
-        c.kind = Command::Kind::Key;
+        c.kind = action == "key"       ? Command::Kind::Key
+                 : action == "keydown" ? Command::Kind::KeyDown
+                                       : Command::Kind::KeyUp;
         c.key = KeyFromName(t[3]);
         if (c.key == Key::None) {
-            Error(number, "unknown key " + Quoted(t[3]) + " (F1 to F12)");
+            Error(number, "unknown key " + Quoted(t[3]) + " (F1 to F12, escape, p, space or return)");
             return false;
         }
+    } else if (action == "focus") {
+        if (!count(4, "at SECONDS focus lost|gained"))
+            return false;
+        c.kind = Command::Kind::Focus;
+        if (t[3] != "lost" && t[3] != "gained") {
+            Error(number, "unknown focus state " + Quoted(t[3]) + " (lost or gained)");
+            return false;
+        }
+        c.focused = t[3] == "gained";
     } else {
-        Error(number, "unknown action " + Quoted(action) + " (press, move, release, tap or key)");
+        Error(number, "unknown action " + Quoted(action) +
+                          " (press, move, release, tap, key, keydown, keyup or focus)");
         return false;
     }
     m_Commands.push_back(std::move(c));

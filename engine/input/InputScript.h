@@ -25,7 +25,7 @@ public:
     };
 
     struct Command {
-        enum class Kind { Press, Move, Release, Tap, Drag, Key };
+        enum class Kind { Press, Move, Release, Tap, Drag, KeyDown, KeyUp, Key, Focus };
         Kind kind = Kind::Press;
         int line = 0;
         double time = 0;    // seconds of real time; Drag: when the press happens
@@ -34,7 +34,8 @@ public:
         Coordinate x1, y1;  // Drag end
         bool hasPosition = false;
         std::string element;         // Tap
-        pz::Key key = pz::Key::None; // Key
+        pz::Key key = pz::Key::None; // KeyDown, KeyUp, Key (down, and up in the next frame)
+        bool focused = true;         // Focus
     };
 
     // Parses script text; `name` (usually the path) prefixes every log line.

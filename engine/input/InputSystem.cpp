@@ -1,6 +1,6 @@
 #include "engine/input/InputSystem.h"
 
-#include <algorithm>
+#include "engine/input/WindowFocus.h"
 
 namespace pz {
 namespace {
@@ -43,7 +43,7 @@ void InputSystem::BeginFrame() {
     m_FrameDown = false;
     m_FrameUp = false;
     m_FrameSecondaryDown = false;
-    m_FrameKeys.clear();
+    m_KeysDown = 0;
     m_Events.clear();
     if (m_Source) {
         const Engine* engine = Engine::TryCurrent();
@@ -63,15 +63,29 @@ bool InputSystem::Up() const {
     return InPhysicsStep() ? FixedTime() == m_StepUpAt : m_FrameUp;
 }
 
-bool InputSystem::KeyDown(Key key) const {
-    return std::find(m_FrameKeys.begin(), m_FrameKeys.end(), key) != m_FrameKeys.end();
-}
-
 void InputSystem::Apply(const PointerEvent& event) {
-    if (event.type == PointerEvent::Type::KeyDown) {
-        if (event.key != Key::None)
-            m_FrameKeys.push_back(event.key);
+    const uint32_t bit = event.key == Key::None ? 0u : 1u << static_cast<unsigned>(event.key);
+    switch (event.type) {
+    case PointerEvent::Type::KeyDown:
+        // Held down, the system repeats the key: that is still the one press.
+        if (!(m_KeysHeld & bit))
+            m_KeysDown |= bit;
+        m_KeysHeld |= bit;
         return;
+    case PointerEvent::Type::KeyUp:
+        m_KeysHeld &= ~bit;
+        return;
+    case PointerEvent::Type::FocusLost:
+        // The window will not hear the keys (nor the right button) let go in the background.
+        m_KeysHeld = 0;
+        m_SecondaryHeld = false;
+        WindowFocus::Report(false);
+        return;
+    case PointerEvent::Type::FocusGained:
+        WindowFocus::Report(true);
+        return;
+    default:
+        break;
     }
     m_Position = event.position;
     switch (event.type) {
@@ -97,8 +111,8 @@ void InputSystem::Apply(const PointerEvent& event) {
     case PointerEvent::Type::SecondaryRelease:
         m_SecondaryHeld = false;
         break;
-    case PointerEvent::Type::Move:
-    case PointerEvent::Type::KeyDown:
+    default:
+        break;
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace pz {
 
-// Samples the pointer source in BeginFrame and holds the state Input reports. Add it to the
+// Samples the pointer source in BeginFrame and holds the state Input and Keyboard report; focus
+// changes are handed to WindowFocus there, inside the frame. Add it to the
 // engine with a low order so it samples before other systems. Main thread only.
 class InputSystem final : public EngineSystem {
 public:
@@ -36,10 +38,13 @@ public:
     bool Down() const;
     bool Up() const;
     Vector2 Position() const { return m_Position; }
-    // The secondary button went down / the key was pressed in the frame sampled last (frame
-    // step only: development tools read them in their per-frame hooks, never the physics).
+    // The secondary button went down in the frame sampled last (frame step only: development
+    // tools read it in their per-frame hooks, never the physics).
     bool SecondaryDown() const { return m_FrameSecondaryDown; }
-    bool KeyDown(Key key) const;
+    // What Input::GetKeyDown and Keyboard report (see Keyboard.h): held, and went down in the
+    // frame sampled last.
+    bool KeyHeld(Key key) const { return (m_KeysHeld >> static_cast<unsigned>(key)) & 1u; }
+    bool KeyDown(Key key) const { return (m_KeysDown >> static_cast<unsigned>(key)) & 1u; }
 
 private:
     void Apply(const PointerEvent& event);
@@ -53,7 +58,8 @@ private:
     bool m_FrameUp = false;
     bool m_SecondaryHeld = false;
     bool m_FrameSecondaryDown = false;
-    std::vector<Key> m_FrameKeys;
+    uint32_t m_KeysHeld = 0; // one bit per Key
+    uint32_t m_KeysDown = 0; // went down this frame
     // The engine's fixed time of the physics step that reports the press / release; that step
     // sees it in its hooks and in its contact reports, whatever the order of systems.
     double m_StepDownAt = -1;

@@ -5,8 +5,10 @@
 
 namespace pz {
 namespace {
-constexpr std::array<const char*, 13> kNames{"",   "F1", "F2", "F3",  "F4",  "F5", "F6",
-                                             "F7", "F8", "F9", "F10", "F11", "F12"};
+constexpr std::array<const char*, 17> kNames{"",    "F1",     "F2", "F3",    "F4",    "F5",
+                                             "F6",  "F7",     "F8", "F9",    "F10",   "F11",
+                                             "F12", "Escape", "P",  "Space", "Return"};
+static_assert(kNames.size() == static_cast<size_t>(Key::Return) + 1, "a name for every key");
 } // namespace
 
 Key KeyFromName(std::string_view name) {
@@ -16,7 +18,8 @@ Key KeyFromName(std::string_view name) {
             continue;
         bool same = true;
         for (size_t c = 0; c < name.size() && same; ++c)
-            same = std::toupper(static_cast<unsigned char>(name[c])) == candidate[c];
+            same = std::toupper(static_cast<unsigned char>(name[c])) ==
+                   std::toupper(static_cast<unsigned char>(candidate[c]));
         if (same)
             return static_cast<Key>(i);
     }

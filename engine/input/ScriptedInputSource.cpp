@@ -44,6 +44,10 @@ std::vector<std::string> ScriptedInputSource::ExtraArgs(const std::string& path)
 void ScriptedInputSource::Poll(double realTime, std::vector<PointerEvent>& out) {
     const double due = realTime + kTimeSlack;
     const auto& commands = m_Script.Commands();
+    // A "key" pressed last frame is let go now, so it reads as one tap of the key.
+    for (const Key key : m_KeysToRelease)
+        out.push_back({PointerEvent::Type::KeyUp, m_Position, key});
+    m_KeysToRelease.clear();
     // Drags pressed in an earlier frame move first; one ending now moves with its release.
     for (const size_t index : m_ActiveDrags) {
         const InputScript::Command& d = commands[index];
@@ -82,13 +86,19 @@ void ScriptedInputSource::Fire(const Action& action, std::vector<PointerEvent>& 
             Emit(PointerEvent::Type::Press, Resolve(c.x, c.y), out);
         }
         break;
-    case Kind::Key: {
-        PointerEvent key;
-        key.type = PointerEvent::Type::KeyDown;
-        key.key = c.key;
-        out.push_back(key);
+    case Kind::Key:
+        m_KeysToRelease.push_back(c.key);
+        out.push_back({PointerEvent::Type::KeyDown, m_Position, c.key});
         break;
-    }
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        out.push_back({c.kind == Kind::KeyDown ? PointerEvent::Type::KeyDown : PointerEvent::Type::KeyUp,
+                       m_Position, c.key});
+        break;
+    case Kind::Focus:
+        out.push_back(
+            {c.focused ? PointerEvent::Type::FocusGained : PointerEvent::Type::FocusLost, m_Position});
+        break;
     case Kind::Tap:
         if (!m_TapHandler) {
             Log::Warning(m_Script.Name() + " line " + std::to_string(c.line) + ": cannot tap \"" + c.element +

@@ -52,6 +52,7 @@ private:
     std::vector<Action> m_Actions; // sorted by time, then line
     size_t m_Next = 0;
     std::vector<size_t> m_ActiveDrags; // commands whose press fired and release has not
+    std::vector<Key> m_KeysToRelease;  // "key" commands fired last frame
     TapHandler m_TapHandler;
     Vector2 m_Position{0, 0};
     bool m_EndReached = false;

@@ -31,6 +31,31 @@ Vector2 FingerToScreen(float x, float y) {
             (1.0f - y) * static_cast<float>(Screen::Height() - 1)};
 }
 
+// The keys the engine reports (the function keys for development tools, the rest for the game);
+// others are not reported.
+bool ToKey(SDL_Keycode code, Key& key) {
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        key = static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+        return true;
+    }
+    switch (code) {
+    case SDLK_ESCAPE:
+        key = Key::Escape;
+        return true;
+    case SDLK_p:
+        key = Key::P;
+        return true;
+    case SDLK_SPACE:
+        key = Key::Space;
+        return true;
+    case SDLK_RETURN:
+        key = Key::Return;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void SdlPointerSource::HandleSdlEvent(const void* sdlEvent) {
@@ -85,13 +110,36 @@ void SdlPointerSource::HandleSdlEvent(const void* sdlEvent) {
         }
         return;
     case SDL_KEYDOWN:
-        if (e.key.repeat == 0 && e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12) {
-            PointerEvent key;
-            key.type = PointerEvent::Type::KeyDown;
-            key.key = static_cast<Key>(static_cast<int>(Key::F1) + (e.key.keysym.sym - SDLK_F1));
-            m_Queue.push_back(key);
-        }
+    case SDL_KEYUP: {
+        Key key = Key::None;
+        // A key held down repeats: not a new press (the input system would count one anyway,
+        // but a repeat after a lost focus let the key go would read as a press).
+        if ((e.type == SDL_KEYDOWN && e.key.repeat != 0) || !ToKey(e.key.keysym.sym, key))
+            return;
+        PointerEvent event;
+        event.type = e.type == SDL_KEYDOWN ? PointerEvent::Type::KeyDown : PointerEvent::Type::KeyUp;
+        event.key = key;
+        m_Queue.push_back(event);
         return;
+    }
+    case SDL_WINDOWEVENT: {
+        PointerEvent event;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            event.type = PointerEvent::Type::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            event.type = PointerEvent::Type::FocusGained;
+            break;
+        default:
+            return;
+        }
+        m_Queue.push_back(event);
+        return;
+    }
     default:
         return;
     }

@@ -9,9 +9,10 @@ namespace pz {
 
 // Turns the window's SDL events into pointer events: the left mouse button and mouse motion,
 // and the first finger down (later fingers are ignored until it lifts); also the right mouse
-// button (the secondary pointer) and the function keys F1-F12 (key repeats are dropped). Converts to pixels
-// of pz::Screen with the origin at the bottom-left. Mouse events that SDL synthesises from touches are
-// dropped, so a touch is not seen twice. Main thread.
+// button (the secondary pointer), the keys of pz::Key going down and up (key repeats are dropped)
+// and the window's focus (lost when it is minimised, hidden or in the background). Converts to
+// pixels of pz::Screen with the origin at the bottom-left. Mouse events that SDL synthesises from
+// touches are dropped, so a touch is not seen twice. Main thread.
 class SdlPointerSource final : public PointerSource {
 public:
     // Takes one `const SDL_Event*` (the window's event handler passes it on); others are ignored.

@@ -40,6 +40,9 @@ float Canvas::ScaleFactor() const {
         // Logarithmic blend: halfway between 2x wider and 2x taller is 1x, not 1.25x.
         const float w = std::log2(static_cast<float>(Screen::Width()) / m_ReferenceResolution.x);
         const float h = std::log2(static_cast<float>(Screen::Height()) / m_ReferenceResolution.y);
+        // Expanding: the whole reference rectangle stays on screen whatever the window's shape.
+        if (m_Expand)
+            return std::exp2(std::min(w, h));
         return std::exp2(w + (h - w) * m_MatchWidthOrHeight);
     }
     return m_ScaleFactor;
@@ -88,7 +91,8 @@ void Canvas::ApplyScreen() {
 
 Canvas::Applied Canvas::AppliedNow(const RectTransform& rt) const {
     return Applied{Screen::Width(), Screen::Height(), m_ReferenceResolution, m_MatchWidthOrHeight,
-                   m_ScaleFactor,   rt.ChangeCount(), rt.SizeDelta(),        true};
+                   m_ScaleFactor,   rt.ChangeCount(), rt.SizeDelta(),        true,
+                   m_Expand};
 }
 
 void Canvas::OnEnable() {

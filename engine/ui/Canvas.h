@@ -33,6 +33,11 @@ public:
     void SetReferenceResolution(const Vector2& size) { m_ReferenceResolution = size; }
     float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match);
+    // Expanding instead of matching: the scale is the smaller of the width and height ratios, so
+    // the canvas is never smaller than the reference resolution on either side and content laid
+    // out for it always fits (a portrait layout in a wide window, a wide one in a tall window).
+    bool Expand() const { return m_Expand; }
+    void SetExpand(bool expand) { m_Expand = expand; }
     // Sets the fixed scale factor (used without a reference resolution); values <= 0 are refused.
     void SetScaleFactor(float scale);
     // The scale in effect for the current screen size (1 for world-space canvases).
@@ -57,6 +62,7 @@ private:
     Vector2 m_ReferenceResolution{0, 0};
     float m_MatchWidthOrHeight = 0.0f;
     float m_ScaleFactor = 1.0f;
+    bool m_Expand = false;
     bool m_WarnedNoRect = false;
     bool m_Applying = false;
 
@@ -68,6 +74,7 @@ private:
         uint64_t changeCount = 0;
         Vector2 size{0, 0};
         bool valid = false;
+        bool expand = false;
         bool operator==(const Applied&) const = default;
     };
     Applied AppliedNow(const RectTransform& rt) const;

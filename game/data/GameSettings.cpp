@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/services/RemoteConfig.h"
 
 namespace pz {
@@ -86,7 +87,26 @@ int GameSettings::RequestStoreReview::RateUsLevel() {
 }
 
 float GameSettings::AdsSettings::CoinMultiplier() {
-    return Resolve(m_CoinMultiplier, AdsSource(*this).m_CoinMultiplier_Fallback, "coin_mult", TryParseFloat);
+    if (m_CoinMultiplier >= 0)
+        return m_CoinMultiplier;
+    // Below 1 a watched video would take coins away; a huge one would flood the economy.
+    const auto sound = [](float v) { return std::isfinite(v) && v >= 1.0f && v <= MaxCoinMultiplier; };
+    float fallback = AdsSource(*this).m_CoinMultiplier_Fallback;
+    if (!sound(fallback)) {
+        Log::Error("GameSettings: the coin multiplier " + std::to_string(fallback) + " is not from 1 to " +
+                   std::to_string(static_cast<int>(MaxCoinMultiplier)) + "; using 2.");
+        fallback = 2.0f;
+    }
+    m_CoinMultiplier = fallback;
+    const std::string text = RemoteConfig::GetRemoteConfigValue("coin_mult");
+    float remote = 0.0f;
+    if (TryParseFloat(text, remote) && sound(remote))
+        m_CoinMultiplier = remote;
+    else if (!Trim(text).empty())
+        Log::Warning("GameSettings: remote value coin_mult \"" + text + "\" is not a multiplier from 1 to " +
+                     std::to_string(static_cast<int>(MaxCoinMultiplier)) + "; using " +
+                     std::to_string(fallback) + ".");
+    return m_CoinMultiplier;
 }
 
 int GameSettings::AdsSettings::InterstitialTime(bool newPlayer) {
@@ -112,13 +132,37 @@ int GameSettings::AdsSettings::ThumbnailLevelCount() {
 const std::vector<int>& GameSettings::AdsRewardProgressSettings::RewardThreshold() {
     if (!m_RewardThreshold.empty())
         return m_RewardThreshold;
+    // A threshold at or below the one before could never be reached once that gift is claimed, and
+    // the meter would stay without gifts for good.
+    const auto sound = [](const std::vector<int>& t) {
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] < 1 || t[i] > MaxRewardThreshold || (i > 0 && t[i] <= t[i - 1]))
+                return false;
+        return !t.empty();
+    };
     m_RewardThreshold =
         Instance() ? Instance()->Ads.AdsRewardProgress.RewardThreshold_Fallback : RewardThreshold_Fallback;
+    if (!sound(m_RewardThreshold)) {
+        Log::Error("GameSettings: the reward-meter thresholds are not rising counts from 1 to " +
+                   std::to_string(MaxRewardThreshold) + "; using 2, 4, 6.");
+        m_RewardThreshold = {2, 4, 6};
+    }
     // Only existing entries are replaced: the array's length is the number of gifts.
     for (size_t i = 0; i < 3 && i < m_RewardThreshold.size(); ++i) {
+        const std::string key = "rvr_reward" + std::to_string(i);
+        const std::string text = RemoteConfig::GetRemoteConfigValue(key);
         int remote = 0;
-        if (TryParseInt(RemoteConfig::GetRemoteConfigValue("rvr_reward" + std::to_string(i)), remote))
-            m_RewardThreshold[i] = remote;
+        if (!TryParseInt(text, remote))
+            continue; // no value, or not an integer: the entry stays
+        std::vector<int> candidate = m_RewardThreshold;
+        candidate[i] = remote;
+        if (sound(candidate))
+            m_RewardThreshold = std::move(candidate);
+        else
+            Log::Warning("GameSettings: remote value " + key + " \"" + text +
+                         "\" would not leave the thresholds rising from 1 to " +
+                         std::to_string(MaxRewardThreshold) + "; keeping " +
+                         std::to_string(m_RewardThreshold[i]) + ".");
     }
     return m_RewardThreshold;
 }

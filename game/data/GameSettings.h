@@ -51,11 +51,23 @@ public:
         bool Enabled = false;
         std::vector<int> RewardThreshold_Fallback{2, 4, 6};
         std::vector<Vector3> MiddleRewards; // x = tab, y = page, z = item index
-        float FillTimer = 0.0f;
+        float FillTimer = 0.0f;             // seconds of one step of the meter
+        float IntroTime = 0.0f;             // seconds before the meter fills
+        float RevealTime = 0.0f;            // seconds between a full step and its gift
+        float OutroTime = 0.0f;             // seconds between a step without gift and the exit
+        std::string LastGiftTemplate;       // what the reveal screen shows for the last gift
+        std::string LastGiftTrigger;        // and the animation trigger it plays
+        int LastGiftCoins = 0;              // what the last gift pays
         std::vector<int> m_RewardThreshold;
 
+        // Most videos a gift may wait for: a threshold above it is a typing slip, not a plan.
+        static constexpr int MaxRewardThreshold = 1000;
+
         // Rewarded-video counts at which the meter gives its gifts; entries 0..2 may be replaced
-        // by remote keys "rvr_reward0".."rvr_reward2". Resolved once it holds an entry.
+        // by remote keys "rvr_reward0".."rvr_reward2". Resolved once it holds an entry. Always
+        // positive, rising and at most MaxRewardThreshold: a remote entry that breaks that is
+        // logged and the content's entry kept; content that breaks it is logged and {2, 4, 6}
+        // used.
         const std::vector<int>& RewardThreshold();
     };
 
@@ -77,7 +89,12 @@ public:
         int ThumbnailLevelCountFallback = 5;
         int m_ThumbnailLevelCount = -1;
 
-        // Result-screen coin multiplier for a rewarded video; remote key "coin_mult".
+        // The most a rewarded video may multiply a level's coins by.
+        static constexpr float MaxCoinMultiplier = 10.0f;
+
+        // Result-screen coin multiplier for a rewarded video; remote key "coin_mult". Always from
+        // 1 to MaxCoinMultiplier: a remote value outside (negative, NaN, huge) is logged and the
+        // content's value used; a content value outside is logged and 2 used.
         float CoinMultiplier();
         // Seconds before the next interstitial. The first read of a run gives a new player (one
         // whose record is at level 0: the caller knows, the settings stand below the record) the

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/ads/AdsPlayer.h"
 #include "game/data/GameSettings.h"
 #include "game/data/LevelContent.h"
 #include "game/player/PlaySession.h"
@@ -15,10 +16,14 @@ namespace pz {
 namespace {
 
 // The record stands below the flow and reaches this state only through PlaySession. Registered
-// while the program starts, so the record never sees another session once this file is linked.
+// while the program starts, so the record never sees another session once this file is linked;
+// the ad player (also below) pushes the interstitial timer back through the same registration.
 class GameInstanceSession final : public PlaySession {
 public:
-    GameInstanceSession() { PlaySession::Register(this); }
+    GameInstanceSession() {
+        PlaySession::Register(this);
+        AdsPlayer::SetInterstitialDelayRefresh(&GameInstance::RefreshInterstitialDelay);
+    }
     int Level() const override { return GameInstance::Level(); }
     void SetLevel(int level) override { GameInstance::SetLevel(level); }
     void ResetAttempts() override { GameInstance::Attempts = 0; }
@@ -29,9 +34,11 @@ const GameInstanceSession s_Session;
 } // namespace
 
 void GameInstance::SetLevel(int value) {
+    // Setting the same missing level again (the boot, then the first attempt) says nothing new.
+    if (value != m_CachedLevel)
+        s_WarnedNoLevel = false;
     m_CachedLevel = value;
     m_CurrentLevel = GetCurrentLevel();
-    s_WarnedNoLevel = false;
 }
 
 const LevelSettings* GameInstance::CurrentLevel() {

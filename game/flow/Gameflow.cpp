@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ads/AdProvider.h"
@@ -48,6 +50,15 @@ Gameflow* Flow(const char* operation) {
 }
 void WriteScreen(const char* action, const std::string& scene) {
     EventLog::Write("screen", {{"action", action}, {"scene", scene}});
+}
+// A screen that cannot be built would leave the menu under it hidden, or the flow with no screen
+// at all: the request is refused before anything changes.
+bool ScreenExists(const char* operation, const std::string& id) {
+    if (SceneManager::HasBuilder(id))
+        return true;
+    Log::Error(std::string("Gameflow.") + operation + ": no screen named \"" + id +
+               "\"; the screens stay as they are.");
+    return false;
 }
 } // namespace
 
@@ -180,7 +191,7 @@ Scene Gameflow::CurrentScene() {
 
 bool Gameflow::PushScreen(const std::string& id, CanvasGroup* hiddenCanvas) {
     Gameflow* flow = Flow("PushScreen");
-    if (!flow)
+    if (!flow || !ScreenExists("PushScreen", id))
         return true;
     flow->m_HiddenMenus.emplace_back(hiddenCanvas);
     if (hiddenCanvas) {
@@ -217,7 +228,7 @@ void Gameflow::PopScreen(bool revealPreviousMenu) {
 
 bool Gameflow::ChangeScreen(const std::string& id, bool clearStack) {
     Gameflow* flow = Flow("ChangeScreen");
-    if (!flow)
+    if (!flow || !ScreenExists("ChangeScreen", id))
         return true;
     Ref<CanvasGroup> remembered;
     if (!flow->m_HiddenMenus.empty()) {
@@ -254,9 +265,12 @@ void Gameflow::LaunchFade(Scene scene) {
 
 Routine Gameflow::FadeScreen(Ref<Gameflow> self, Scene scene) {
     OnLeaveScene.Raise(scene);
-    // A flow that is gone expects no fade-outs any more: the scene closes at once.
-    while (self && self->m_ExpectedFades.count(scene.handle))
+    // A flow that is gone expects no fade-outs any more: the scene closes at once. A scene
+    // unloaded meanwhile has nothing left to wait for.
+    while (self && self->m_ExpectedFades.count(scene.handle) && scene.IsValid())
         co_await WaitForFrame();
+    if (self && !scene.IsValid())
+        self->m_ExpectedFades.erase(scene.handle);
     // Already unloading or gone: the request is refused, which is fine.
     const std::string name = scene.Name();
     if (SceneManager::UnloadSceneAsync(scene))
@@ -273,6 +287,11 @@ void Gameflow::ChangeExpectedFades(Scene scene, int delta) {
         flow->m_ExpectedFades.erase(scene.handle);
     else
         flow->m_ExpectedFades[scene.handle] = value;
+}
+
+bool Gameflow::EndDelayRunning() const {
+    const Engine* engine = Engine::TryCurrent();
+    return m_CurrentRoutine && engine && const_cast<Engine*>(engine)->Routines().IsRunning(m_CurrentRoutine);
 }
 
 int Gameflow::ExpectedFades(Scene scene) const {

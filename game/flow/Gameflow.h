@@ -93,6 +93,9 @@ public:
     size_t HiddenMenuCount() const { return m_HiddenMenus.size(); }
     int ExpectedFades(Scene scene) const;
     bool HasPendingEnd() const { return static_cast<bool>(m_CurrentRoutine); }
+    // The end-of-phase routine is waiting out the win or lose delay right now (the handle above
+    // stays set after it has run).
+    bool EndDelayRunning() const;
     ObjectiveDatabase* Objectives() const { return m_ObjectiveDatabase; }
     DailyRewardDatabase* DailyRewards() const { return m_DailyRewardDatabase; }
     CustomizationDatabase* Customization() const { return m_CustomizationDatabase; }

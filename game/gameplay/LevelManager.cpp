@@ -111,7 +111,9 @@ void LevelManager::OnActionPhaseReset() {
 }
 
 void LevelManager::OnFirstTimeUserExperience() {
-    OnActionPhaseReset();
+    // Through the flow's event: the room, the pickups and the HUD reset with the table, as when
+    // the front end opens (this manager's own handler is among the listeners).
+    Gameflow::ResetGame();
     Gameflow::StartActionPhase(0);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flow/Gameflow.h"
+#include "game/hud/AdSkip.h"
 
 namespace pz {
 
@@ -34,9 +35,10 @@ void SinMovement::OnFirstStart() {
         m_Timeflow = 0.0f;
 }
 
-// Call site of the in-level ad skip: subscribe `m_Timeflow = 0` to its trigger event here once
-// it exists, so the level stands still while the skip ends it.
-void SinMovement::SubscribeAdSkip() {}
+// The level stands still while the in-level skip ends it.
+void SinMovement::SubscribeAdSkip() {
+    m_Subscriptions += AdSkip::OnTrigger.Subscribe([this] { m_Timeflow = 0.0f; });
+}
 
 void SinMovement::OnDestroy() {
     m_Subscriptions.Clear();

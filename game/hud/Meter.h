@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/widgets/MeterBar.h"
 
 namespace pz {
 class Image;
@@ -16,7 +17,7 @@ namespace pz::ui {
 // drops at once and the trail shrinks after it (reversed: on an increase the trail grows
 // slowly). With a fade-in overlay the main bar waits until the overlay has faded in over the
 // arrived trail. Base of the boss meter; also the rewarded-video reward meter's bar. Main thread.
-class Meter : public Component {
+class Meter : public Component, public MeterBar {
 public:
     // Editor values.
     Ref<Slider> m_Meter;           // the main bar; its range is [0, max]
@@ -30,9 +31,10 @@ public:
     // Activates or deactivates the meter's object.
     void Show(bool display);
     // Range [0, maxValue]; main bar, trail and target all take value at once.
-    void SetInitialValues(float value, float maxValue);
+    void SetInitialValues(float value, float maxValue) override;
     // Heads for value: the main bar takes it at once, or once the overlay has faded in.
-    void Set(float value);
+    void Set(float value) override;
+    void SetTrailSpeed(float unitsPerSecond) override { m_TempMeterSpeed = unitsPerSecond; }
 
     float TempHP() const { return m_TempHP; }
     float TargetValue() const { return m_TargetValue; }

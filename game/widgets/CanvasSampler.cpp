@@ -9,20 +9,32 @@
 
 namespace pz {
 
-bool CanvasSampler::Sample(const GameObject* sceneObject, PointerEventData& eventData,
-                           Button*& sampledButton) {
+bool CanvasSampler::Sample(const GameObject* sceneObject, EventData& eventData, Button*& sampledButton) {
+    if (!sceneObject) {
+        eventData = m_EventData;
+        sampledButton = nullptr;
+        return false;
+    }
+    return Sample(*sceneObject, eventData, sampledButton);
+}
+
+bool CanvasSampler::Sample(const GameObject& sceneObject, EventData& eventData, Button*& sampledButton) {
     eventData = m_EventData;
     sampledButton = nullptr;
-    // The flow's current scene is the topmost loaded one (screens load on top of the game).
+    // The flow's current scene is the topmost loaded one (screens load on top of the game);
+    // widgets stand below the flow, so they ask the scene manager the same question.
     const int count = SceneManager::SceneCount();
-    if (!sceneObject || count == 0 || sceneObject->GetScene() != SceneManager::GetSceneAt(count - 1))
+    if (count <= 0 || sceneObject.GetScene() != SceneManager::GetSceneAt(count - 1))
         return false;
-    if (Time::FrameCount() != m_CachedFrame) {
-        m_CachedFrame = Time::FrameCount();
-        m_EventData = PointerEventData{Input::PointerPosition()};
-        m_CachedResult = nullptr;
+    const uint64_t frame = Time::FrameCount();
+    if (frame != m_CachedFrame) {
+        m_CachedFrame = frame;
+        m_EventData = EventData{Input::PointerPosition(), frame};
+        m_CachedResult.Reset();
         for (const UIRaycastHit& hit : UI::RaycastAll(m_EventData.position)) {
-            if (Button* button = hit.gameObject ? hit.gameObject->GetComponentInParent<Button>() : nullptr) {
+            if (!hit.gameObject)
+                continue;
+            if (Button* button = hit.gameObject->GetComponentInParent<Button>()) {
                 m_CachedResult = button;
                 break;
             }

@@ -56,7 +56,9 @@ protected:
 
 } // namespace
 
-TEST_F(HeadlessRunTest, BootsToTheFrontEndAndLogsTheSameBytesEveryRun) {
+// A fresh data folder is a new player: the boot opens the first-time cinematic, not the front
+// end (the returning player's boot is in LevelScenarioTest).
+TEST_F(HeadlessRunTest, BootsANewPlayerIntoTheFirstTimeCinematicAndLogsTheSameBytesEveryRun) {
     const fs::path log1 = m_Dir / "a.jsonl", log2 = m_Dir / "b.jsonl";
     ASSERT_EQ(RunPawzolla("--headless --frames 300 --data-dir " + (m_Dir / "d1").string() + " --events " +
                           log1.string()),
@@ -68,21 +70,24 @@ TEST_F(HeadlessRunTest, BootsToTheFrontEndAndLogsTheSameBytesEveryRun) {
     EXPECT_EQ(text, ReadFile(log2)) << "same seed, content and clock: the same log";
 
     std::vector<std::string> scenes;
-    bool reset = false, frontEnd = false;
+    bool firstTime = false, prompt = false, frontEnd = false;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         const auto j = nlohmann::json::parse(line);
         ASSERT_TRUE(j.contains("frame") && j.contains("time") && j.contains("real") && j.contains("type"));
         if (j["type"] == "scene" && j["action"] == "load")
             scenes.push_back(j["scene"]);
-        if (j["type"] == "flow" && j["event"] == "OnActionPhaseReset")
-            reset = true;
+        if (j["type"] == "flow" && j["event"] == "OnFirstTimeUserExperience")
+            firstTime = true;
+        if (j["type"] == "ftue" && j["step"] == "prompt")
+            prompt = true;
         if (j["type"] == "screen" && j["action"] == "push" && j["scene"] == "FrontEnd")
             frontEnd = true;
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Loading", "Game", "GameUI", "FrontEnd"}));
-    EXPECT_TRUE(frontEnd);
-    EXPECT_TRUE(reset);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Boot", "Loading", "Game", "GameUI"}));
+    EXPECT_FALSE(frontEnd);
+    EXPECT_TRUE(firstTime);
+    EXPECT_TRUE(prompt) << "the cinematic reaches its prompt within 300 frames";
     EXPECT_TRUE(fs::exists(m_Dir / "d1" / "player.dat"));
 }
 

@@ -30,6 +30,30 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Dir); }
 
+    // Runs the executable with `args`; its output, or fails the test.
+    static std::string Run(const std::string& args) {
+        std::FILE* pipe =
+            ::popen((std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1").c_str(), "r");
+        EXPECT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
+            output.append(buffer, n);
+        const int status = pipe ? ::pclose(pipe) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        return output;
+    }
+
+    // The lines of one type as "<key>=<value>" of one field, in order.
+    static std::vector<std::string> Field(const std::vector<nlohmann::json>& lines, const char* type,
+                                          const char* key) {
+        std::vector<std::string> out;
+        for (const auto& j : lines)
+            if (j["type"] == type && j.contains(key))
+                out.push_back(j[key].is_string() ? j[key].get<std::string>() : j[key].dump());
+        return out;
+    }
+
     // Plays a scenario; returns the event log's lines, or fails the test.
     std::vector<nlohmann::json> Play(const std::string& scenario) {
         const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/" + scenario;
@@ -114,8 +138,9 @@ protected:
 TEST_F(LevelScenarioTest, FlicksThroughBothStarsWinTheLevel) {
     const auto lines = Play("win-star-level.input");
     const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
-                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+    // The front end fades out once the first drag has started the attempt, then goes.
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
@@ -129,8 +154,8 @@ TEST_F(LevelScenarioTest, FlicksThroughBothStarsWinTheLevel) {
 TEST_F(LevelScenarioTest, ThreeNetsWinTheHoopLevel) {
     const auto lines = Play("win-hoops.input");
     const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
-                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
@@ -155,8 +180,8 @@ TEST_F(LevelScenarioTest, ThreeNetsWinTheHoopLevel) {
 TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLevel) {
     const auto lines = Play("win-boss.input");
     const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
-                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
@@ -198,8 +223,8 @@ TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLeve
 TEST_F(LevelScenarioTest, TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUpAsItsScore) {
     const auto lines = Play("win-coin-rush.input");
     const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
-                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
     int score = -1;
@@ -226,8 +251,8 @@ TEST_F(LevelScenarioTest, TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUp
 TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
     const auto lines = Play("lose-by-time.input");
     const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
-                                               "flow OnActionPhaseStart", "flow OnActionPhaseFailure",
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd",   "flow OnActionPhaseFailure",
                                                "flow OnActionPhaseEnd",   "screen push ResultFail"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
     for (const auto& j : lines)
@@ -246,8 +271,8 @@ TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
 TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOrComeToRest) {
     const auto lines = Play("props-run-out.input");
     const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
-                                               "flow OnActionPhaseStart", "flow OnActionPhaseFailure",
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd",   "flow OnActionPhaseFailure",
                                                "flow OnActionPhaseEnd",   "screen push ResultFail"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
     for (const auto& j : lines)
@@ -260,8 +285,8 @@ TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOr
 TEST_F(LevelScenarioTest, PullingTheClothBreaksThePropsAndWinsATableClothLevel) {
     const auto lines = Play("win-table-cloth.input");
     const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "screen close FrontEnd",
-                                               "flow OnActionPhaseStart", "flow OnActionPhaseSuccess",
+    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
@@ -280,6 +305,68 @@ TEST_F(LevelScenarioTest, PullingTheClothBreaksThePropsAndWinsATableClothLevel) 
     EXPECT_TRUE(InOrder(analytics, {"design FirstInputAvailable:0014", "design FirstInput:0014",
                                     "progression start 0014", "progression complete 0014"}))
         << Join(analytics);
+}
+
+// A new player: the cinematic stages the table step by step, a drag before the prompt does
+// nothing, the first drag after it starts the level and one shove takes all three stars. The
+// level is won and saved, so the same data folder then boots a returning player to the front end.
+TEST_F(LevelScenarioTest, ANewPlayerGetsTheFirstTimeCinematicOnceAndThenTheFrontEnd) {
+    const auto lines = Play("first-time.input");
+    const std::vector<std::string> steps = Field(lines, "ftue", "step");
+    EXPECT_EQ(steps, (std::vector<std::string>{"start", "empty table", "prop", "star", "star", "star",
+                                               "owner", "prompt", "first drag"}))
+        << Join(steps);
+    double prompt = -1, firstDrag = -1, firstStar = -1, success = -1;
+    bool frontEnd = false, firstTime = false;
+    for (const auto& j : lines) {
+        if (j["type"] == "ftue" && j.value("step", "") == "prompt")
+            prompt = j["real"];
+        if (j["type"] == "ftue" && j.value("step", "") == "first drag")
+            firstDrag = j["real"];
+        if (j["type"] == "analytics" && j.value("event", "") == "FirstTarget:0000" && firstStar < 0)
+            firstStar = j["real"];
+        if (j["type"] == "flow" && j.value("event", "") == "OnActionPhaseSuccess")
+            success = j["real"];
+        if (j["type"] == "flow" && j.value("event", "") == "OnFirstTimeUserExperience")
+            firstTime = true;
+        frontEnd = frontEnd || (j["type"] == "screen" && j.value("scene", "") == "FrontEnd");
+    }
+    EXPECT_TRUE(firstTime);
+    EXPECT_FALSE(frontEnd) << "a new player starts in the cinematic";
+    EXPECT_GT(firstDrag, 5.4) << "the drag at 3.5 s, before the prompt, is ignored";
+    EXPECT_LT(prompt, firstDrag);
+    EXPECT_GT(firstStar, firstDrag);
+    EXPECT_GT(success, firstStar) << "the first level is won";
+
+    const auto again = Play("first-time.input");
+    EXPECT_TRUE(Field(again, "ftue", "step").empty()) << "no second cinematic for a returning player";
+    EXPECT_FALSE(InOrder(Field(again, "flow", "event"), {"OnFirstTimeUserExperience"}));
+    EXPECT_TRUE(InOrder(Field(again, "screen", "scene"), {"FrontEnd"}));
+}
+
+// Paused with the HUD's button, the music switched off, resumed; a held Escape pauses once and
+// the next press resumes. The save holds the option and the next boot starts with the music off.
+TEST_F(LevelScenarioTest, PausingSwitchesTheMusicOffForThisRunAndTheNext) {
+    const auto lines = Play("pause-options.input");
+    std::vector<std::string> flow;
+    for (const auto& j : lines)
+        if ((j["type"] == "flow" &&
+             (j.value("event", "") == "OnPauseGame" || j.value("event", "") == "OnResumeGame")) ||
+            (j["type"] == "screen" && j.value("scene", "") == "Pause"))
+            flow.push_back(j["type"] == "flow" ? j.value("event", "") : "screen " + j.value("action", ""));
+    EXPECT_EQ(flow, (std::vector<std::string>{"OnPauseGame", "screen push", "OnResumeGame", "screen close",
+                                              "OnPauseGame", "screen push", "OnResumeGame", "screen close"}))
+        << Join(flow);
+    EXPECT_EQ(Field(lines, "audio", "audible"), (std::vector<std::string>{"true", "false"}));
+
+    const auto save = nlohmann::json::parse(Run("save dump " + (m_Dir / "data" / "player.dat").string()));
+    ASSERT_TRUE(save.contains("Options")) << save.dump();
+    EXPECT_EQ(save["Options"], nlohmann::json::array({false, true, true})) << "music, sounds, vibrations";
+
+    const auto next = Play("pause-options.input");
+    const std::vector<std::string> audible = Field(next, "audio", "audible");
+    ASSERT_FALSE(audible.empty());
+    EXPECT_EQ(audible.front(), "false") << "the next boot starts with the music off";
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempDir.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -106,6 +106,7 @@ TEST_F(PushPropScenarioTest, TheDragShovesThePropOffTheTableThroughAStar) {
                           output),
               0);
     std::ifstream a(log, std::ios::binary), b(again, std::ios::binary);
-    const std::string first((std::istreambuf_iterator<char>(a)), {}), second((std::istreambuf_iterator<char>(b)), {});
+    const std::string first((std::istreambuf_iterator<char>(a)), {}),
+        second((std::istreambuf_iterator<char>(b)), {});
     EXPECT_EQ(first, second);
 }

@@ -84,7 +84,7 @@ TEST(InputScriptTest, BadLinesAreLoggedWithTheirNumberAndSkipped) {
         {"at 1 key", "missing values"},
         {"at 1 key F1 F2", "unexpected text"},
         {"at 1 key F13", "unknown key \"F13\""},
-        {"at 1 key Escape", "unknown key \"Escape\""},
+        {"at 1 key Tab", "unknown key \"Tab\""},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);

@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
@@ -78,7 +80,7 @@ TEST_F(SdlPointerSourceTest, LeftMouseButtonIsThePointerWithYFlipped) {
     EXPECT_TRUE(Poll().empty()) << "a poll drains the queue";
 }
 
-TEST_F(SdlPointerSourceTest, FunctionKeysAreReportedOncePerPressAndOtherKeysNot) {
+TEST_F(SdlPointerSourceTest, ReportedKeysGoDownOncePerPressAndUpAndOtherKeysNot) {
     auto key = [](SDL_Keycode sym, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN) {
         SDL_Event e{};
         e.type = type;
@@ -91,11 +93,18 @@ TEST_F(SdlPointerSourceTest, FunctionKeysAreReportedOncePerPressAndOtherKeysNot)
     Send(key(SDLK_F1, 0, SDL_KEYUP));
     Send(key(SDLK_a));
     Send(key(SDLK_F12));
+    Send(key(SDLK_ESCAPE));
+    Send(key(SDLK_ESCAPE, 1));
     const std::vector<PointerEvent> got = Poll();
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].type, Type::KeyDown);
-    EXPECT_EQ(got[0].key, Key::F1);
-    EXPECT_EQ(got[1].key, Key::F12);
+    const std::vector<std::pair<Type, Key>> expected{{Type::KeyDown, Key::F1},
+                                                     {Type::KeyUp, Key::F1},
+                                                     {Type::KeyDown, Key::F12},
+                                                     {Type::KeyDown, Key::Escape}};
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(got[i].type, expected[i].first) << i;
+        EXPECT_EQ(got[i].key, expected[i].second) << i;
+    }
 }
 
 TEST_F(SdlPointerSourceTest, FirstFingerIsThePointerAndLaterFingersAreIgnored) {

@@ -1,8 +1,13 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "content/settings/DataContent.h"
 #include "engine/core/Resources.h"
 #include "tests/game/data/DataContentFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace pz::test {
 namespace {
@@ -74,11 +79,58 @@ TEST_F(GameSettingsTest, UnparseableRemoteValuesLeaveTheFallback) {
     }
 }
 
-TEST_F(GameSettingsTest, ZeroIsAResolvedValue) {
-    RemoteConfig::SetValue("coin_mult", "0");
-    EXPECT_EQ(S().Ads.CoinMultiplier(), 0.0f);
-    RemoteConfig::SetValue("coin_mult", "3");
-    EXPECT_EQ(S().Ads.CoinMultiplier(), 0.0f);
+TEST_F(GameSettingsTest, ACoinMultiplierOutsideOneToTenIsLoggedAndReplaced) {
+    const struct {
+        const char* remote;
+        float content;
+        float expected;
+        bool logged;
+    } cases[] = {{"1", 2.0f, 1.0f, false},   {"10", 2.0f, 10.0f, false}, {"0", 2.0f, 2.0f, true},
+                 {"-3", 2.0f, 2.0f, true},   {"0.5", 2.0f, 2.0f, true},  {"1e9", 3.0f, 3.0f, true},
+                 {"10.5", 3.0f, 3.0f, true}, {"", -1.0f, 2.0f, true},    {"", 1e30f, 2.0f, true},
+                 {"", NAN, 2.0f, true},      {"4", NAN, 4.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.remote << " / " << c.content);
+        LogCapture log;
+        S().Ads.m_CoinMultiplier_Fallback = c.content;
+        GameSettings s; // not registered: its fallback comes from the registered record
+        RemoteConfig::SetValue("coin_mult", c.remote);
+        EXPECT_FLOAT_EQ(s.Ads.CoinMultiplier(), c.expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error) > 0, c.logged);
+        RemoteConfig::SetValue("coin_mult", "5");
+        EXPECT_FLOAT_EQ(s.Ads.CoinMultiplier(), c.expected) << "resolved once for the run";
+    }
+}
+
+TEST_F(GameSettingsTest, ThresholdsStayPositiveRisingAndBounded) {
+    const struct {
+        const char* name;
+        std::vector<int> content;
+        std::vector<const char*> remote; // rvr_reward0..2
+        std::vector<int> expected;
+        bool logged;
+    } cases[] = {
+        {"a lower first threshold", {2, 4, 6}, {"3", "", ""}, {3, 4, 6}, false},
+        {"all three remote", {2, 4, 6}, {"1", "5", "9"}, {1, 5, 9}, false},
+        {"zero", {2, 4, 6}, {"0", "", ""}, {2, 4, 6}, true},
+        {"negative", {2, 4, 6}, {"", "-4", ""}, {2, 4, 6}, true},
+        {"huge", {2, 4, 6}, {"", "", "2000000000"}, {2, 4, 6}, true},
+        {"past the next one", {2, 4, 6}, {"5", "", ""}, {2, 4, 6}, true},
+        {"equal to the one before", {2, 4, 6}, {"", "2", ""}, {2, 4, 6}, true},
+        {"content out of order", {4, 2, 6}, {"", "", ""}, {2, 4, 6}, true},
+        {"content negative", {-1, 4, 6}, {"", "", ""}, {2, 4, 6}, true},
+        {"content empty", {}, {"", "", ""}, {2, 4, 6}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        S().Ads.AdsRewardProgress.RewardThreshold_Fallback = c.content;
+        for (int i = 0; i < 3; ++i)
+            RemoteConfig::SetValue("rvr_reward" + std::to_string(i), c.remote[static_cast<size_t>(i)]);
+        GameSettings s;
+        EXPECT_EQ(s.Ads.AdsRewardProgress.RewardThreshold(), c.expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error) > 0, c.logged);
+    }
 }
 
 TEST_F(GameSettingsTest, FallbacksComeFromTheRegisteredSettings) {

@@ -84,27 +84,27 @@ TEST_F(FlowChangeTest, PopClosesTheTopScreenWithOrWithoutAMenuToReveal) {
     CanvasGroup* menu = MakeMenu();
     FlowChange::Set(Change::Push, "Menu", menu);
     FlowChange::Set(Change::Pop);
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(menu->Alpha(), 1.0f);
     EXPECT_TRUE(menu->Interactable());
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI", "FrontEnd"}));
 
     // The front end was opened without hiding anything.
     FlowChange::Set(Change::Pop);
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI"}));
 }
 
 TEST_F(FlowChangeTest, ReplaceKeepsTheStackReplaceAllAndPopAllClearIt) {
     FlowChange::Set(Change::Push, "Menu", MakeMenu());
     FlowChange::Set(Change::Replace, "Menu2");
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI", "FrontEnd", "Menu2"}));
     FlowChange::Set(Change::ReplaceAll, "Shop");
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI", "Shop"}));
     FlowChange::Set(Change::PopAll);
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI"}));
 }
 
@@ -114,23 +114,23 @@ TEST_F(FlowChangeTest, GameStartAndResumeCloseEveryScreenFirst) {
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Start"}));
     EXPECT_EQ(GameInstance::Level(), 2);
     EXPECT_TRUE(GameInstance::Active);
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI"}));
 
     FlowChange::Set(Change::PauseAndPush, "Menu");
     FlowChange::Set(Change::ResumeGame);
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Start", "Pause", "Loaded(Menu)", "Resume"}));
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI"}));
 }
 
 TEST_F(FlowChangeTest, StopGameNoResultEndsTheLevelLostForTheFrontEnd) {
     FlowChange::Set(Change::GameStart);
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     GameInstance::Score = 120;
     m_Events.clear();
     FlowChange::Set(Change::StopGameNoResult);
-    Step(3);
+    Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(GameInstance::Score, 0);
     EXPECT_FALSE(GameInstance::Active);
     EXPECT_EQ(m_Events, (std::vector<std::string>{"End(lost)", "Loaded(FrontEnd)", "Reset"}));

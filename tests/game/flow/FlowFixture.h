@@ -39,6 +39,9 @@ protected:
         Preferences::Load();
         ResetStatics();
         content::RegisterAll();
+        // A fresh data folder is a new player, who would get the first-time cinematic: these
+        // tests walk the returning player's flow unless they turn it back on.
+        Flow().m_UseFTUE = false;
         for (const char* name : {"Menu", "Menu2", "Shop"})
             if (!SceneManager::HasBuilder(name))
                 SceneManager::RegisterBuilder(name, [](Scene) {});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/AdsPlayer.h"
 #include "game/flow/GameInstance.h"
@@ -11,6 +12,7 @@
 #include "game/flow/PawzollaGameflow.h"
 #include "game/flow/RoutineStarterInitializer.h"
 #include "game/runtime/RoutineStarter.h"
+#include "tests/game/ads/ScriptedAdProvider.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using namespace pz;
@@ -28,13 +30,11 @@ protected:
         Settings().Init();
         Settings().WinDelay = 1.0f;
         // An ad provider that answers only when the test says so, as a watched video would.
-        AdsPlayer::SetProvider([this](bool, const std::string& label, AdsPlayer::Callback done) {
-            m_AdLabels.push_back(label);
-            m_PendingAd = std::move(done);
-        });
+        GameObject* ads = GameObject::Create("Ads");
+        ads->AddComponent<AdsPlayer>();
+        m_Provider = Ref<test::ScriptedAdProvider>(ads->AddComponent<test::ScriptedAdProvider>());
     }
     void TearDown() override {
-        AdsPlayer::SetProvider(nullptr);
         m_Flow.reset();
         FlowFixture::TearDown();
     }
@@ -54,8 +54,7 @@ protected:
     }
 
     std::unique_ptr<Gameflow> m_Flow;
-    std::vector<std::string> m_AdLabels;
-    AdsPlayer::Callback m_PendingAd;
+    Ref<test::ScriptedAdProvider> m_Provider;
 };
 
 } // namespace
@@ -105,12 +104,11 @@ TEST_F(FlowLifetimeTest, AnInterstitialAnsweringAfterItsFlowIsFreedRoutesNowhere
         MakeFlow("LifetimeTest");
         GameInstance::NextInterstitial = 0;
         m_Flow->EndActionPhase(10, true, true);
-        ASSERT_EQ(m_AdLabels.back(), "InterstitialEndOfLevel");
-        ASSERT_TRUE(m_PendingAd) << "the interstitial is still playing";
+        ASSERT_EQ(m_Provider->labels.back(), "InterstitialEndOfLevel");
+        ASSERT_TRUE(m_Provider->pending) << "the interstitial is still playing";
         if (c.freeFirst)
             FreeFlow();
-        AdsPlayer::Callback done = std::move(m_PendingAd);
-        done(true);
+        m_Provider->Answer(true);
         Step(2);
         EXPECT_EQ(Scenes().back() == "ResultScreen", c.resultOpens);
     }

@@ -121,7 +121,7 @@ TEST_F(GameflowTest, ScreenStackHidesAndRevealsMenus) {
     EXPECT_EQ(menu->Alpha(), 1.0f);
     EXPECT_TRUE(menu->Interactable());
     EXPECT_EQ(Flow().HiddenMenuCount(), 1u) << "the new push records an empty entry";
-    Step();
+    Simulate(0.4); // the front end fades out for 0.2 s before it goes
     EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "Shop"}));
 
     // Popping with nothing to reveal still closes the top screen.
@@ -133,9 +133,12 @@ TEST_F(GameflowTest, ScreenStackHidesAndRevealsMenus) {
 
 TEST_F(GameflowTest, AScreenStaysUntilEveryFadeOutHasReported) {
     Boot();
-    // Two faders on the front end: each adds one when its fade-out starts.
+    // A screen without faders of its own, on which two stand-in faders each add one when their
+    // fade-out starts.
+    Gameflow::PushScreen("Menu", nullptr);
+    Step();
     auto sub = Gameflow::OnLeaveScene.Subscribe([](Scene s) { Gameflow::ChangeExpectedFades(s, +2); });
-    const Scene frontEnd = SceneManager::GetSceneByName("FrontEnd");
+    const Scene frontEnd = SceneManager::GetSceneByName("Menu");
     Gameflow::PopScreen(false);
     Step(5);
     EXPECT_TRUE(frontEnd.IsValid());
@@ -216,7 +219,8 @@ TEST_F(GameflowTest, FirstTimePlayersGetTheFirstTimeExperienceWhenEnabled) {
     // The first-time path replaces the front end; the level manager then starts level 0 itself.
     ASSERT_FALSE(m_Events.empty());
     EXPECT_EQ(m_Events.front(), "FTUE");
-    EXPECT_EQ(std::count(m_Events.begin(), m_Events.end(), "Reset"), 0);
+    // The flow itself raises no reset; the level manager resets the table through the flow, once.
+    EXPECT_EQ(std::count(m_Events.begin(), m_Events.end(), "Reset"), 1);
     EXPECT_FALSE(SceneManager::GetSceneByName("FrontEnd").IsValid());
     m_Events.clear();
     Gameflow::ResetAndInit();

@@ -1,0 +1,97 @@
+#include "game/screens/PauseScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/flow/Gameflow.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/player/PlayerData.h"
+#include "game/player/SaveSystem.h"
+#include "game/screens/ActiveMenu.h"
+
+namespace pz {
+
+bool PauseScreen::Pause(const char* reason) {
+    Gameflow* flow = Gameflow::Instance();
+    if (s_Paused || !flow)
+        return false;
+    if (flow->EndDelayRunning()) {
+        // The result is already decided; a pause would only hold the screen that shows it.
+        Log::Info(std::string("Pause (") + reason + ") refused: the attempt is ending.");
+        return false;
+    }
+    const LevelManager* level = LevelManager::Instance();
+    // Nothing runs before the first input: the owner waits, so there is nothing to pause.
+    if (!level || !level->Enabled())
+        return false;
+    if (!SceneManager::HasBuilder(SceneName)) {
+        Log::Error(std::string("Pause: no \"") + SceneName + "\" scene; the game goes on.");
+        return false;
+    }
+    s_Paused = true;
+    Gameflow::PauseGame();
+    Gameflow::PushScreen(SceneName, ActiveMenu::CanvasGroup());
+    return true;
+}
+
+bool PauseScreen::Resume() {
+    if (!s_Paused)
+        return false;
+    const Scene scene = SceneManager::GetSceneByName(SceneName);
+    if (scene.IsValid() && Gameflow::CurrentScene() == scene) {
+        Gameflow::PopScreen(true);
+    } else if (scene.IsValid()) {
+        Gameflow::CloseScene(scene);
+    }
+    // Closing raised OnLeaveScene, which ended the pause; a screen that never loaded did not.
+    EndPause();
+    return true;
+}
+
+void PauseScreen::TogglePause() {
+    if (s_Paused)
+        Resume();
+    else
+        Pause("key");
+}
+
+void PauseScreen::EndPause() {
+    if (!s_Paused)
+        return;
+    s_Paused = false;
+    Gameflow::ResumeGame();
+}
+
+void PauseScreen::OnFirstStart() {
+    const Scene own = GetGameObject().GetScene();
+    m_LeaveScene = Gameflow::OnLeaveScene.Subscribe([own](Scene scene) {
+        if (scene == own)
+            EndPause();
+    });
+    // The publisher's consent layer is not part of this build: no country asks for the form.
+    if (GameObject* button = m_GDPRButton.Get())
+        button->SetActive(false);
+}
+
+void PauseScreen::OnDestroy() {
+    m_LeaveScene = Subscription();
+    EndPause();
+}
+
+void PauseScreen::OnClickResume() {
+    Resume();
+}
+
+void PauseScreen::OnClickGDPR() {
+    Log::Info("PauseScreen: no consent form to show in this build.");
+}
+
+void PauseScreen::OnResetSave() {
+    Log::Info("Reseting save file.");
+    PlayerData::SetInstance(PlayerData::CreateNew());
+    SaveSystem::Save();
+    Resume();
+    Gameflow::ResetAndInit();
+}
+
+} // namespace pz
