@@ -15,6 +15,7 @@
 #include "game/gameplay/PropRespawner.h"
 #include "game/hud/BossMeter.h"
 #include "game/hud/Clock.h"
+#include "game/hud/KeyPanel.h"
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
 #include "game/player/PlayerCoins.h"
@@ -154,6 +155,25 @@ void BuildBossMeter(Transform& bar) {
                                         "0/0 DESTROYED", 44.0f, palette::Cream);
 }
 
+// Three key slots under the top bar, left of the pause button: each slot shows a dim key, and
+// its lit key icon switches on when a key lands there. The panel fades in only to receive one.
+void BuildKeyPanel(Transform& safe) {
+    constexpr int kKeySlots = 3;
+    constexpr float kKeyPitch = 76.0f;
+    GameObject* row = MakeElement(
+        "KeyPanel", safe, {{1.0f, 1.0f}, {-176.0f, -196.0f}, {kKeyPitch * kKeySlots, 80.0f}, {1.0f, 1.0f}});
+    auto* panel = row->AddComponent<KeyPanel>();
+    for (int i = 0; i < kKeySlots; ++i) {
+        const Place slotPlace{
+            {0.0f, 0.5f}, {kKeyPitch * (static_cast<float>(i) + 0.5f), 0.0f}, {68.0f, 68.0f}};
+        Image* slot = MakeImage("KeySlot_" + std::to_string(i), row->GetTransform(), slotPlace,
+                                palette::UnlitStar, "key");
+        panel->Keys.emplace_back(MakeImage("Key", slot->GetTransform(),
+                                           {{0.5f, 0.5f}, {0.0f, 0.0f}, {68.0f, 68.0f}}, palette::Honey,
+                                           "key"));
+    }
+}
+
 void BuildPauseButton(Transform& safe) {
     // Under the coin counter, opposite the props-left pill: clear of the bar and of the action.
     MakeButton("PauseButton", safe, {{1.0f, 1.0f}, {-48.0f, -196.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}},
@@ -178,6 +198,7 @@ void BuildGameUIScene() {
     BuildClock(safe);
     BuildTrickFeed(*MakeFill("TrickFeed", safe));
     BuildPauseButton(safe);
+    BuildKeyPanel(safe);
     BuildLevelIntroBanner();
 }
 

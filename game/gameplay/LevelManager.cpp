@@ -24,6 +24,7 @@
 #include "game/gameplay/PropRespawner.h"
 #include "game/gameplay/RandomTemplatePicker.h"
 #include "game/gameplay/controls/InputHandler.h"
+#include "game/hud/KeyPanel.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/hud/StarPanel.h"
 #include "game/player/PlayerData.h"
@@ -142,6 +143,7 @@ void LevelManager::Activate() {
     m_AllStarsPickedUp = false;
     m_FlightWait = 0.0f;
     OnActivateGame.Raise();
+    KeyPanel::OnLevelActivated();
     SetEnabled(true);
     TriggerOwner();
     if (PropRespawner* spawner = m_PropSpawner.Get())
@@ -465,7 +467,9 @@ void LevelManager::EnableCatControls(bool enabled, bool resetInput) {
         input->ResetGameInput();
 }
 
-// Call site of the chest-room key panel: shows the player's keys at the start of an attempt.
-void LevelManager::RefreshKeyPanel() {}
+// Shows the player's keys at the start of an attempt.
+void LevelManager::RefreshKeyPanel() {
+    KeyPanel::Refresh();
+}
 
 } // namespace pz

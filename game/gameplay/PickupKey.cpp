@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/GameSettings.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/hud/KeyPanel.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/player/PlayerData.h"
+#include "game/widgets/UITranslation.h"
 
 namespace pz {
 
@@ -74,11 +77,18 @@ void PickupKey::Collect() {
 // `if (Active) Collect();` to it here once the ad skip exists.
 void PickupKey::SubscribeAdSkip() {}
 
-// Call site of the key panel: the flight goes to its next key slot and the callback highlights
-// slot keyIndex. Until the panel exists the key simply leaves the table.
 void PickupKey::FlyToKeyPanel(int keyIndex) {
-    (void)keyIndex;
-    GetGameObject().SetActive(false);
+    RectTransform* slot = KeyPanel::EnableAndGetTarget();
+    UITranslation* flight = GetComponent<UITranslation>();
+    if (!slot || !flight) {
+        // Nowhere to fly (keys disabled, or every slot used): the key just goes, so a
+        // collected key never lingers on the table.
+        GetGameObject().SetActive(false);
+        return;
+    }
+    flight->Destination = slot;
+    if (!flight->Translate([keyIndex] { KeyPanel::HighlightKey(keyIndex); }))
+        GetGameObject().SetActive(false);
 }
 
 } // namespace pz

@@ -1,0 +1,184 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/pickups/LevelContent.h"
+#include "content/screens/ScreenContent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UI.h"
+#include "game/data/GameSettings.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
+#include "game/gameplay/PickupKey.h"
+#include "game/hud/KeyPanel.h"
+#include "game/player/PlayerData.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pz;
+
+namespace {
+
+// The HUD scene as the content builds it, with a main camera for flights into it and a player
+// whose key count the test sets.
+class KeyPanelTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Screen::SetSize(1080, 1920);
+        Screen::SetSafeArea(Rect{});
+        UI::Reset();
+        GameInstance::ResetForTests();
+        GameInstance::SetCurrentLevel(&m_Level);
+        PlayerData::SetInstance(std::make_unique<PlayerData>());
+        GameObject* camera = GameObject::Create("Main Camera");
+        camera->SetTag(Camera::kMainCameraTag);
+        camera->AddComponent<Camera>();
+        camera->GetTransform().SetPosition({0, 1, -10});
+        content::BuildGameUIScene();
+        Step();
+    }
+    void TearDown() override {
+        KeyPanel::ClearOverride();
+        EngineFixture::TearDown();
+        PlayerData::SetInstance(nullptr);
+        GameInstance::ResetForTests();
+        UI::Reset();
+    }
+
+    static void SetPlayerKeys(int keys) { PlayerData::Instance()->Keys = keys; }
+    static std::vector<bool> Icons() {
+        std::vector<bool> on;
+        for (const Ref<Image>& icon : KeyPanel::Instance()->Keys)
+            on.push_back(icon->Enabled());
+        return on;
+    }
+    static float Alpha() { return KeyPanel::Instance()->GetComponent<CanvasGroup>()->Alpha(); }
+
+    LevelSettings m_Level;
+};
+
+TEST_F(KeyPanelTest, RefreshShowsAnIconForEachKeyHeld) {
+    ASSERT_NE(KeyPanel::Instance(), nullptr);
+    ASSERT_EQ(KeyPanel::Instance()->Keys.size(), 3u);
+    struct Case {
+        int keys;
+        std::vector<bool> icons;
+    };
+    const std::vector<Case> cases = {
+        {0, {false, false, false}}, {1, {true, false, false}}, {2, {true, true, false}},
+        {3, {true, true, true}},    {5, {true, true, true}},   {-1, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SetPlayerKeys(c.keys);
+        KeyPanel::Refresh();
+        EXPECT_EQ(Icons(), c.icons) << c.keys << " keys";
+    }
+    KeyPanel::ClearKeys();
+    EXPECT_EQ(Icons(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(KeyPanelTest, OverrideShowsItsCountUntilCleared) {
+    SetPlayerKeys(1);
+    KeyPanel::SetOverride(2);
+    EXPECT_EQ(KeyPanel::KeyCount(), 2);
+    EXPECT_EQ(Icons(), (std::vector<bool>{true, true, false})) << "the override refreshes at once";
+    KeyPanel::SetOverride(0);
+    EXPECT_EQ(Icons(), (std::vector<bool>{false, false, false})) << "zero is an override too";
+    KeyPanel::ClearOverride();
+    EXPECT_EQ(KeyPanel::KeyCount(), 1);
+    EXPECT_EQ(Icons(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(KeyPanelTest, EnableAndGetTargetAnswersTheNextSlotAndFadesThePanelInAndOut) {
+    EXPECT_FLOAT_EQ(Alpha(), 0.0f) << "hidden until a key comes";
+    for (int keys = 0; keys < 3; ++keys) {
+        SetPlayerKeys(keys);
+        EXPECT_EQ(KeyPanel::EnableAndGetTarget(),
+                  KeyPanel::Instance()->Keys[static_cast<size_t>(keys)]->GetRectTransform());
+    }
+    SetPlayerKeys(3);
+    EXPECT_EQ(KeyPanel::EnableAndGetTarget(), nullptr) << "every slot is used";
+
+    SetPlayerKeys(0);
+    KeyPanel::EnableAndGetTarget();
+    Simulate(0.3); // past the fade-in
+    EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+    EXPECT_TRUE(KeyPanel::Instance()->Displaying());
+    Simulate(1.5); // the display time, then half way out
+    EXPECT_GT(Alpha(), 0.0f);
+    EXPECT_LT(Alpha(), 1.0f);
+    Simulate(1.0);
+    EXPECT_FLOAT_EQ(Alpha(), 0.0f);
+    EXPECT_FALSE(KeyPanel::Instance()->Displaying());
+
+    // Hiding a panel that is not shown keeps it invisible rather than flashing it in.
+    Gameflow::OnActionPhaseFailure.Raise();
+    Step();
+    EXPECT_FLOAT_EQ(Alpha(), 0.0f);
+}
+
+TEST_F(KeyPanelTest, ACollectedKeyFliesToTheNextSlotAndLightsIt) {
+    content::RegisterLevelContent();
+    m_Level.keys = {LevelSettings::StarSetup{}};
+    auto* key = Resources::Instantiate("Key")->GetComponent<PickupKey>();
+    Step();
+    key->GetGameObject().SetActive(true);
+    key->Initialize();
+    SetPlayerKeys(1);
+    KeyPanel::Refresh();
+    Step();
+
+    key->Collect();
+    EXPECT_TRUE(GameInstance::CollectedKey);
+    Step();
+    EXPECT_EQ(Icons(), (std::vector<bool>{true, false, false})) << "lit only when the key lands";
+    Simulate(1.0); // the key's flight
+    EXPECT_EQ(Icons(), (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(KeyPanelTest, WithoutAPanelEveryOperationDoesNothing) {
+    pz::Destroy(&KeyPanel::Instance()->GetGameObject());
+    Step();
+    ASSERT_EQ(KeyPanel::Instance(), nullptr);
+    KeyPanel::Hide();
+    KeyPanel::Refresh();
+    KeyPanel::ClearKeys();
+    KeyPanel::HighlightKey(0);
+    KeyPanel::SetOverride(2);
+    KeyPanel::ClearOverride();
+    EXPECT_EQ(KeyPanel::EnableAndGetTarget(), nullptr);
+    Step();
+
+    // And a key collected then simply leaves the table.
+    content::RegisterLevelContent();
+    m_Level.keys = {LevelSettings::StarSetup{}};
+    auto* key = Resources::Instantiate("Key")->GetComponent<PickupKey>();
+    Step();
+    key->GetGameObject().SetActive(true);
+    key->Initialize();
+    key->Collect();
+    EXPECT_FALSE(key->GetGameObject().ActiveSelf());
+}
+
+TEST_F(KeyPanelTest, DisabledKeysRemoveThePanel) {
+    auto settings = std::make_unique<GameSettings>();
+    settings->Init();
+    settings->Keys.Enabled = false;
+    pz::Destroy(&KeyPanel::Instance()->GetGameObject());
+    Step();
+    content::BuildGameUIScene();
+    Step(2);
+    EXPECT_EQ(KeyPanel::Instance(), nullptr);
+    KeyPanel::Hide();
+}
+
+} // namespace
