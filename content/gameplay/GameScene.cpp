@@ -49,7 +49,7 @@ const std::vector<float> kClothPropOffsets{1.25f, 1.8f, 2.35f};
 // cat's shoulder along the cloth, so the props are seen riding it towards the cat and falling.
 // Its aim stays fixed for the same reason as the main camera's.
 const Vector3 kClothCameraAim = Vector3{0.7f, -0.25f, 0.2f} - Vector3{-3.2f, 2.0f, -4.2f};
-const Vector3 kClothCameraPosition{-3.2f, 2.0f, -4.2f};
+const Vector3 kClothCameraPosition{-3.5f, 2.3f, -4.3f};
 constexpr float kClothCameraFieldOfView = 52.0f;
 
 GameObject* Spawn(const char* templateName, const Vector3& position, Transform* parent = nullptr) {
