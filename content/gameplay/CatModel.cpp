@@ -73,13 +73,21 @@ CatParts BuildCatModel(GameObject& root) {
     AddPart(tail, "TailEnd", PartShape::Sphere, {0.07f, 0.07f, 0.07f}, kCream, {-0.19f, 0.37f, 0});
 
     // The reaching arm: a shoulder on the camera's side, a segment the pose stretches to the paw.
+    // A thin segment reads as a stick at a full reach across the table, so the forearm is as thick
+    // as a cat's leg and ends in a fluffed wrist and a round paw with toes and pink beans, all
+    // large enough to read from the camera. Only the look: the paw's collider is the probe's.
     GameObject& shoulder = Pivot(model, "Shoulder", {0.12f, 0.28f, -0.1f});
-    furPart(model, "ShoulderBall", PartShape::Sphere, {0.11f, 0.11f, 0.11f}, {0.12f, 0.28f, -0.1f});
+    furPart(model, "ShoulderBall", PartShape::Sphere, {0.15f, 0.15f, 0.15f}, {0.12f, 0.28f, -0.1f});
     GameObject& arm =
-        furPart(model, "Arm", PartShape::Cylinder, {0.08f, 1.0f, 0.08f}, {0.24f, 0.17f, -0.05f});
+        furPart(model, "Arm", PartShape::Cylinder, {0.12f, 1.0f, 0.12f}, {0.24f, 0.17f, -0.05f});
     GameObject& paw = Pivot(model, "Paw", kPawRest);
-    furPart(paw, "PawBall", PartShape::Sphere, {0.13f, 0.1f, 0.14f}, {0, 0, 0});
-    AddPart(paw, "Pad", PartShape::Sphere, {0.05f, 0.06f, 0.08f}, kPink, {0.05f, -0.005f, 0});
+    furPart(paw, "Wrist", PartShape::Sphere, {0.15f, 0.14f, 0.16f}, {-0.06f, 0.005f, 0});
+    furPart(paw, "PawBall", PartShape::Sphere, {0.2f, 0.13f, 0.19f}, {0.02f, 0, 0});
+    for (float z : {-0.055f, 0.0f, 0.055f}) {
+        AddPart(paw, "Toe", PartShape::Sphere, {0.075f, 0.07f, 0.07f}, kCream, {0.1f, -0.005f, z});
+        AddPart(paw, "Bean", PartShape::Sphere, {0.035f, 0.03f, 0.04f}, kPink, {0.12f, -0.035f, z});
+    }
+    AddPart(paw, "Pad", PartShape::Sphere, {0.09f, 0.04f, 0.11f}, kPink, {0.03f, -0.055f, 0});
     parts.shoulder = &shoulder.GetTransform();
     parts.arm = &arm.GetTransform();
     parts.paw = &paw;

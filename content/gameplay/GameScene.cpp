@@ -30,10 +30,12 @@ namespace pz::content {
 
 namespace {
 // From the open side of the room, looking along +z at the cat in profile: +x, where props fly off
-// the table, is to the right, and the stars' x-y plane faces the camera. Far enough back that the
-// table's -x end and the flight area up to x = 3.5 fit a portrait screen.
-const Vector3 kCameraPosition{1.15f, 1.5f, -6.5f};
-const Vector3 kCameraTarget{1.15f, 0.45f, 0.0f};
+// the table, is to the right, and the stars' x-y plane faces the camera. The aim is fixed, because
+// coin grids are laid out along the camera's axes; only where it stands frames the shot. It stands
+// so that the cat's tail, the table and the owner span a portrait screen's width, and high enough
+// that the table sits under the HUD's band rather than in a ceiling-heavy middle third.
+const Vector3 kCameraAim = Vector3{1.15f, 0.45f, 0.0f} - Vector3{1.15f, 1.5f, -6.5f};
+const Vector3 kCameraPosition{1.0f, 1.9f, -6.25f};
 constexpr float kCameraFieldOfView = 68.0f;
 // Where new props stand: in front of the paw, well inside the table.
 const Vector3 kPropSpawnPoint{0.0f, 0.0f, 0.0f};
@@ -45,8 +47,9 @@ constexpr float kClothTableOffset = 1.9f;
 const std::vector<float> kClothPropOffsets{1.25f, 1.8f, 2.35f};
 // The table-cloth camera looks from beyond the room's -x wall (hidden on those levels), over the
 // cat's shoulder along the cloth, so the props are seen riding it towards the cat and falling.
-const Vector3 kClothCameraPosition{-3.2f, 2.0f, -4.2f};
-const Vector3 kClothCameraTarget{0.7f, -0.25f, 0.2f};
+// Its aim stays fixed for the same reason as the main camera's.
+const Vector3 kClothCameraAim = Vector3{0.7f, -0.25f, 0.2f} - Vector3{-3.2f, 2.0f, -4.2f};
+const Vector3 kClothCameraPosition{-3.5f, 2.3f, -4.3f};
 constexpr float kClothCameraFieldOfView = 52.0f;
 
 GameObject* Spawn(const char* templateName, const Vector3& position, Transform* parent = nullptr) {
@@ -62,7 +65,7 @@ GameObject* AddCameraAndLight() {
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag(Camera::kMainCameraTag);
     camera->GetTransform().SetPosition(kCameraPosition);
-    camera->GetTransform().SetRotation(Math::LookRotation(kCameraTarget - kCameraPosition));
+    camera->GetTransform().SetRotation(Math::LookRotation(kCameraAim));
     auto* view = camera->AddComponent<Camera>();
     view->SetFieldOfView(kCameraFieldOfView);
     view->SetBackgroundColor({0.98f, 0.86f, 0.72f});
@@ -82,7 +85,7 @@ void AddTableClothCamera(GameObject& mainCamera, Transform* root) {
     GameObject* camera = GameObject::Create("TableclothCamera");
     camera->SetTag(Camera::kMainCameraTag);
     camera->GetTransform().SetPosition(kClothCameraPosition);
-    camera->GetTransform().SetRotation(Math::LookRotation(kClothCameraTarget - kClothCameraPosition));
+    camera->GetTransform().SetRotation(Math::LookRotation(kClothCameraAim));
     auto* view = camera->AddComponent<Camera>();
     view->SetFieldOfView(kClothCameraFieldOfView);
     view->SetBackgroundColor({0.98f, 0.86f, 0.72f});

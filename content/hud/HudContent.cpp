@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/hud/Feed.h"
@@ -28,8 +29,8 @@ Text* AddLabel(const char* name, Transform& parent, Vector2 anchorMin, Vector2 a
     rect.SetAnchoredPosition({0.0f, 0.0f});
     Text* text = go->AddComponent<Text>();
     text->SetFontSize(46.0f);
-    // Deep plum reads on the pale floors and walls of every room.
-    text->SetColor({0.30f, 0.12f, 0.28f, 1.0f});
+    // Cream on the line's dark backing, which is what keeps it readable over any floor.
+    text->SetColor({1.0f, 0.95f, 0.85f, 1.0f});
     text->SetAlignment(align);
     text->SetRaycastTarget(false); // the feed never blocks the paw's drag
     return text;
@@ -89,6 +90,16 @@ void BuildTrickFeed(GameObject& root) {
         rect.SetPivot({0.5f, 0.0f});
         rect.SetSizeDelta({600.0f, 60.0f});
         line->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+        // A dark pill behind the line, first so it draws under the labels and fades with them.
+        GameObject* backing = GameObject::CreateWith<RectTransform>("Backing", &rect);
+        auto& backingRect = static_cast<RectTransform&>(backing->GetTransform());
+        backingRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        backingRect.SetSizeDelta({28.0f, 4.0f});
+        backingRect.SetAnchoredPosition({0.0f, 0.0f});
+        Image* pill = backing->AddComponent<Image>();
+        pill->SetColor({0.2f, 0.12f, 0.08f, 0.78f});
+        pill->SetCornerRadius(32.0f);
+        pill->SetRaycastTarget(false);
         auto* label = line->AddComponent<FeedbackLabel>();
         label->TrickLabel = AddLabel("Trick", rect, {0.0f, 0.0f}, {0.75f, 1.0f}, Text::Alignment::Left);
         label->CoinLabel = AddLabel("Coins", rect, {0.75f, 0.0f}, {1.0f, 1.0f}, Text::Alignment::Right);

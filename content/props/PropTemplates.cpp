@@ -73,10 +73,12 @@ void BuildMug(GameObject& root) {
     const PropSetup s{0.35f, {0.6f, 0.1f}, -20.0f, 0.3f};
     MakeProp(root, s);
     AddCylinder(root, s, 0.085f, 0.18f);
-    const PartLook body{kRed, 0.5f, 1, kWhite, 6.0f};
+    // Sunny yellow with teal bands: red, blue or brown on white would melt into the room's cloth.
+    const Color mugYellow{0.98f, 0.76f, 0.12f}, mugTeal{0.05f, 0.42f, 0.45f};
+    const PartLook body{mugYellow, 0.5f, 1, mugTeal, 6.0f};
     AddPart(root, "Cup", PartShape::Cylinder, {0.17f, 0.18f, 0.17f}, body, {0, 0.09f, 0});
     AddPart(root, "Coffee", PartShape::Cylinder, {0.15f, 0.005f, 0.15f}, {kBrown, 0.8f}, {0, 0.18f, 0});
-    AddPart(root, "Handle", PartShape::Torus, {0.045f, 0.014f, 0}, {kRed, 0.5f}, {0, 0.09f, 0.09f},
+    AddPart(root, "Handle", PartShape::Torus, {0.045f, 0.014f, 0}, {mugYellow, 0.5f}, {0, 0.09f, 0.09f},
             {0, 0, 90});
     AddPieces(root, "Mug", s);
 }

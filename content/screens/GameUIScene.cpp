@@ -90,12 +90,14 @@ void BuildCoinCounter(Transform& bar) {
 
 void BuildPropsLeft(Transform& safe) {
     // The counter sits on a holder so that hiding the panel never stops its own updates.
+    // Tucked in the gap between the top bar and the title banner, beside the pause button, so it
+    // never covers the banner while the front end is up.
     GameObject* holder =
-        MakeElement("PropsLeft", safe, {{0.0f, 1.0f}, {48.0f, -196.0f}, {250.0f, 76.0f}, {0.0f, 1.0f}});
+        MakeElement("PropsLeft", safe, {{0.0f, 1.0f}, {40.0f, -116.0f}, {230.0f, 56.0f}, {0.0f, 1.0f}});
     Image* panel = MakeImage("PropsLeftPanel", holder->GetTransform(),
-                             {{0.5f, 0.5f}, {0.0f, 0.0f}, {250.0f, 76.0f}}, palette::Cream, "", 38.0f);
-    MakeText("PropsLeftLabel", panel->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 70.0f}},
-             "LEFT: 0", 44.0f, palette::Cocoa);
+                             {{0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 56.0f}}, palette::Cream, "", 28.0f);
+    MakeText("PropsLeftLabel", panel->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {214.0f, 52.0f}},
+             "LEFT: 0", 36.0f, palette::Cocoa);
     auto* counter = holder->AddComponent<SpawnsLeft>();
     counter->m_Layout = &panel->GetGameObject();
     counter->m_PropsLeft = &PropRespawner::PropsLeft;
