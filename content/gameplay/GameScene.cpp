@@ -35,7 +35,7 @@ namespace {
 // so that the cat's tail, the table and the owner span a portrait screen's width, and high enough
 // that the table sits under the HUD's band rather than in a ceiling-heavy middle third.
 const Vector3 kCameraAim = Vector3{1.15f, 0.45f, 0.0f} - Vector3{1.15f, 1.5f, -6.5f};
-const Vector3 kCameraPosition{1.0f, 1.9f, -6.25f};
+const Vector3 kCameraPosition{1.1f, 1.9f, -6.4f};
 constexpr float kCameraFieldOfView = 68.0f;
 // Where new props stand: in front of the paw, well inside the table.
 const Vector3 kPropSpawnPoint{0.0f, 0.0f, 0.0f};
