@@ -164,21 +164,11 @@ void BuildRewardMeter(GameObject& root) {
     Transform& p = panel->GetTransform();
     MakeText("Title", p, {{0.5f, 1.0f}, {0.0f, -60.0f}, {820.0f, 80.0f}}, "VIDEO REWARDS", 56.0f,
              palette::Tangerine);
-    Image* track =
-        MakeImage("Track", p, {{0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 56.0f}}, palette::Shadow, "", 28.0f);
-    GameObject* fillArea = MakeFill("FillArea", track->GetTransform());
-    RectOf(*fillArea).SetSizeDelta({-12.0f, -12.0f});
-    Image* trail = MakeImage("Trail", fillArea->GetTransform(), {}, palette::Cream, "", 22.0f);
-    Image* fill = MakeImage("Fill", fillArea->GetTransform(), {}, palette::Mint, "", 22.0f);
-    for (Image* part : {trail, fill}) {
-        RectTransform* rect = part->GetRectTransform();
-        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        rect->SetSizeDelta({0.0f, 0.0f});
-        rect->SetAnchoredPosition({0.0f, 0.0f});
-    }
-    auto* slider = track->GetGameObject().AddComponent<Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill->GetRectTransform());
+    const MeterParts bar =
+        MakeMeterBar(p, {{0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 56.0f}}, palette::Shadow, palette::Mint, 28.0f);
+    Image* track = bar.track;
+    Image* trail = bar.trail;
+    Slider* slider = bar.slider;
     auto* meter = track->GetGameObject().AddComponent<ui::Meter>();
     meter->m_Meter = slider;
     meter->m_TempMeter = trail;

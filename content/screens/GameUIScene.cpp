@@ -124,22 +124,11 @@ void BuildBossMeter(Transform& bar) {
     auto* meter = holder->AddComponent<BossMeter>();
 
     // The bar: a dark track, the trail in cream behind the coral hit points.
-    Image* track =
-        MakeImage("Track", holder->GetTransform(),
-                  {{0.0f, 0.5f}, {96.0f, -22.0f}, {590.0f, 48.0f}, {0.0f, 0.5f}}, palette::Shadow, "", 24.0f);
-    GameObject* fillArea = MakeFill("FillArea", track->GetTransform());
-    RectOf(*fillArea).SetSizeDelta({-12.0f, -12.0f});
-    Image* trail = MakeImage("Trail", fillArea->GetTransform(), {}, palette::Cream, "", 18.0f);
-    Image* fill = MakeImage("Fill", fillArea->GetTransform(), {}, palette::Coral, "", 18.0f);
-    for (Image* part : {trail, fill}) {
-        RectTransform* rect = part->GetRectTransform();
-        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        rect->SetSizeDelta({0.0f, 0.0f});
-        rect->SetAnchoredPosition({0.0f, 0.0f});
-    }
-    auto* slider = track->GetGameObject().AddComponent<Slider>();
-    slider->SetInteractable(false);
-    slider->SetFillRect(fill->GetRectTransform());
+    const MeterParts parts =
+        MakeMeterBar(holder->GetTransform(), {{0.0f, 0.5f}, {96.0f, -22.0f}, {590.0f, 48.0f}, {0.0f, 0.5f}},
+                     palette::Shadow, palette::Coral, 24.0f);
+    Image* trail = parts.trail;
+    Slider* slider = parts.slider;
     slider->SetMaxValue(1.0f);
     slider->SetValue(1.0f);
 

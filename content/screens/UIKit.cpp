@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/flow/SafeArea.h"
 #include "game/screens/ActiveMenu.h"
 #include "game/screens/CanvasFader.h"
@@ -103,6 +104,25 @@ Text* MakeShadowedText(const std::string& name, Transform& parent, const Place& 
     Text* shadow = MakeText(name + "Shadow", parent, shadowPlace, text, fontSize, palette::Shadow);
     Place onTop{{0.5f, 0.5f}, {-drop, drop}, place.size, {0.5f, 0.5f}};
     return MakeText(name, shadow->GetTransform(), onTop, text, fontSize, color);
+}
+
+MeterParts MakeMeterBar(Transform& parent, const Place& place, Color trackColor, Color fillColor,
+                        float cornerRadius) {
+    Image* track = MakeImage("Track", parent, place, trackColor, "", cornerRadius);
+    GameObject* fillArea = MakeFill("FillArea", track->GetTransform());
+    RectOf(*fillArea).SetSizeDelta({-12.0f, -12.0f});
+    Image* trail = MakeImage("Trail", fillArea->GetTransform(), {}, palette::Cream, "", cornerRadius - 6.0f);
+    Image* fill = MakeImage("Fill", fillArea->GetTransform(), {}, fillColor, "", cornerRadius - 6.0f);
+    for (Image* part : {trail, fill}) {
+        RectTransform* rect = part->GetRectTransform();
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetSizeDelta({0.0f, 0.0f});
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+    }
+    auto* slider = track->GetGameObject().AddComponent<Slider>();
+    slider->SetInteractable(false);
+    slider->SetFillRect(fill->GetRectTransform());
+    return {track, trail, slider};
 }
 
 } // namespace pz::content::screens

@@ -10,6 +10,7 @@ namespace pz {
 class GameObject;
 class Image;
 class RectTransform;
+class Slider;
 class Transform;
 } // namespace pz
 
@@ -61,6 +62,15 @@ Image* MakeImage(const std::string& name, Transform& parent, const Place& place,
                  const std::string& sprite = "", float cornerRadius = 0.0f);
 Text* MakeText(const std::string& name, Transform& parent, const Place& place, const std::string& text,
                float fontSize, Color color, Text::Alignment alignment = Text::Alignment::Center);
+// A display-only bar for a meter with a trailing bar: a rounded track, and inside it (inset by 6)
+// the trail behind the fill, both stretched to the slider's fill area.
+struct MeterParts {
+    Image* track;
+    Image* trail;
+    Slider* slider;
+};
+MeterParts MakeMeterBar(Transform& parent, const Place& place, Color trackColor, Color fillColor,
+                        float cornerRadius);
 // A text over a soft drop shadow, for titles drawn straight over the room.
 Text* MakeShadowedText(const std::string& name, Transform& parent, const Place& place,
                        const std::string& text, float fontSize, Color color);
