@@ -132,10 +132,10 @@ void BuildTopPrize(Transform& safe, ChestRoom& room) {
 
 void BuildFooter(Transform& safe, ChestRoom& room) {
     room.m_CallToAction =
-        MakeShadowedText("CallToAction", safe, {{0.5f, 0.0f}, {0.0f, 470.0f}, {960.0f, 100.0f}},
+        MakeShadowedText("CallToAction", safe, {{0.5f, 0.0f}, {0.0f, 400.0f}, {960.0f, 100.0f}},
                          "Tap Chests to Unlock", 68.0f, palette::Cream);
 
-    Image* keys = MakeImage("KeysRoot", safe, {{0.5f, 0.0f}, {0.0f, 330.0f}, {330.0f, 120.0f}},
+    Image* keys = MakeImage("KeysRoot", safe, {{0.5f, 0.0f}, {0.0f, 260.0f}, {330.0f, 120.0f}},
                             palette::CocoaGlass, "", 60.0f);
     for (int i = 0; i < ChestRoom::KeysPerRoom; ++i) {
         const Place place{{0.5f, 0.5f}, {-96.0f + 96.0f * static_cast<float>(i), 0.0f}, {84.0f, 84.0f}};
@@ -148,7 +148,7 @@ void BuildFooter(Transform& safe, ChestRoom& room) {
     room.m_KeysRoot = &keys->GetGameObject();
 
     ChestRoom* r = &room;
-    GameObject* earn = MakeButton("EarnKeysButton", safe, {{0.5f, 0.0f}, {0.0f, 330.0f}, {560.0f, 150.0f}},
+    GameObject* earn = MakeButton("EarnKeysButton", safe, {{0.5f, 0.0f}, {0.0f, 260.0f}, {560.0f, 150.0f}},
                                   palette::Mint, "", 60.0f, palette::Cream, [r] { r->OnGetKeys(); });
     MakeText("EarnLabel", earn->GetTransform(), {{0.5f, 0.5f}, {50.0f, 0.0f}, {400.0f, 120.0f}}, "GET 3 KEYS",
              62.0f, palette::Cream);
@@ -159,11 +159,11 @@ void BuildFooter(Transform& safe, ChestRoom& room) {
     room.m_EarnKeysButton = earn;
 
     GameObject* noThanks =
-        MakeButton("NoThanksButton", safe, {{0.5f, 0.0f}, {0.0f, 170.0f}, {380.0f, 100.0f}},
+        MakeButton("NoThanksButton", safe, {{0.5f, 0.0f}, {0.0f, 110.0f}, {380.0f, 100.0f}},
                    {0.0f, 0.0f, 0.0f, 0.0f}, "No thanks", 50.0f, palette::Cream, [r] { r->OnContinue(); });
     room.m_NoThanksButton = noThanks;
 
-    GameObject* next = MakeButton("ContinueButton", safe, {{0.5f, 0.0f}, {0.0f, 330.0f}, {480.0f, 140.0f}},
+    GameObject* next = MakeButton("ContinueButton", safe, {{0.5f, 0.0f}, {0.0f, 260.0f}, {480.0f, 140.0f}},
                                   palette::Mint, "CONTINUE", 66.0f, palette::Cream, [r] { r->OnContinue(); });
     room.m_ContinueButton = next;
 }
@@ -201,7 +201,7 @@ void BuildChestRoomScene() {
     BuildTopPrize(safe, *room);
 
     GameObject* grid =
-        MakeElement("Chests", safe, {{0.5f, 0.5f}, {0.0f, -70.0f}, {kPitch * kColumns, kPitch * kColumns}});
+        MakeElement("Chests", safe, {{0.5f, 0.5f}, {0.0f, -40.0f}, {kPitch * kColumns, kPitch * kColumns}});
     for (int i = 0; i < kChestRoomChests; ++i) {
         const int column = i % kColumns;
         const int row = i / kColumns;
