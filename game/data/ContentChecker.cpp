@@ -158,7 +158,7 @@ private:
     // The prize table is a settings value, not a JSON file: it is read from the registered asset,
     // with the rules the chest room applies when it deals.
     void CheckChestPrizes() {
-        if (!m_Options.TemplatesRegistered)
+        if (!m_Options.TemplatesRegistered || !Resources::Exists("GameSettings"))
             return;
         const auto* settings = Resources::Load<GameSettings>("GameSettings");
         if (!settings)
