@@ -15,14 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/flow/GameInstance.h"
-#include "game/meta/CustomizationDatabase.h"
 #include "game/player/PlayerData.h"
-#include "game/player/SaveSystem.h"
 #include "game/runtime/Bootstrap.h"
 
 namespace pz::app {
@@ -68,26 +65,8 @@ bool PrepareFolders(const AppOptions& o) {
 }
 
 // Boots as the application does, or opens one scene for development.
-// A scene opened on its own still finds what the boot would have set up (the boot systems but
-// the flow, so the settings, the persistent services and the ad player; the player's save, read
-// but not created; the catalogue), so a screen shows and behaves as it does in play.
-void PrepareLoneScene() {
-    for (const char* path : {"GameSettings", "RoutineStarterInitializer", "TemplateSpawner"})
-        if (Resources::Exists(path))
-            if (auto* system = Resources::Load<QelBootstrap::BootstrapSystem>(path))
-                system->Init();
-    if (std::filesystem::exists(SaveSystem::SavePath()))
-        SaveSystem::Load();
-    else
-        PlayerData::SetInstance(PlayerData::CreateNew());
-    if (Resources::Exists(CustomizationDatabase::ResourcePath))
-        if (auto* database = Resources::Load<CustomizationDatabase>(CustomizationDatabase::ResourcePath))
-            database->Init();
-}
-
 bool Start(const AppOptions& o) {
     if (!o.scene.empty()) {
-        PrepareLoneScene();
         if (!SceneManager::LoadScene(o.scene).IsValid())
             return false;
         return true;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "content/screens/ScreenContent.h"
@@ -8,7 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/data/GameSettings.h"
+#include "game/meta/CustomizationDatabase.h"
 #include "game/player/PlayerCoins.h"
+#include "game/player/PlayerData.h"
+#include "game/player/SaveSystem.h"
+#include "game/runtime/Bootstrap.h"
 #include "game/screens/ChestButton.h"
 #include "game/screens/ChestRoom.h"
 #include "game/screens/PrizeUI.h"
@@ -168,9 +174,45 @@ void BuildFooter(Transform& safe, ChestRoom& room) {
     room.m_ContinueButton = next;
 }
 
+// The catalogue reads its pages through the main-thread runner, which starts when the scene's
+// objects wake; this wakes after it, before the room deals.
+class LoneCatalogue final : public Component {
+protected:
+    void OnCreate() override {
+        if (!CustomizationDatabase::Instance() && Resources::Exists(CustomizationDatabase::ResourcePath))
+            if (auto* database = Resources::Load<CustomizationDatabase>(CustomizationDatabase::ResourcePath))
+                database->Init();
+    }
+};
+
+// Booted games have all of this already. Opened alone (`--scene Chests`), the room brings the
+// settings, the player's save (read, or a new record that is not written until a chest opens),
+// the runner the catalogue reads through, the catalogue, the sound and ad services, so it deals, pays,
+// saves and plays its key video as it does after a won level.
+void PrepareAlone() {
+    if (GameSettings::Instance())
+        return;
+    for (const char* path : {"GameSettings", "RoutineStarterInitializer"})
+        if (Resources::Exists(path))
+            if (auto* system = Resources::Load<QelBootstrap::BootstrapSystem>(path))
+                system->Init();
+    if (!PlayerData::Instance()) {
+        if (std::filesystem::exists(SaveSystem::SavePath()))
+            SaveSystem::Load();
+        else
+            PlayerData::SetInstance(PlayerData::CreateNew());
+    }
+    for (const char* services : {"MainThreadRunner", "GameServices", "AdServices"})
+        if (Resources::FindTemplate(services))
+            if (GameObject* go = Resources::Instantiate(services))
+                KeepAcrossSceneLoads(go);
+    GameObject::Create("LoneCatalogue")->AddComponent<LoneCatalogue>();
+}
+
 } // namespace
 
 void BuildChestRoomScene() {
+    PrepareAlone();
     RegisterFlyingCoin();
     GameObject* canvas = MakeScreenCanvas("ChestRoomCanvas", 30);
     // The room's own backdrop takes the pointer, so no tap falls through to the table.

@@ -10,6 +10,7 @@
 #include "content/settings/DataContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/services/HouseAds.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -157,6 +158,28 @@ TEST_F(ChestRoomTest, ThreeKeysRouteToTheRoomAndFewerOrDisabledKeysDoNot) {
             EXPECT_EQ(Room()->KeysLeft(), 3);
         }
     }
+}
+
+// A player who left the game with three keys in the save: after the boot, the route opens the
+// room, and the first chest spends the keys in the file too.
+TEST_F(ChestRoomTest, ASaveWithThreeKeysOpensTheRoomAfterTheBoot) {
+    Settings().Init();
+    std::unique_ptr<PlayerData> record = PlayerData::CreateNew();
+    record->Initialized = true;
+    record->Keys = 3;
+    PlayerData::SetInstance(std::move(record));
+    ASSERT_TRUE(SaveSystem::Save());
+    PlayerData::SetInstance(nullptr);
+    Boot();
+    ASSERT_EQ(Player().Keys, 3);
+    EXPECT_TRUE(ChestRoom::ProceedToChestRoom());
+    Simulate(1.0);
+    ChestRoom* room = Room();
+    ASSERT_NE(room, nullptr);
+    Tap(*room, Ordinary(*room)[0]);
+    const std::unique_ptr<PlayerData> saved = FromFile();
+    EXPECT_EQ(saved->Keys, 2);
+    EXPECT_EQ(saved->Currency, Prize(*room, Ordinary(*room)[0]));
 }
 
 TEST_F(ChestRoomTest, EachChestOpensOncePaysOnceAndTheThirdKeyLocksTheRest) {
@@ -415,11 +438,9 @@ TEST_F(ChestRoomTest, LeavingPlaysTheChestRoomInterstitialWhenOneIsDue) {
         Tap(room, Ordinary(room)[static_cast<size_t>(i)]);
     Simulate(2.0);
     GameInstance::NextInterstitial = 0; // due now
-    bool inAd = false;
     TapButton(room.m_NoThanksButton);
     Step();
-    inAd = UI::Find("CloseAdButton", true) != nullptr && AdsPlayer::Instance() != nullptr;
-    EXPECT_TRUE(inAd);
+    ASSERT_NE(HouseAds::Current(), nullptr) << "an interstitial plays";
     EXPECT_TRUE(RoomLoaded()) << "the room waits for the interstitial";
     Simulate(10.0);
     EXPECT_FALSE(RoomLoaded()) << "then the next level starts";
