@@ -97,19 +97,18 @@ void ChestRoom::OnFirstStart() {
     GA::DesignEvent("KeyChestRoomOpened");
     m_Subscriptions += RVReward::OnStart.Subscribe([this](const std::string& id, bool gift) {
         if (!gift)
-            OnRewardMeter(id, true);
+            OnRewardMeter(id);
     });
     m_Subscriptions += RVReward::OnEnd.Subscribe([this](const std::string& id, bool gift) {
         if (gift)
-            OnRewardMeter(id, true);
+            OnRewardMeter(id);
     });
-    m_Subscriptions +=
-        RVReward::OnCancel.Subscribe([this](const std::string& id) { OnRewardMeter(id, true); });
+    m_Subscriptions += RVReward::OnCancel.Subscribe([this](const std::string& id) { OnRewardMeter(id); });
     PopulateChests();
     DisplayKeysAndButtons();
 }
 
-void ChestRoom::OnRewardMeter(const std::string& id, bool) {
+void ChestRoom::OnRewardMeter(const std::string& id) {
     if (id == kRewardId && m_KeysLeft > 0)
         SetChestsInteractable(true);
 }

@@ -87,7 +87,8 @@ private:
     void Pay(int index);
     void DisplayKeysAndButtons();
     void SetChestsInteractable(bool interactable);
-    void OnRewardMeter(const std::string& id, bool meterAnswered);
+    // The reward meter has answered for the key video: the chests take taps again.
+    void OnRewardMeter(const std::string& id);
     void SaveRoom();
 
     int m_KeysLeft = KeysPerRoom;
