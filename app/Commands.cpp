@@ -5,6 +5,7 @@
 
 #include "app/Solutions.h"
 #include "content/Content.h"
+#include "content/screens/ScreenContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,7 @@ int RunCommand(const AppOptions& o) {
         content::RegisterAll();
         ContentCheckOptions options;
         options.TemplatesRegistered = true;
+        options.ChestRoomChests = content::kChestRoomChests;
         int code = RunContentCheck(dir, std::cout, options);
         // Beside a source tree, every level must have a recorded win or a reason it has none.
         if (const int unsolved = Solutions::Check(dir, std::cout); unsolved > 0) {

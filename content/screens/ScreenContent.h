@@ -7,8 +7,11 @@ class Transform;
 
 namespace pz::content {
 
-// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail" and "Pause" scene
-// builders, replacing any registered before under those names.
+// Chests in the chest room ("Chests"); the prize table needs an amount for each but the top one.
+inline constexpr int kChestRoomChests = 9;
+
+// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "Pause" and
+// "Chests" scene builders, replacing any registered before under those names.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
@@ -23,5 +26,7 @@ void BuildFirstTimeCinematics(Transform& gameRoot, PropRespawner* spawner);
 void BuildFrontEndScene();
 // The won ("ResultScreen") or lost ("ResultFail") outcome with its "NextButton".
 void BuildResultScene(bool won);
+// The chest room: the top prize, a grid of kChestRoomChests chests over their prizes, the keys.
+void BuildChestRoomScene();
 
 } // namespace pz::content

@@ -20,7 +20,8 @@ std::unique_ptr<GameSettings> CreateGameSettings() {
     keys.PickupCountdown = 4;
     keys.CustomizationUnlockCountdown = 1; // keys thin out as the chest page empties
     keys.MissCountdown = 2;
-    keys.CoinPrizes = {50, 75, 100, 150, 250};
+    // One amount for each ordinary chest of the nine-chest room, so none repeats in a room.
+    keys.CoinPrizes = {25, 50, 50, 75, 100, 100, 150, 250};
     keys.NoCustomizationCoinsPrize = 500;
 
     GameSettings::ProgressGiftSettings& gift = s->ProgressGift;

@@ -9,6 +9,8 @@
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Resources.h"
+#include "game/data/ChestPrizes.h"
+#include "game/data/GameSettings.h"
 #include "game/data/JsonDTO.h"
 #include "game/data/LevelContent.h"
 #include "game/data/PaletteDatabase.h"
@@ -52,6 +54,7 @@ public:
             Fault(line);
         CheckLevelNames(content.Levels);
         CheckLocationNames(content.Locations);
+        CheckChestPrizes();
         if (m_Faults == 0)
             m_Out << "Content check passed: " << content.Levels.size() << " levels, " << content.Packs.size()
                   << " packs, " << content.Locations.size() << " locations, " << pages
@@ -150,6 +153,20 @@ private:
                     Fault(where + "palettes[" + std::to_string(i) +
                           "]: " + Unknown("palette", location.palettes[i]));
         }
+    }
+
+    // The prize table is a settings value, not a JSON file: it is read from the registered asset,
+    // with the rules the chest room applies when it deals.
+    void CheckChestPrizes() {
+        if (!m_Options.TemplatesRegistered || !Resources::Exists("GameSettings"))
+            return;
+        const auto* settings = Resources::Load<GameSettings>("GameSettings");
+        if (!settings)
+            return;
+        std::vector<std::string> faults;
+        ChestPrizes::Check(settings->Keys, m_Options.ChestRoomChests, faults);
+        for (const std::string& line : faults)
+            Fault(line);
     }
 
     std::string m_Dir;

@@ -11,6 +11,9 @@ struct ContentCheckOptions {
     bool TemplatesRegistered = false;
     // The guide whose ```templates block lists the names content may use ("prop Mug", ...).
     std::string GuidePath = PAWZOLLA_SOURCE_DIR "/docs/designers-guide.md";
+    // With the content registered: the chests of the chest room, whose prize table (the
+    // registered "GameSettings") is checked against them; 0 checks the amounts alone.
+    int ChestRoomChests = 0;
 };
 
 // Checks the content under contentDir (the folder holding JSON/) with the rules the game's loader

@@ -23,8 +23,10 @@ public:
         int PickupCountdown = 0;
         int CustomizationUnlockCountdown = 0;
         int MissCountdown = 0;
-        std::vector<int> CoinPrizes;
+        std::vector<int> CoinPrizes; // dealt to the ordinary chests; see ChestPrizes
         int NoCustomizationCoinsPrize = 0;
+        std::string TapToUnlockMessage = "Tap Chests to Unlock";
+        std::string NeedKeysMessage = "Need More Keys!";
         std::string UnlockedAllMessage = "Unlocked All";
     };
 

@@ -131,7 +131,10 @@ Routine KeyPanel::ShowRoutine(float delay) {
     if (delay > 0.0f)
         co_await WaitForSeconds(delay);
     if (!m_Displaying) {
-        for (float t = 0.0f; t < FadeInDuration; t += Time::DeltaTime()) {
+        // From the alpha the panel has: a show that cuts a fade-out short rises from where the
+        // fade left it instead of blinking out first.
+        const float from = m_CanvasGroup ? std::clamp(m_CanvasGroup->Alpha(), 0.0f, 1.0f) : 0.0f;
+        for (float t = from * FadeInDuration; t < FadeInDuration; t += Time::DeltaTime()) {
             SetAlpha(t / FadeInDuration);
             co_await WaitForFrame();
         }
@@ -148,6 +151,9 @@ Routine KeyPanel::HideRoutine() {
     // Starts from the alpha the panel has, so hiding a panel that never showed stays invisible
     // instead of flashing in for a frame.
     const float from = m_CanvasGroup ? m_CanvasGroup->Alpha() : 1.0f;
+    // No longer displayed from the first frame of the fade: a show arriving meanwhile must
+    // bring the panel back up, not find it "displayed" and leave it half faded.
+    m_Displaying = false;
     for (float t = 0.0f; t < FadeOutDuration; t += Time::DeltaTime()) {
         SetAlpha(from * (1.0f - t / FadeOutDuration));
         co_await WaitForFrame();

@@ -21,10 +21,12 @@ namespace {
 
 // The coins a roll has taken out of the player's total and not yet paid back. Whatever is
 // still owed when the roll ends, finished or cut short with its screen, goes back at once, so
-// an interrupted roll never loses credited coins.
+// an interrupted roll never loses credited coins. `total` counts what every roll owes.
 class Payback {
 public:
-    Payback(PlayerData* record, int owed) : m_Record(record), m_Owed(owed) {}
+    Payback(PlayerData* record, int owed, int& total) : m_Record(record), m_Owed(owed), m_Total(total) {
+        m_Total += m_Owed;
+    }
     Payback(const Payback&) = delete;
     Payback& operator=(const Payback&) = delete;
     ~Payback() { Pay(m_Owed); }
@@ -35,6 +37,7 @@ public:
         if (coins <= 0)
             return;
         m_Owed -= coins;
+        m_Total -= coins;
         if (m_Record && PlayerData::Instance() == m_Record)
             m_Record->Currency += coins;
     }
@@ -43,6 +46,7 @@ public:
 private:
     PlayerData* m_Record;
     int m_Owed;
+    int& m_Total;
 };
 
 } // namespace
@@ -75,7 +79,7 @@ Routine CoinRoller::Roll(int amount, std::function<void()> callback) {
     PlayerData* record = PlayerData::Instance();
     if (record)
         record->Currency -= amount;
-    Payback payback(record, record ? amount : 0);
+    Payback payback(record, record ? amount : 0, s_CoinsOwed);
     if (!m_CoinsUpAnimator)
         m_CoinsUpAnimator = GetComponent<Animator>();
     if (m_CoinsUpAnimator)

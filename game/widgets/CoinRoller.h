@@ -34,10 +34,17 @@ public:
     // back at once, leaving the credited total as it is.
     void RollOut(int amount, std::function<void()> callback = nullptr);
 
+    // Coins that rolls under way have taken out of the player's total and not yet paid back.
+    // A screen that saves while its coins roll adds them back for the save, or the file would
+    // keep a total short by them.
+    static int CoinsOwed() { return s_CoinsOwed; }
+
 protected:
     void OnFirstStart() override; // takes the animator
 
 private:
+    static inline int s_CoinsOwed = 0;
+
     Routine Roll(int amount, std::function<void()> callback);
 };
 

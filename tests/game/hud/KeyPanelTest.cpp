@@ -145,6 +145,71 @@ TEST_F(KeyPanelTest, ACollectedKeyFliesToTheNextSlotAndLightsIt) {
     EXPECT_EQ(Icons(), (std::vector<bool>{true, true, false}));
 }
 
+// Each switch shows the panel at its own moment of the flow: the front end at once, the result
+// screen after its delay, an always-active panel from the level's activation on, for good.
+TEST_F(KeyPanelTest, TheFlowShowsThePanelWhenItsSwitchesSay) {
+    SetPlayerKeys(2);
+    KeyPanel& panel = *KeyPanel::Instance();
+    struct Case {
+        const char* name;
+        bool frontEnd, resultScreen, alwaysActive;
+        void (*raise)();
+        double before; // seconds after the event at which the panel is still hidden (< 0: none)
+        double after;  // seconds after the event at which it is fully shown
+        bool stays;    // still shown 3 s later
+    } cases[] = {
+        {"front end", true, false, false, [] { Gameflow::OnActionPhaseReset.Raise(); }, -1, 0.3, false},
+        {"front end off", false, false, false, [] { Gameflow::OnActionPhaseReset.Raise(); }, 0.5, -1, false},
+        {"result screen", false, true, false, [] { Gameflow::OnActionPhaseEnd.Raise(true); }, 1.3, 1.8,
+         false},
+        {"result screen off", false, false, false, [] { Gameflow::OnActionPhaseEnd.Raise(true); }, 2.0, -1,
+         false},
+        {"always active", false, false, true, [] { KeyPanel::OnLevelActivated(); }, -1, 0.3, true},
+        {"activation, not always active", false, false, false, [] { KeyPanel::OnLevelActivated(); }, 0.5, -1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.ShowInFrontEnd = c.frontEnd;
+        panel.ShowInResultScreen = c.resultScreen;
+        panel.AlwaysActive = c.alwaysActive;
+        c.raise();
+        double t = 0;
+        if (c.before >= 0) {
+            Simulate(c.before);
+            t = c.before;
+            EXPECT_FLOAT_EQ(Alpha(), 0.0f);
+        }
+        if (c.after >= 0) {
+            Simulate(c.after - t);
+            EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+            EXPECT_EQ(Icons(), (std::vector<bool>{true, true, false}));
+            Simulate(3.0);
+            EXPECT_EQ(Alpha() == 1.0f, c.stays);
+        }
+        // Back to hidden for the next case.
+        panel.AlwaysActive = false;
+        KeyPanel::Hide();
+        Simulate(1.5);
+        ASSERT_FLOAT_EQ(Alpha(), 0.0f);
+    }
+}
+
+// A key collected while the panel fades out: the panel comes back up to receive it.
+TEST_F(KeyPanelTest, AShowThatCutsAFadeOutShortBringsThePanelBackUp) {
+    KeyPanel::EnableAndGetTarget();
+    Simulate(0.3);
+    ASSERT_FLOAT_EQ(Alpha(), 1.0f);
+    KeyPanel::Hide();
+    Simulate(0.5);
+    ASSERT_GT(Alpha(), 0.0f);
+    ASSERT_LT(Alpha(), 1.0f);
+    KeyPanel::EnableAndGetTarget();
+    Simulate(0.3);
+    EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+    EXPECT_TRUE(KeyPanel::Instance()->Displaying());
+}
+
 TEST_F(KeyPanelTest, WithoutAPanelEveryOperationDoesNothing) {
     pz::Destroy(&KeyPanel::Instance()->GetGameObject());
     Step();
