@@ -95,10 +95,12 @@ void BuildConsentWindow(Quorvane::PromoPresenter& presenter, Transform& root) {
     MakeImage("Paw", c, {{0.5f, 1.0f}, {0.0f, -140.0f}, {150.0f, 150.0f}}, palette::Tangerine, "cathead");
     MakeText("Title", c, {{0.5f, 1.0f}, {0.0f, -290.0f}, {820.0f, 100.0f}}, "YOUR PRIVACY", 76.0f,
              palette::Cocoa);
-    MakeText("Body", c, {{0.5f, 0.5f}, {0.0f, 120.0f}, {800.0f, 300.0f}},
-             "We and our partners use data from this device to measure the game and to show ads "
-             "that fit you. You can change your mind at any time from the pause menu.",
-             44.0f, palette::Cocoa);
+    // One label per line: labels do not wrap.
+    const char* body[] = {"We and our partners use data from this", "device to measure the game and to show",
+                          "ads that fit you. You can change your", "mind at any time from the pause menu."};
+    for (int i = 0; i < 4; ++i)
+        MakeText("Body_" + std::to_string(i), c, {{0.5f, 0.5f}, {0.0f, 230.0f - 60.0f * i}, {840.0f, 60.0f}},
+                 body[i], 42.0f, palette::Cocoa);
     Ref<Quorvane::PromoPresenter> self(&presenter);
     MakeButton("AcceptButton", c, {{0.5f, 0.0f}, {0.0f, 330.0f}, {640.0f, 130.0f}}, palette::Mint, "ACCEPT",
                60.0f, palette::Cream, [self] {
@@ -117,11 +119,14 @@ void BuildConsentWindow(Quorvane::PromoPresenter& presenter, Transform& root) {
                });
     Image* more =
         MakeImage("ReadMore", c, {{0.5f, 0.5f}, {0.0f, 120.0f}, {840.0f, 360.0f}}, palette::Cream, "", 24.0f);
-    MakeText("MoreText", more->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 340.0f}},
-             "What we keep: the levels you play, the ads you watch and a random device id. Who "
-             "sees it: our analytics and advertising partners. Refusing keeps the game whole; "
-             "ads are then not chosen for you.",
-             38.0f, palette::Cocoa);
+    const char* lines[] = {"What we keep: the levels you play, the ads",
+                           "you watch and a random device id. Who sees",
+                           "it: our analytics and advertising partners.",
+                           "Refusing keeps the game whole; ads are", "then not chosen for you."};
+    for (int i = 0; i < 5; ++i)
+        MakeText("More_" + std::to_string(i), more->GetTransform(),
+                 {{0.5f, 0.5f}, {0.0f, 120.0f - 60.0f * i}, {800.0f, 56.0f}}, lines[i], 36.0f,
+                 palette::Cocoa);
     presenter.m_ConsentWindow = window;
     presenter.m_ReadMore = &more->GetGameObject();
 }

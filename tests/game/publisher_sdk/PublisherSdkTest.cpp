@@ -175,6 +175,7 @@ TEST_F(PublisherSdkTest, ConfigurationKeysThatAreMissingOrMalformedKeepTheirDefa
 TEST_F(PublisherSdkTest, ACallbackFromTheLibrarysWorkerThreadRunsOnTheGameThreadNextFrame) {
     Configure(true);
     MainThreadExecuter::Initialize();
+    MainThreadExecuter::SetBeforeDrain(&PromoLibrary::WaitIdle); // as the desktop bridge wires it
     std::thread::id ranOn;
     bool ran = false;
     PromoLibrary::FetchSquare([&] {
