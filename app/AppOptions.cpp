@@ -75,6 +75,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--remote-config", o.remoteConfig, "remote configuration values, key to string (JSON)")
         ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
+    cli.add_option("--consent", o.consent,
+                   "accept|refuse: answer the consent window for a run without a person (headless and "
+                   "scripted runs accept unless told)")
+        ->check(CLI::IsMember({"accept", "refuse"}));
     cli.add_option("command", o.command, "save dump FILE | content check [DIR] | notifications");
     try {
         cli.parse(argc, argv);

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string eventsFile;
     std::string remoteConfig;
     std::string screenshot;
+    std::string consent; // "accept", "refuse" or empty: how a run without a person answers the consent window
     // Sub-commands: "save dump FILE", "content check [DIR]", "notifications".
     std::vector<std::string> command;
 };

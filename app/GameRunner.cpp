@@ -17,9 +17,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 #include "game/runtime/Bootstrap.h"
 
 namespace pz::app {
@@ -66,6 +68,13 @@ bool PrepareFolders(const AppOptions& o) {
 
 // Boots as the application does, or opens one scene for development.
 bool Start(const AppOptions& o) {
+    // How the publisher's consent window is answered: by a person, or for a run without one.
+    PromoLibrary::Options promo;
+    if (o.consent == "accept" || o.consent == "refuse")
+        promo.scriptedConsent = o.consent == "accept";
+    else if (o.headless || !o.inputScript.empty())
+        promo.scriptedConsent = true; // nobody is there to answer; see the README
+    PromoLibrary::Configure(promo);
     if (!o.scene.empty()) {
         if (!SceneManager::LoadScene(o.scene).IsValid())
             return false;
@@ -73,6 +82,8 @@ bool Start(const AppOptions& o) {
     }
     SceneManager::LoadScene("Boot");
     QelBootstrap::Bootstrap::AutoLoad();
+    // The publisher SDK's own start-up step, as the platform runs it once the first scene is up.
+    Quorvane::SDKSetup::SetupSDK();
     if (o.level && PlayerData::Instance()) {
         // Like the level selector: play from this level without touching the save.
         PlayerData::Instance()->Level = *o.level;

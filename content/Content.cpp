@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/ads/AdContent.h"
+#include "content/publisher/PublisherContent.h"
 #include "content/audio/GameSounds.h"
 #include "content/customization/CustomizationContent.h"
 #include "content/demo/DemoScene.h"
@@ -31,6 +32,7 @@ void RegisterAll() {
     RegisterGameScene();    // replaces the placeholder table
     RegisterDemoScene();
     RegisterAdContent();
+    RegisterPublisherContent();
 }
 
 } // namespace pz::content

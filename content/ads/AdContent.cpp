@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/services/MediationService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,11 +18,13 @@
 #include "engine/ui/Slider.h"
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/BannerPlayer.h"
-#include "game/ads/HouseAdProvider.h"
 #include "game/ads/RVReward.h"
+#include "game/ads/ZunoAdProvider.h"
 #include "game/data/GameSettings.h"
 #include "game/hud/Meter.h"
 #include "game/player/PlayerData.h"
+#include "game/publisher_sdk/MediatedAdView.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 
 namespace pz::content {
 namespace {
@@ -104,8 +107,9 @@ GameObject* BuildCreative(const Creative& c, Transform& card) {
     return root;
 }
 
+// The mediation service's own drawing of its house inventory, then the provider over the SDK.
 void BuildHouseAds(GameObject& root) {
-    auto* provider = root.AddComponent<HouseAdProvider>();
+    auto* provider = root.AddComponent<Quorvane::MediatedAdView>();
     GameObject* overlay = CanvasUnder("HouseAd", root.GetTransform(), 1000);
     MakeFill("Backdrop", overlay->GetTransform())
         ->AddComponent<Image>()
@@ -131,6 +135,7 @@ void BuildHouseAds(GameObject& root) {
     MakeText("Text", strip->GetTransform(), {{0.5f, 0.5f}, {60.0f, 0.0f}, {820.0f, 100.0f}},
              "YARN TUMBLE - play free!", 52.0f, palette::Cream);
     provider->m_Banner = banner;
+    root.AddComponent<ZunoAdProvider>();
     auto* bannerPlayer = root.AddComponent<BannerPlayer>();
     (void)bannerPlayer;
 }
@@ -194,10 +199,13 @@ void BuildRewardMeter(GameObject& root) {
     }
 }
 
-// Plays the scene's ad once everything has woken up.
+// Plays the scene's ad once the SDK has started its mediation service.
 class HouseAdDemo final : public Component {
 protected:
-    void OnFirstStart() override {
+    void Update() override {
+        if (!MediationService::Started() || !MediationService::IsRewardedAvailable(""))
+            return;
+        SetEnabled(false);
         const bool rewarded = Random::Seed() % 2 == 0;
         AdsPlayer::Play(rewarded, rewarded ? "HouseAdSceneRewarded" : "HouseAdScene", [](bool watched) {
             if (watched)
@@ -227,6 +235,7 @@ void RegisterAdContent() {
         if (!PlayerData::Instance())
             PlayerData::SetInstance(PlayerData::CreateNew());
         Resources::Instantiate("AdServices");
+        Quorvane::SDKSetup::SetupSDK();
         GameObject::Create("HouseAdDemo")->AddComponent<HouseAdDemo>();
     });
 }

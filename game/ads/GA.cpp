@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/RemoteConfig.h"
+#include "game/publisher_sdk/AnalyticsManager.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 
 namespace pz {
 
@@ -19,6 +21,11 @@ template <typename F> void Guarded(F&& send) {
     } catch (const std::exception& e) {
         Log::Error(std::string(e.what()) + "\r\n\r\n");
     }
+}
+// The SDK's analytics manager, which fans the event out to its back ends once consent is given;
+// absent when the SDK is not up (tools, tests of one screen).
+AnalyticsManager* Sdk() {
+    return Quorvane::QuorvaneSDK::Analytics();
 }
 std::string FormatFloat(float v) {
     char buffer[32];
@@ -41,21 +48,34 @@ void GA::DesignEvent(const std::string& s) {
     if (!Initialized)
         return;
     Log::Info("GA: QuorvaneSDK.Analytics.CustomEvent(" + s + ");");
-    Guarded([&] { AnalyticsService::DesignEvent(s); });
+    // The local record is the development log of what the game reported, kept whatever consent says.
+    Guarded([&] {
+        AnalyticsService::DesignEvent(s);
+        if (AnalyticsManager* sdk = Sdk())
+            sdk->CustomEvent(s);
+    });
 }
 
 void GA::DesignEvent(const std::string& s, float param) {
     if (!Initialized)
         return;
     Log::Info("GA: QuorvaneSDK.Analytics.CustomEvent(" + s + ", " + FormatFloat(param) + ");");
-    Guarded([&] { AnalyticsService::DesignEvent(s, param); });
+    Guarded([&] {
+        AnalyticsService::DesignEvent(s, param);
+        if (AnalyticsManager* sdk = Sdk())
+            sdk->CustomEvent(s, param);
+    });
 }
 
 void GA::StartProgression(const std::string& levelName) {
     if (!Initialized)
         return;
     Log::Info("GA: level.ProgressionStart();");
-    Guarded([&] { AnalyticsService::ProgressionEvent("start", levelName); });
+    Guarded([&] {
+        AnalyticsService::ProgressionEvent("start", levelName);
+        if (AnalyticsManager* sdk = Sdk())
+            sdk->LevelStarted(levelName);
+    });
 }
 
 void GA::CompleteProgression(const std::string& levelName, int score) {
@@ -63,7 +83,11 @@ void GA::CompleteProgression(const std::string& levelName, int score) {
         return;
     Log::Info("GA: level.ProgressionComplete();");
     Log::Info("GA: level.Score(" + std::to_string(score) + ");");
-    Guarded([&] { AnalyticsService::ProgressionEvent("complete", levelName, score); });
+    Guarded([&] {
+        AnalyticsService::ProgressionEvent("complete", levelName, score);
+        if (AnalyticsManager* sdk = Sdk())
+            sdk->LevelPassed(levelName, score);
+    });
 }
 
 void GA::FailProgression(const std::string& levelName, int score) {
@@ -71,7 +95,11 @@ void GA::FailProgression(const std::string& levelName, int score) {
         return;
     Log::Info("GA: level.ProgressionFailed();");
     Log::Info("GA: level.Score(" + std::to_string(score) + ");");
-    Guarded([&] { AnalyticsService::ProgressionEvent("fail", levelName, score); });
+    Guarded([&] {
+        AnalyticsService::ProgressionEvent("fail", levelName, score);
+        if (AnalyticsManager* sdk = Sdk())
+            sdk->LevelFailed(levelName, score);
+    });
 }
 
 void GA::EarnMoney(const std::string& levelName, int earnedValue, int totalValue) {

@@ -5,13 +5,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/services/HouseAds.h"
+#include "engine/services/MediationService.h"
+#include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/BannerPlayer.h"
-#include "game/ads/HouseAdProvider.h"
+#include "game/ads/ZunoAdProvider.h"
 #include "game/data/GameSettings.h"
 #include "game/player/PlayerData.h"
+#include "game/publisher_sdk/MediatedAdView.h"
+#include "game/publisher_sdk/QuorvaneInternal.h"
+#include "game/publisher_sdk/QuorvanePromo.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -28,20 +34,44 @@ protected:
         GameObject::Create("AdsPlayer")->AddComponent<AdsPlayer>()->m_AnswerTimeout = 20.0f;
     }
     void TearDown() override {
+        DropServices();
         PlayerData::SetInstance(nullptr);
         RemoteConfig::Clear();
         BannerPlayer::BindEvents(nullptr, nullptr, nullptr);
         EngineFixture::TearDown();
     }
-    // The provider reads its configuration from the remote values when it is created.
-    HouseAdProvider& MakeProvider() {
+    static void DropServices() {
+        PromoLibrary::Reset();
+        Quorvane::QuorvanePromo::Reset();
+        Quorvane::QuorvaneInternal::Reset();
+        MediationService::Reset();
+    }
+    // The whole road of an ad: the provider over the SDK, its advertisement manager, the
+    // mediation service and the house inventory, which reads the remote values when it starts.
+    // Consent is answered at once, so the SDK is up a frame later.
+    GameObject& MakeProvider() {
+        DropServices();
+        PromoLibrary::Options options;
+        options.scriptedConsent = true;
+        PromoLibrary::Configure(options);
         GameObject* go = GameObject::Create("HouseAds");
         go->SetActive(false);
-        auto* provider = go->AddComponent<HouseAdProvider>();
+        auto* view = go->AddComponent<Quorvane::MediatedAdView>();
         m_Close = GameObject::Create("Close", &go->GetTransform())->AddComponent<Button>();
-        provider->m_CloseButton = Ref<Button>(m_Close);
+        view->m_CloseButton = Ref<Button>(m_Close);
+        go->AddComponent<ZunoAdProvider>();
         go->SetActive(true);
-        return *provider;
+        Quorvane::SDKSetup::SetupSDK();
+        Step(2);
+        return *go;
+    }
+    void DestroyProvider(GameObject& provider) {
+        Destroy(&provider);
+        for (const char* name : {"QuorvaneSDK", "Appsflyer", "GameAnalytics", "__QuorvaneMainThreadExecuter"})
+            if (GameObject* go = GameObject::Find(name))
+                Destroy(go);
+        Step();
+        DropServices();
     }
 
     GameSettings m_Settings;
@@ -74,7 +104,7 @@ TEST_F(HouseAdsTest, EveryRemoteBehaviourReachesThePlayersCallbackOnce) {
         SCOPED_TRACE(c.name);
         RemoteConfig::Clear();
         RemoteConfig::SetValue(c.key, c.value);
-        HouseAdProvider& provider = MakeProvider();
+        GameObject& provider = MakeProvider();
         std::vector<bool> got;
         AdsPlayer::Play(c.rewarded, "Label", [&got](bool flag) { got.push_back(flag); });
         if (c.closeAt > 0) {
@@ -85,8 +115,7 @@ TEST_F(HouseAdsTest, EveryRemoteBehaviourReachesThePlayersCallbackOnce) {
         EXPECT_EQ(got, std::vector<bool>{c.expected});
         EXPECT_EQ(HouseAds::Current(), nullptr);
         EXPECT_TRUE(PlayerData::Instance()->GetOption(PlayerData::Option::Music));
-        Destroy(&provider.GetGameObject());
-        Step();
+        DestroyProvider(provider);
     }
 }
 
@@ -104,7 +133,7 @@ TEST_F(HouseAdsTest, BadRemoteValuesAreLoggedAndTheDefaultsKept) {
 TEST_F(HouseAdsTest, TheBannerFollowsItsRules) {
     Event<> reset, ftue, activate;
     BannerPlayer::BindEvents(&reset, &ftue, &activate);
-    MakeProvider();
+    GameObject& provider = MakeProvider();
     struct Case {
         bool alwaysVisible;
         std::vector<bool> expected; // after: reset, activate, reset, activate
@@ -126,4 +155,5 @@ TEST_F(HouseAdsTest, TheBannerFollowsItsRules) {
         Step();
         EXPECT_FALSE(HouseAds::BannerVisible()) << "a destroyed banner player hides the banner";
     }
+    DestroyProvider(provider);
 }

@@ -1,84 +1,64 @@
-#include "game/ads/HouseAdProvider.h"
+#include "game/publisher_sdk/MediatedAdView.h"
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/services/HouseAds.h"
+#include "engine/services/MediationService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-namespace pz {
+namespace pz::Quorvane {
 
-bool HouseAdProvider::Init() {
-    HouseAds::Initialize(HouseAds::ReadRemoteConfig());
-    return true;
-}
-
-void HouseAdProvider::OnCreate() {
-    AdProvider::OnCreate();
+void MediatedAdView::OnCreate() {
+    MediationService::PrepareInventory();
     if (GameObject* overlay = m_Overlay.Get())
         overlay->SetActive(false);
     if (GameObject* banner = m_Banner.Get())
         banner->SetActive(HouseAds::BannerVisible());
     if (Button* close = m_CloseButton.Get())
-        close->OnClick.Bind(this, [self = Ref<HouseAdProvider>(this)] {
-            if (HouseAdProvider* provider = self.Get())
-                provider->Close();
+        close->OnClick.Bind(this, [self = Ref<MediatedAdView>(this)] {
+            if (MediatedAdView* view = self.Get())
+                view->Close();
+        });
+    m_Subscriptions += MediationService::OnAdStarted.Subscribe([self = Ref<MediatedAdView>(this)] {
+        if (MediatedAdView* view = self.Get())
+            view->Begin();
+    });
+    m_Subscriptions +=
+        MediationService::OnBannerVisibility.Subscribe([self = Ref<MediatedAdView>(this)](bool visible) {
+            if (MediatedAdView* view = self.Get())
+                if (GameObject* banner = view->m_Banner.Get())
+                    banner->SetActive(visible);
         });
 }
 
-void HouseAdProvider::OnFirstStart() {
+void MediatedAdView::OnFirstStart() {
     if (!HouseAds::Busy())
         SetEnabled(false);
 }
 
-bool HouseAdProvider::ShowInterstitialAd(const std::string& label, Callback callback) {
-    const bool accepted = HouseAds::ShowInterstitial(label, std::move(callback));
-    Begin(accepted);
-    return accepted;
-}
-
-bool HouseAdProvider::ShowRewardedAd(const std::string& label, Callback callback) {
-    const bool accepted = HouseAds::ShowRewarded(label, std::move(callback));
-    Begin(accepted);
-    return accepted;
-}
-
-bool HouseAdProvider::IsRewardedAdAvailable() {
-    return HouseAds::IsRewardedAvailable();
-}
-
-void HouseAdProvider::LoadRewardedAd() {
-    HouseAds::LoadRewarded();
-}
-
-void HouseAdProvider::SetBannerVisibility(bool visible) {
-    HouseAds::SetBannerVisible(visible);
-    if (GameObject* banner = m_Banner.Get())
-        banner->SetActive(visible);
-}
-
-void HouseAdProvider::Close() {
+void MediatedAdView::Close() {
     HouseAds::Close();
     Refresh();
 }
 
-void HouseAdProvider::Begin(bool accepted) {
-    if (!accepted || !HouseAds::Busy())
+void MediatedAdView::Begin() {
+    if (!HouseAds::Busy())
         return;
     SetEnabled(true);
     Refresh();
 }
 
-void HouseAdProvider::Update() {
+void MediatedAdView::Update() {
     HouseAds::Advance(Time::UnscaledDeltaTime());
     Refresh();
     if (!HouseAds::Busy())
         SetEnabled(false);
 }
 
-void HouseAdProvider::Refresh() {
+void MediatedAdView::Refresh() {
     const HouseAds::Showing* ad = HouseAds::Current();
     if (GameObject* overlay = m_Overlay.Get())
         overlay->SetActive(ad != nullptr);
@@ -99,4 +79,4 @@ void HouseAdProvider::Refresh() {
         close->GetGameObject().SetActive(ad->Closable());
 }
 
-} // namespace pz
+} // namespace pz::Quorvane
