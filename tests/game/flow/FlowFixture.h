@@ -14,10 +14,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/MediationService.h"
+#include "engine/services/PromoLibrary.h"
 #include "game/data/GameSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/player/PlayerData.h"
+#include "game/publisher_sdk/QuorvaneInternal.h"
+#include "game/publisher_sdk/QuorvanePromo.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 #include "game/runtime/Bootstrap.h"
 #include "game/runtime/MainThreadRunner.h"
 #include "tests/support/EngineFixture.h"
@@ -58,6 +63,10 @@ protected:
         GameInstance::ResetForTests();
         MainThreadRunner::ResetForTests();
         PlayerData::SetInstance(nullptr);
+        PromoLibrary::Reset();
+        Quorvane::QuorvanePromo::Reset();
+        Quorvane::QuorvaneInternal::Reset();
+        MediationService::Reset();
     }
 
     void Add(std::string name) {
@@ -73,9 +82,14 @@ protected:
     }
 
     // Loads the first scene and initialises the boot systems, as the application does.
+    // Nobody answers the consent window in a test: it is accepted, as in a scripted run.
     void Boot(double seconds = 3.0) {
+        PromoLibrary::Options promo;
+        promo.scriptedConsent = true;
+        PromoLibrary::Configure(promo);
         SceneManager::LoadScene("Boot");
         QelBootstrap::Bootstrap::AutoLoad();
+        Quorvane::SDKSetup::SetupSDK();
         Simulate(seconds);
     }
     static std::vector<std::string> Scenes() {
