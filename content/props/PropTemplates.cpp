@@ -27,6 +27,10 @@ constexpr Color kCream{0.96f, 0.92f, 0.8f}, kTerracotta{0.8f, 0.42f, 0.25f}, kBr
 constexpr Color kGlass{0.72f, 0.88f, 0.95f, 0.8f}, kBottle{0.2f, 0.6f, 0.4f, 0.9f}, kPink{0.96f, 0.5f, 0.66f};
 constexpr Color kPurple{0.5f, 0.3f, 0.7f}, kGold{0.95f, 0.75f, 0.25f};
 
+// Props are drawn and simulated a size up from life: at the phone's distance from the table a
+// life-size mug is a few pixels across, and the whole toy is reading what flies where.
+constexpr float kPropScale = 1.5f;
+
 struct PropSetup {
     float mass = 0.5f;
     PhysicsMaterial material;
@@ -37,6 +41,7 @@ struct PropSetup {
 // Layer, body, tricks and flight recorder of a prop root; the colliders come from the caller.
 Rigidbody& MakeProp(GameObject& root, const PropSetup& setup) {
     root.SetLayer(PropLayers::Objects());
+    root.GetTransform().SetLocalScale({kPropScale, kPropScale, kPropScale});
     auto* rb = root.AddComponent<Rigidbody>();
     rb->SetMass(setup.mass);
     auto* tap = root.AddComponent<TapObject>();

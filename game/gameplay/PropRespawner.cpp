@@ -97,7 +97,14 @@ void PropRespawner::Update() {
         return;
     if (ObjectDetector::Count() != 0) {
         m_RespawnTimer = 0.0f;
+        m_ArrivalTimer = -1.0f;
         return;
+    }
+    if (m_ArrivalTimer >= 0.0f) {
+        m_ArrivalTimer += Time::DeltaTime();
+        if (m_ArrivalTimer < kArrivalGrace)
+            return;
+        m_ArrivalTimer = -1.0f;
     }
     if (!ObjectDetector::InFlight() && !CanSpawnProp()) {
         // Out of props: fails the level once.
@@ -109,12 +116,15 @@ void PropRespawner::Update() {
     if (m_RespawnTimer < m_RespawnTime)
         return;
     m_RespawnTimer = 0.0f;
-    if (SpawnProp())
+    if (SpawnProp()) {
         RaiseProps();
+        m_ArrivalTimer = 0.0f;
+    }
 }
 
 void PropRespawner::DestroyProps() {
     RandomTemplatePicker::DestroyProps();
+    m_ArrivalTimer = -1.0f;
     if (GameObject* boss = m_BossInstance.Get())
         Destroy(boss);
     m_BossInstance.Reset();

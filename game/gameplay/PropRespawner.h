@@ -67,6 +67,10 @@ private:
 
     static inline PropRespawner* s_Instance = nullptr;
     float m_RespawnTimer = 0.0f;
+    // A respawned prop drops from m_RespawnHeight: until the table's detector has seen it (or
+    // kArrivalGrace has passed), the empty table is not a table without props.
+    static constexpr float kArrivalGrace = 1.0f;
+    float m_ArrivalTimer = -1.0f; // < 0: nothing on its way
     bool m_PreventRespawn = false;
     Ref<GameObject> m_BossInstance;
     std::vector<Ref<GameObject>> m_SpawnedCoins;

@@ -170,6 +170,29 @@ TEST_F(PropSpawningTest, RunningOutOfPropsFailsOnceWhenNothingIsInFlight) {
     EXPECT_EQ(failures, 1);
 }
 
+TEST_F(PropSpawningTest, TheLastPropDroppingOntoTheTableIsNotAnEmptyTable) {
+    int failures = 0;
+    Subscription s = Gameflow::OnActionPhaseFailure.Subscribe([&failures] { ++failures; });
+    m_Level.props = {"TestCube", "TestCube"};
+    m_Spawner->m_RespawnHeight = 1.2f; // starts above the detector's zone, as a tall prop may
+    ASSERT_TRUE(m_Spawner->SpawnProp());
+    m_Spawner->EnableRespawn(true);
+    Steps(5);
+    Destroy(m_Spawner->Prop());
+    Steps(27); // the table empty for the respawn time: the last prop drops from above it
+    ASSERT_EQ(Spawned().size(), 1u);
+    ASSERT_FALSE(m_Spawner->CanSpawnProp());
+    Steps(10);
+    EXPECT_EQ(failures, 0) << "the last prop is still falling onto the table";
+    Steps(30);
+    EXPECT_EQ(ObjectDetector::Count(), 1);
+    EXPECT_EQ(failures, 0);
+
+    Destroy(m_Spawner->Prop());
+    Steps(2);
+    EXPECT_EQ(failures, 1) << "once it is gone, the table is out of props";
+}
+
 TEST_F(PropSpawningTest, CoinRushGridFacesTheCameraWithBagsWhereTheLevelSaysSo) {
     GameObject* camera = GameObject::Create("Camera");
     camera->SetTag(Camera::kMainCameraTag);
