@@ -11,6 +11,7 @@ void RegisterScreenScenes() {
     SceneManager::RegisterBuilder("FrontEnd", [](Scene) { BuildFrontEndScene(); });
     SceneManager::RegisterBuilder("ResultScreen", [](Scene) { BuildResultScene(true); });
     SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });
+    RegisterObjectivesScreen();
 }
 
 } // namespace pz::content
