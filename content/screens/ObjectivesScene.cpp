@@ -182,7 +182,22 @@ void BuildRunningView(Transform& card, ObjectivePanel& panel) {
                    OnCard(&panel, [](ObjectivePanel& p) { p.OnSkip(); }));
 }
 
-void BuildCompleteView(Transform& card, ObjectivePanel& panel) {
+// The claimed coins fly from the card to the coin counter. The roller sits on the card's holder,
+// which stays active: the claim turns the complete view off at once, and a roll on it would end.
+void AddCoinRoller(GameObject& holder, Transform& origin, Text* rewardLabel, ObjectivePanel& panel) {
+    auto* roller = holder.AddComponent<CoinRoller>();
+    roller->Origin = &origin;
+    roller->SpawnTemplate = kCoinTemplate;
+    roller->m_CoinSpawnRatio = 1.0f / 25.0f;
+    roller->m_MaxCoinsRatio = 300;
+    roller->DelayBetweenActivations = 0.05f;
+    roller->DestroyOnCompletion = true;
+    roller->Distance = {AnimationCurve::Linear(0.0f, 0.0f, 0.6f, 1.0f)};
+    roller->m_RewardLabel = rewardLabel;
+    panel.m_CoinRoller = roller;
+}
+
+void BuildCompleteView(Transform& card, ObjectivePanel& panel, Text*& claimReward) {
     GameObject* view = MakeFill("CompleteView", card);
     Transform& v = view->GetTransform();
     MakeText("Done", v, {{0.0f, 1.0f}, {230.0f, -70.0f}, {660.0f, 70.0f}, {0.0f, 0.5f}}, "COMPLETE!", 56.0f,
@@ -201,17 +216,7 @@ void BuildCompleteView(Transform& card, ObjectivePanel& panel) {
                                   palette::Cream, palette::Cocoa);
     panel.m_Reward.emplace_back(amount);
 
-    // The claimed coins fly from the claim button to the coin counter.
-    auto* roller = claim->AddComponent<CoinRoller>();
-    roller->Origin = &claim->GetTransform();
-    roller->SpawnTemplate = kCoinTemplate;
-    roller->m_CoinSpawnRatio = 1.0f / 25.0f;
-    roller->m_MaxCoinsRatio = 300;
-    roller->DelayBetweenActivations = 0.05f;
-    roller->DestroyOnCompletion = true;
-    roller->Distance = {AnimationCurve::Linear(0.0f, 0.0f, 0.6f, 1.0f)};
-    roller->m_RewardLabel = amount;
-    panel.m_CoinRoller = roller;
+    claimReward = amount;
 }
 
 void BuildCooldownView(Transform& card, ObjectivePanel& panel) {
@@ -251,8 +256,10 @@ void BuildCard(Transform& column, int slot, float y) {
                               palette::Cream, "star");
 
     BuildRunningView(c, *panel);
-    BuildCompleteView(c, *panel);
+    Text* claimReward = nullptr;
+    BuildCompleteView(c, *panel, claimReward);
     BuildCooldownView(c, *panel);
+    AddCoinRoller(*holder, disc->GetTransform(), claimReward, *panel);
 
     auto* animator = card->GetGameObject().AddComponent<Animator>();
     animator->SetController(CardController());

@@ -27,7 +27,7 @@ public:
     struct Limits {
         static constexpr int MaxReward = 100000;   // coins of one claim
         static constexpr float MinTarget = 0.01f;  // a counter's lowest target
-        static constexpr float MaxTarget = 1.0e6f; // a counter's highest target
+        static constexpr float MaxTarget = 1.0e5f; // a counter's highest target
         static constexpr int MaxValues = 4;        // counters of one objective
         static constexpr size_t MaxCaption = 200;  // characters, so a card can show it
     };

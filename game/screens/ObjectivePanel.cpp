@@ -130,10 +130,11 @@ void ObjectivePanel::RefreshRenewTimer() {
         Renew(false);
         return;
     }
-    // The hours, minutes and seconds of the time left, as a clock shows them.
+    // Whole hours, not the hours of a day: a full day's wait reads 24:00:00, not 00:00:00, and a
+    // longer cooldown does not wrap.
     const int64_t seconds = left / WallClock::TicksPerSecond;
     char text[32];
-    std::snprintf(text, sizeof(text), "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
+    std::snprintf(text, sizeof(text), "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
                   static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
     if (m_ShownTimer != text) {
         m_ShownTimer = text;

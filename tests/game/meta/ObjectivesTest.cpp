@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "content/settings/ObjectiveContent.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "game/data/JsonDTO.h"
 #include "tests/game/meta/ObjectiveFixture.h"
 
 namespace pz::test {
@@ -294,6 +298,38 @@ TEST(ObjectiveCooldownTest, TheLengthIsCutIntoWholeHoursMinutesAndSeconds) {
         settings.ObjectiveCooldown = c.hours;
         EXPECT_EQ(ObjectiveDatabase::CooldownTicks(), c.seconds * WallClock::TicksPerSecond) << c.hours;
     }
+}
+
+} // namespace
+} // namespace pz::test
+
+namespace pz::test {
+namespace {
+
+// The shipped picker over the shipped definitions: a new player's panel fills without a fault,
+// and every category of the rotation has objectives to offer once onboarding is over.
+TEST_F(ObjectivePickerTest, TheShippedContentFillsANewPlayersPanel) {
+    content::RegisterObjectiveContent();
+    auto* database = Resources::Load<ObjectiveDatabase>(ObjectiveDatabase::ResourcePath);
+    ASSERT_NE(database, nullptr);
+    std::vector<std::string> faults;
+    const std::string file = std::string(PAWZOLLA_SOURCE_DIR) + "/content/JSON/ObjectiveData.json";
+    database->SetDefinitions(
+        JsonDTO<ObjectiveData>::ParseCollection(*FileUtil::ReadAll(file), "ObjectiveData.json", faults));
+    EXPECT_TRUE(faults.empty());
+    database->Init();
+
+    const ObjectivePicker& picker = *database->Picker();
+    for (int slot = 0; slot < picker.MaxActiveObjectives; ++slot)
+        EXPECT_EQ(InSlot(slot), picker.OnboardingObjectives[static_cast<size_t>(slot)]) << slot;
+    for (const std::string& id : picker.OnboardingObjectives)
+        EXPECT_NE(database->Get(id), nullptr) << id;
+    for (Cat category : picker.Cycle)
+        EXPECT_FALSE(picker.CollectLowestCountObjectives(category).empty())
+            << ObjectiveCategoryName(category);
+    for (const ObjectiveData& data : database->Definitions())
+        EXPECT_FALSE(database->GetSprite(data.id).empty()) << data.id;
+    EXPECT_EQ(m_Log->Count(LogLevel::Error) + m_Log->Count(LogLevel::Warning), 0);
 }
 
 } // namespace
