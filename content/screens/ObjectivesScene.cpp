@@ -27,7 +27,8 @@ namespace {
 using namespace screens;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr Vector2 kCardSize{940.0f, 400.0f};
+constexpr Vector2 kCardSize{940.0f, 360.0f};
+constexpr float kCardPitch = 390.0f;
 constexpr int kSlots = 3;
 constexpr const char* kCoinTemplate = "ObjectiveCoin";
 
@@ -162,22 +163,22 @@ void BuildRunningView(Transform& card, ObjectivePanel& panel) {
     GameObject* view = MakeFill("RunningView", card);
     Transform& v = view->GetTransform();
     panel.m_Caption.emplace_back(MakeText("Caption", v,
-                                          {{0.0f, 1.0f}, {230.0f, -96.0f}, {660.0f, 120.0f}, {0.0f, 0.5f}},
-                                          "", 50.0f, palette::Cocoa, Text::Alignment::Left));
+                                          {{0.0f, 1.0f}, {230.0f, -82.0f}, {660.0f, 110.0f}, {0.0f, 0.5f}},
+                                          "", 46.0f, palette::Cocoa, Text::Alignment::Left));
     GameObject* meterHolder =
-        MakeElement("Meter", v, {{0.0f, 0.5f}, {230.0f, -20.0f}, {660.0f, 64.0f}, {0.0f, 0.5f}});
+        MakeElement("Meter", v, {{0.0f, 0.5f}, {230.0f, -8.0f}, {660.0f, 64.0f}, {0.0f, 0.5f}});
     const MeterParts meter =
         MakeMeterBar(meterHolder->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 64.0f}},
                      palette::CocoaGlass, palette::Tangerine, 32.0f);
-    meter.trail->SetColor(palette::Tangerine);
+    meter.trail->SetColor({0.0f, 0.0f, 0.0f, 0.0f}); // no trailing bar: the card's fill moves at once
     panel.m_Meter = meter.slider;
-    panel.m_MeterCaption.emplace_back(MakeShadowedText("MeterCaption", meter.track->GetTransform(),
-                                                       {{0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 60.0f}}, "0 / 0",
-                                                       42.0f, palette::Cream));
+    panel.m_MeterCaption.emplace_back(MakeText("MeterCaption", meter.track->GetTransform(),
+                                               {{0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 60.0f}}, "0 / 0", 42.0f,
+                                               palette::Cream));
     panel.m_Reward.emplace_back(MakeRewardPill("RewardPill", v,
-                                               {{0.0f, 0.0f}, {230.0f, 78.0f}, {230.0f, 84.0f}, {0.0f, 0.5f}},
+                                               {{0.0f, 0.0f}, {230.0f, 66.0f}, {230.0f, 84.0f}, {0.0f, 0.5f}},
                                                palette::CocoaGlass, palette::Cream));
-    MakeIconButton("SkipButton", v, {{1.0f, 0.0f}, {-40.0f, 78.0f}, {300.0f, 96.0f}, {1.0f, 0.5f}},
+    MakeIconButton("SkipButton", v, {{1.0f, 0.0f}, {-40.0f, 66.0f}, {300.0f, 96.0f}, {1.0f, 0.5f}},
                    palette::Coral, "play", "SKIP", 46.0f,
                    OnCard(&panel, [](ObjectivePanel& p) { p.OnSkip(); }));
 }
@@ -200,13 +201,13 @@ void AddCoinRoller(GameObject& holder, Transform& origin, Text* rewardLabel, Obj
 void BuildCompleteView(Transform& card, ObjectivePanel& panel, Text*& claimReward) {
     GameObject* view = MakeFill("CompleteView", card);
     Transform& v = view->GetTransform();
-    MakeText("Done", v, {{0.0f, 1.0f}, {230.0f, -70.0f}, {660.0f, 70.0f}, {0.0f, 0.5f}}, "COMPLETE!", 56.0f,
+    MakeText("Done", v, {{0.0f, 1.0f}, {230.0f, -58.0f}, {660.0f, 64.0f}, {0.0f, 0.5f}}, "COMPLETE!", 56.0f,
              palette::Mint, Text::Alignment::Left);
     panel.m_Caption.emplace_back(MakeText("Caption", v,
-                                          {{0.0f, 1.0f}, {230.0f, -150.0f}, {660.0f, 100.0f}, {0.0f, 0.5f}},
+                                          {{0.0f, 1.0f}, {230.0f, -126.0f}, {660.0f, 90.0f}, {0.0f, 0.5f}},
                                           "", 44.0f, palette::Cocoa, Text::Alignment::Left));
     GameObject* claim = MakeButton(
-        "ClaimButton", v, {{0.0f, 0.0f}, {230.0f, 88.0f}, {620.0f, 120.0f}, {0.0f, 0.5f}}, palette::Mint, "",
+        "ClaimButton", v, {{0.0f, 0.0f}, {230.0f, 76.0f}, {620.0f, 112.0f}, {0.0f, 0.5f}}, palette::Mint, "",
         56.0f, palette::Cream, OnCard(&panel, [](ObjectivePanel& p) { p.OnClaim(); }));
     MakeText("ClaimLabel", claim->GetTransform(),
              {{0.0f, 0.5f}, {40.0f, 0.0f}, {260.0f, 110.0f}, {0.0f, 0.5f}}, "CLAIM", 62.0f, palette::Cream,
@@ -222,15 +223,15 @@ void BuildCompleteView(Transform& card, ObjectivePanel& panel, Text*& claimRewar
 void BuildCooldownView(Transform& card, ObjectivePanel& panel) {
     GameObject* view = MakeFill("CooldownView", card);
     Transform& v = view->GetTransform();
-    MakeText("NextLabel", v, {{0.0f, 1.0f}, {230.0f, -70.0f}, {660.0f, 60.0f}, {0.0f, 0.5f}},
+    MakeText("NextLabel", v, {{0.0f, 1.0f}, {230.0f, -54.0f}, {660.0f, 50.0f}, {0.0f, 0.5f}},
              "NEXT OBJECTIVE IN", 40.0f, palette::UnlitStar, Text::Alignment::Left);
     panel.m_RenewTimer =
-        MakeText("RenewTimer", v, {{0.0f, 1.0f}, {230.0f, -150.0f}, {660.0f, 100.0f}, {0.0f, 0.5f}}, "",
-                 90.0f, palette::Cocoa, Text::Alignment::Left);
+        MakeText("RenewTimer", v, {{0.0f, 1.0f}, {230.0f, -120.0f}, {660.0f, 84.0f}, {0.0f, 0.5f}}, "", 90.0f,
+                 palette::Cocoa, Text::Alignment::Left);
     panel.m_RenewCaption =
-        MakeText("RenewCaption", v, {{0.0f, 0.5f}, {230.0f, -40.0f}, {660.0f, 60.0f}, {0.0f, 0.5f}}, "",
+        MakeText("RenewCaption", v, {{0.0f, 0.5f}, {230.0f, -22.0f}, {660.0f, 56.0f}, {0.0f, 0.5f}}, "",
                  38.0f, palette::UnlitStar, Text::Alignment::Left);
-    MakeIconButton("RenewButton", v, {{1.0f, 0.0f}, {-40.0f, 78.0f}, {400.0f, 96.0f}, {1.0f, 0.5f}},
+    MakeIconButton("RenewButton", v, {{1.0f, 0.0f}, {-40.0f, 66.0f}, {400.0f, 96.0f}, {1.0f, 0.5f}},
                    palette::Tangerine, "play", "START NOW", 44.0f,
                    OnCard(&panel, [](ObjectivePanel& p) { p.OnRenew(); }));
 }
@@ -286,18 +287,18 @@ void BuildObjectivesScene() {
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
 
     BuildCoinCounter(safe);
-    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, 1.0f}, {0.0f, -250.0f}, {780.0f, 170.0f}},
+    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, 1.0f}, {0.0f, -245.0f}, {740.0f, 150.0f}},
                               palette::Tangerine, "", 60.0f);
-    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 4.0f}, {760.0f, 150.0f}},
+    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 4.0f}, {720.0f, 140.0f}},
                      "OBJECTIVES", 104.0f, palette::Cream);
-    MakeText("Subtitle", safe, {{0.5f, 1.0f}, {0.0f, -385.0f}, {900.0f, 70.0f}},
+    MakeText("Subtitle", safe, {{0.5f, 1.0f}, {0.0f, -362.0f}, {900.0f, 56.0f}},
              "Complete them to earn coins", 46.0f, palette::Cream);
 
-    GameObject* column = MakeElement("Cards", safe, {{0.5f, 0.5f}, {0.0f, -60.0f}, {kCardSize.x, 1400.0f}});
+    GameObject* column = MakeElement("Cards", safe, {{0.5f, 0.5f}, {0.0f, -20.0f}, {kCardSize.x, 1200.0f}});
     for (int slot = 0; slot < kSlots; ++slot)
-        BuildCard(column->GetTransform(), slot, 450.0f - 450.0f * static_cast<float>(slot));
+        BuildCard(column->GetTransform(), slot, kCardPitch * static_cast<float>(1 - slot));
 
-    MakeButton("CloseButton", safe, {{0.5f, 0.0f}, {0.0f, 150.0f}, {440.0f, 130.0f}}, palette::Mint, "BACK",
+    MakeButton("CloseButton", safe, {{0.5f, 0.0f}, {0.0f, 260.0f}, {420.0f, 120.0f}}, palette::Mint, "BACK",
                64.0f, palette::Cream, [] { Gameflow::PopScreen(true); });
 }
 

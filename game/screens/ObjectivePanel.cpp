@@ -8,8 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/GA.h"
 #include "game/ads/RVReward.h"
@@ -27,6 +29,32 @@ constexpr const char* kRenewMeterId = "RenewObjective";
 
 std::string Whole(float value) {
     return std::to_string(static_cast<long long>(value));
+}
+
+// A caption broken into lines that fit the label's width, at spaces (labels do not wrap).
+void SetWrapped(Text& label, const std::string& text) {
+    const RectTransform* rect = label.GetRectTransform();
+    const float width = rect ? rect->GetRect().width : 0.0f;
+    if (width <= 0.0f || UI::MeasureText(text, label.FontSize()).x <= width) {
+        label.SetText(text);
+        return;
+    }
+    std::string wrapped, line;
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t space = std::min(text.find(' ', from), text.size());
+        const std::string word = text.substr(from, space - from);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && UI::MeasureText(longer, label.FontSize()).x > width) {
+            wrapped += (wrapped.empty() ? "" : "\n") + line;
+            line = word;
+        } else {
+            line = longer;
+        }
+        from = space + 1;
+    }
+    wrapped += (wrapped.empty() ? "" : "\n") + line;
+    label.SetText(wrapped);
 }
 } // namespace
 
@@ -46,7 +74,8 @@ void ObjectivePanel::OnFirstStart() {
 
 void ObjectivePanel::OnDestroy() {
     m_Subscriptions.Clear();
-    if (s_RVButtonIndex == m_Index && m_Skipping)
+    // A flow this card started ends with it; the next card in the slot starts its own.
+    if (s_RVButtonIndex == m_Index)
         s_RVButtonIndex = -1;
 }
 
@@ -83,11 +112,11 @@ void ObjectivePanel::DisplayInfo(bool updateMeters) {
         SetAnimatorBool("Complete", objective->IsComplete());
         for (const Ref<Text>& text : m_Caption)
             if (text)
-                text->SetText(caption);
+                SetWrapped(*text, caption);
     } else {
         SetAnimatorBool("Complete", false);
         if (Text* text = m_RenewCaption.Get())
-            text->SetText(caption);
+            SetWrapped(*text, caption);
     }
     if (Image* icon = m_Icon.Get()) {
         const ObjectiveDatabase* database = ObjectiveDatabase::Instance();
