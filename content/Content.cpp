@@ -11,6 +11,7 @@
 #include "content/props/PropContent.h"
 #include "content/screens/ScreenContent.h"
 #include "content/settings/DataContent.h"
+#include "content/settings/ObjectiveContent.h"
 #include "content/sprites/GameSprites.h"
 
 namespace pz::content {
@@ -23,6 +24,7 @@ void RegisterAll() {
     RegisterGameSounds();
     RegisterGameSprites();
     RegisterDataContent();
+    RegisterObjectiveContent();
     RegisterCustomizationContent();
     RegisterHudContent();
     RegisterPropContent();

@@ -8,13 +8,17 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/LevelPackSettings.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
 #include "game/hud/LevelProgressionMeter.h"
+#include "game/screens/ActiveMenu.h"
 #include "game/screens/FrontEnd.h"
+#include "game/screens/ObjectiveAlert.h"
 
 namespace pz::content {
 namespace {
@@ -102,6 +106,29 @@ void BuildLevelProgression(Transform& safe) {
     }
 }
 
+// The way to the objectives screen, at the left edge, with its badge when one can be claimed. The
+// alert sits on a holder so that hiding the button never stops its own checks.
+void BuildObjectivesButton(Transform& safe) {
+    GameObject* holder =
+        MakeElement("ObjectivesWidget", safe, {{0.0f, 0.5f}, {36.0f, 60.0f}, {190.0f, 210.0f}, {0.0f, 0.5f}});
+    GameObject* button =
+        MakeButton("ObjectivesButton", holder->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 210.0f}},
+                   palette::Cream, "", 30.0f, palette::Cocoa,
+                   [] { Gameflow::PushScreen("Objectives", ActiveMenu::CanvasGroup()); });
+    static_cast<Image*>(button->GetComponent<Image>())->SetCornerRadius(44.0f);
+    MakeImage("Icon", button->GetTransform(), {{0.5f, 0.5f}, {0.0f, 22.0f}, {120.0f, 120.0f}},
+              palette::Tangerine, "star");
+    MakeText("Label", button->GetTransform(), {{0.5f, 0.0f}, {0.0f, 34.0f}, {180.0f, 50.0f}}, "GOALS", 40.0f,
+             palette::Cocoa);
+    Image* badge = MakeImage("Badge", button->GetTransform(), {{1.0f, 1.0f}, {-8.0f, -8.0f}, {74.0f, 74.0f}},
+                             palette::Coral, "circle");
+    MakeText("BadgeMark", badge->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {70.0f, 70.0f}}, "!", 52.0f,
+             palette::Cream);
+    auto* alert = holder->AddComponent<ObjectiveAlert>();
+    alert->m_AlertCanvas = badge->GetGameObject().AddComponent<CanvasGroup>();
+    alert->m_WidgetRoot = button;
+}
+
 } // namespace
 
 void BuildFrontEndScene() {
@@ -122,6 +149,7 @@ void BuildFrontEndScene() {
              level ? level->displayString : "", 60.0f, palette::Cream);
 
     BuildLevelProgression(safe);
+    BuildObjectivesButton(safe);
 
     GameObject* hint = MakeElement("DragHint", safe, {{0.5f, 0.2f}, {0.0f, 0.0f}, {700.0f, 320.0f}});
     Image* hand = MakeImage("Hand", hint->GetTransform(), {{0.5f, 0.5f}, kHandRest, {170.0f, 170.0f}},

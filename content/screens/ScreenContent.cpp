@@ -12,6 +12,7 @@ void RegisterScreenScenes() {
     SceneManager::RegisterBuilder("ResultScreen", [](Scene) { BuildResultScene(true); });
     SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });
     SceneManager::RegisterBuilder("Chests", [](Scene) { BuildChestRoomScene(); });
+    RegisterObjectivesScreen();
 }
 
 } // namespace pz::content

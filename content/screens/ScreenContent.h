@@ -24,6 +24,10 @@ void BuildPauseScene();
 // The first-time cinematic of the game scene, with its gesture hint and the paw's prompt.
 void BuildFirstTimeCinematics(Transform& gameRoot, PropRespawner* spawner);
 void BuildFrontEndScene();
+// The objectives screen ("Objectives"): a card per slot, the coin counter and a way back.
+void BuildObjectivesScene();
+// Registers the "Objectives" scene builder with its sprites and the claimed coin's template.
+void RegisterObjectivesScreen();
 // The won ("ResultScreen") or lost ("ResultFail") outcome with its "NextButton".
 void BuildResultScene(bool won);
 // The chest room: the top prize, a grid of kChestRoomChests chests over their prizes, the keys.

@@ -13,6 +13,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/JsonDTO.h"
 #include "game/data/LevelContent.h"
+#include "game/data/ObjectiveData.h"
 #include "game/data/PaletteDatabase.h"
 #include "game/data/TabSettingsData.h"
 
@@ -50,6 +51,10 @@ public:
         size_t pages = 0;
         if (const auto text = read(tabFile))
             pages = JsonDTO<TabSettingsData>::ParseCollection(*text, tabFile, faults).size();
+        const std::string objectiveFile = File<ObjectiveData>();
+        size_t objectives = 0;
+        if (const auto text = read(objectiveFile))
+            objectives = JsonDTO<ObjectiveData>::ParseCollection(*text, objectiveFile, faults).size();
         for (const std::string& line : faults)
             Fault(line);
         CheckLevelNames(content.Levels);
@@ -58,7 +63,7 @@ public:
         if (m_Faults == 0)
             m_Out << "Content check passed: " << content.Levels.size() << " levels, " << content.Packs.size()
                   << " packs, " << content.Locations.size() << " locations, " << pages
-                  << " customization pages.\n";
+                  << " customization pages, " << objectives << " objectives.\n";
         return m_Faults == 0 ? 0 : 1;
     }
 

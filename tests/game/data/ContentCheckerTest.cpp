@@ -21,6 +21,7 @@
 #include "game/data/TabSettingsData.h"
 #include "game/flow/Gameflow.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/meta/ObjectiveDatabase.h"
 #include "game/runtime/Bootstrap.h"
 #include "tests/game/data/DataContentFixture.h"
 #include "tests/support/TempDir.h"
@@ -32,13 +33,14 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 const fs::path Shipped = fs::path(PAWZOLLA_SOURCE_DIR) / "content";
-const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "LocationSettings", "LevelSettings",
-                              "TabSettingsData"};
+const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "LocationSettings",
+                              "LevelSettings",       "TabSettingsData",   "ObjectiveData"};
 
 TEST(ContentCheckerTest, TheShippedContentPasses) {
     std::ostringstream out;
     EXPECT_EQ(RunContentCheck(Shipped.string(), out), 0) << out.str();
-    EXPECT_EQ(out.str(), "Content check passed: 40 levels, 7 packs, 3 locations, 6 customization pages.\n");
+    EXPECT_EQ(out.str(), "Content check passed: 40 levels, 7 packs, 3 locations, 6 customization pages, 30 "
+                         "objectives.\n");
 }
 
 // The shipped content as the game reads it: every raw level, first pass and loops, has a record
@@ -101,6 +103,9 @@ const LevelSettings* LoadedLevel(const std::string& id) {
     const int raw = GameInstance::GetLevelIndex(id, false);
     return raw < 0 ? nullptr : GameInstance::GetLevelSettings(raw);
 }
+const ObjectiveData* LoadedObjective(const std::string& id) {
+    return ObjectiveDatabase::Instance() ? ObjectiveDatabase::Instance()->Get(id) : nullptr;
+}
 const TabSettingsData* LoadedPage(int tab, int page) {
     return CustomizationDatabase::Instance() ? CustomizationDatabase::Instance()->GetTab(tab, page) : nullptr;
 }
@@ -138,6 +143,7 @@ std::vector<RuleCase> Cases() {
     const std::string G = "JSON/ProgressionSettings.json: record 0: levelPackIDs: ";
     const std::string T = "JSON/TabSettingsData.json: ";
     const std::string O = "JSON/LocationSettings.json: ";
+    const std::string J = "JSON/ObjectiveData.json: ";
     return {
         // The progression.
         {"PackMissing",
@@ -492,6 +498,54 @@ std::vector<RuleCase> Cases() {
          },
          {T + "page 1.1: page: defined more than once; the first one is used"},
          [] { EXPECT_EQ(LoadedPage(1, 1)->count, 6); }},
+        // The objectives.
+        {"ObjectiveFieldMissing",
+         "ObjectiveData",
+         [](json& e) { Find(e, "id", "BreakObjects").erase("reward"); },
+         {J + "record \"BreakObjects\": reward: missing; the record is left out",
+          J + "objective \"BreakObjects\": not defined; the game reports progress on it, which is lost"},
+         [] {
+             EXPECT_EQ(LoadedObjective("BreakObjects"), nullptr);
+             EXPECT_NE(LoadedObjective("JabObjects"), nullptr);
+         }},
+        {"ObjectiveCategoryUnknown",
+         "ObjectiveData",
+         [](json& e) { Find(e, "id", "CollectKeys")["category"] = "Luck"; },
+         {J + "record \"CollectKeys\": category: unknown category \"Luck\" (Progression, Skill or "
+              "Deliberation); the record is left out"},
+         [] { EXPECT_EQ(LoadedObjective("CollectKeys"), nullptr); }},
+        {"ObjectiveRewardNegative",
+         "ObjectiveData",
+         [](json& e) { Find(e, "id", "JabObjects")["reward"] = -50; },
+         {J + "record \"JabObjects\": reward: -50 is below 0; 0 is used"},
+         [] { EXPECT_EQ(LoadedObjective("JabObjects")->reward, 0); }},
+        {"ObjectiveAmountsHuge",
+         "ObjectiveData",
+         [](json& e) {
+             json& o = Find(e, "id", "EarnStars");
+             o["reward"] = 1e12;
+             o["values"][0]["y"] = 1e30;
+         },
+         {J + "record \"EarnStars\": reward: 1000000000000.0 is above 100000; 100000 is used",
+          J + "record \"EarnStars\": values[0].y: 1e+30 is above 100000; 100000 is used"},
+         [] {
+             EXPECT_EQ(LoadedObjective("EarnStars")->reward, 100000);
+             EXPECT_EQ(LoadedObjective("EarnStars")->values[0].y, 1.0e5f);
+         }},
+        {"ObjectiveTargetNegative",
+         "ObjectiveData",
+         [](json& e) { Find(e, "id", "BeatLevels")["values"][0]["x"] = -3; },
+         {J + "record \"BeatLevels\": values[0].x: -3 is below 0.01; 0.01 is used"},
+         [] { EXPECT_EQ(LoadedObjective("BeatLevels")->values[0].x, 0.01f); }},
+        {"ObjectiveTwice",
+         "ObjectiveData",
+         [](json& e) {
+             json copy = Find(e, "id", "JabObjects");
+             copy["reward"] = 5000;
+             e.push_back(copy);
+         },
+         {J + "record \"JabObjects\": id: defined more than once; the first one is used"},
+         [] { EXPECT_EQ(LoadedObjective("JabObjects")->reward, 50); }},
     };
 }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/services/LocalNotifications.h"
@@ -15,6 +14,7 @@
 #include "game/meta/NotificationsCommand.h"
 #include "game/meta/PushNotification.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace pz;
 using namespace std::chrono_literals;
