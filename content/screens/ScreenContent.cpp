@@ -11,6 +11,8 @@ void RegisterScreenScenes() {
     SceneManager::RegisterBuilder("FrontEnd", [](Scene) { BuildFrontEndScene(); });
     SceneManager::RegisterBuilder("ResultScreen", [](Scene) { BuildResultScene(true); });
     SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });
+    SceneManager::RegisterBuilder("DailyRewards", [](Scene) { BuildDailyRewardScene(); });
+    RegisterDailyRewardContent();
 }
 
 } // namespace pz::content

@@ -7,8 +7,8 @@ class Transform;
 
 namespace pz::content {
 
-// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail" and "Pause" scene
-// builders, replacing any registered before under those names.
+// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "Pause" and
+// "DailyRewards" scene builders, replacing any registered before under those names.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
@@ -23,5 +23,9 @@ void BuildFirstTimeCinematics(Transform& gameRoot, PropRespawner* spawner);
 void BuildFrontEndScene();
 // The won ("ResultScreen") or lost ("ResultFail") outcome with its "NextButton".
 void BuildResultScene(bool won);
+// The daily-reward menu: the week's day cards, the coin counter and the close button.
+void BuildDailyRewardScene();
+// The daily-reward database asset, the menu's sprites and its flying coin.
+void RegisterDailyRewardContent();
 
 } // namespace pz::content
