@@ -53,7 +53,8 @@ SpriteLibrary::Sample Check(Vector2 p) {
         const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
         return glm::length(p - (a + ab * t)) < width;
     };
-    return {stroke({0.18f, 0.52f}, {0.42f, 0.26f}, 0.09f) || stroke({0.42f, 0.26f}, {0.84f, 0.76f}, 0.09f), 1.0f};
+    return {stroke({0.18f, 0.52f}, {0.42f, 0.26f}, 0.09f) || stroke({0.42f, 0.26f}, {0.84f, 0.76f}, 0.09f),
+            1.0f};
 }
 
 struct CardParts {
@@ -79,43 +80,49 @@ void BuildState(DailyRewardPanel& panel, Transform& card, State state, Vector2 s
     MakeImage("Rim", t, {{0.5f, 0.5f}, {0.0f, 0.0f}, size}, ready ? palette::Tangerine : kFrame, "", 40.0f);
     MakeImage("Face", t, {{0.5f, 0.5f}, {0.0f, 0.0f}, size - Vector2(14.0f, 14.0f)}, face, "", 34.0f);
     const Color ink = collected ? Color{0.45f, 0.36f, 0.28f} : palette::Cocoa;
-    panel.m_DayLabels.emplace_back(MakeText("DayLabel", t, {{0.5f, 1.0f}, {0.0f, -36.0f}, {size.x - 20.0f, 56.0f}},
-                                            "", 44.0f, ink));
+    panel.m_DayLabels.emplace_back(
+        MakeText("DayLabel", t, {{0.5f, 1.0f}, {0.0f, -36.0f}, {size.x - 20.0f, 56.0f}}, "", 44.0f, ink));
 
     // The reward: on a wide card it sits to the left of its amount, on a square card above it.
-    const float iconSize = wide ? 150.0f : 120.0f;
-    const Vector2 iconAt = wide ? Vector2(-size.x * 0.22f, -6.0f) : Vector2(0.0f, 26.0f);
-    const Vector2 amountAt = wide ? Vector2(size.x * 0.12f, 0.0f) : Vector2(0.0f, -58.0f);
-    const float tint = collected ? 0.55f : 1.0f;
+    // On a wide card the reward, its amount and the button or countdown sit side by side.
+    const float iconSize = wide ? std::min(130.0f, size.y - 40.0f) : 120.0f;
+    const Vector2 iconAt = wide ? Vector2(-size.x * 0.32f, -12.0f) : Vector2(0.0f, 26.0f);
+    const Vector2 amountAt = wide ? Vector2(-size.x * 0.06f, -12.0f) : Vector2(0.0f, -58.0f);
+    const Place bottom = wide ? Place{{0.5f, 0.5f}, {size.x * 0.3f, -12.0f}, {260.0f, 80.0f}}
+                              : Place{{0.5f, 0.0f}, {0.0f, 44.0f}, {220.0f, 72.0f}};
     if (item) {
         MakeImage("Gift", t, {{0.5f, 0.5f}, iconAt, {iconSize, iconSize}}, palette::Coral, "gift");
-        Image* icon = MakeImage("ItemIcon", t, {{0.5f, 0.5f}, iconAt + Vector2(0.0f, -10.0f), {iconSize * 0.5f, iconSize * 0.5f}},
-                                palette::Cream, "gift");
+        Image* icon = MakeImage(
+            "ItemIcon", t, {{0.5f, 0.5f}, iconAt + Vector2(0.0f, -10.0f), {iconSize * 0.5f, iconSize * 0.5f}},
+            palette::Cream, "gift");
         panel.m_RewardSprites.emplace_back(icon);
-        MakeText("ItemLabel", t, {{0.5f, 0.5f}, amountAt, {wide ? 420.0f : size.x - 20.0f, 60.0f}}, "NEW DANCE!",
-                 wide ? 56.0f : 38.0f, palette::Coral);
+        MakeText("ItemLabel", t, {{0.5f, 0.5f}, amountAt, {wide ? 420.0f : size.x - 20.0f, 60.0f}},
+                 "NEW DANCE!", wide ? 56.0f : 38.0f, palette::Coral);
     } else {
-        MakeImage("Coin", t, {{0.5f, 0.5f}, iconAt, {iconSize, iconSize}}, Color{1.0f, 0.80f * tint + 0.1f, 0.24f}, "coin");
-        panel.m_RewardLabels.emplace_back(MakeText("RewardLabel", t, {{0.5f, 0.5f}, amountAt, {wide ? 420.0f : size.x - 20.0f, 70.0f}},
-                                                   "", wide ? 72.0f : 54.0f, ink));
+        MakeImage("Coin", t, {{0.5f, 0.5f}, iconAt, {iconSize, iconSize}},
+                  collected ? Color{0.80f, 0.72f, 0.58f} : palette::Honey, "coin");
+        panel.m_RewardLabels.emplace_back(
+            MakeText("RewardLabel", t, {{0.5f, 0.5f}, amountAt, {wide ? 420.0f : size.x - 20.0f, 70.0f}}, "",
+                     wide ? 72.0f : 54.0f, ink));
     }
 
     if (ready) {
         Ref<DailyRewardPanel> self(&panel);
-        MakeButton("CollectButton", t, {{0.5f, 0.0f}, {0.0f, 44.0f}, {wide ? 340.0f : 220.0f, 72.0f}}, palette::Mint,
-                   "COLLECT", 40.0f, palette::Cream, [self] {
-                       if (DailyRewardPanel* p = self.Get())
-                           p->OnCollectReward();
-                   });
+        MakeButton("CollectButton", t, bottom, palette::Mint, "COLLECT", 40.0f, palette::Cream, [self] {
+            if (DailyRewardPanel* p = self.Get())
+                p->OnCollectReward();
+        });
     } else if (collected) {
-        MakeImage("Tick", t, {{0.5f, 0.5f}, iconAt + Vector2(iconSize * 0.3f, -iconSize * 0.3f), {90.0f, 90.0f}}, palette::Mint,
-                  "check");
-        MakeText("CollectedLabel", t, {{0.5f, 0.0f}, {0.0f, 40.0f}, {size.x - 20.0f, 50.0f}}, "COLLECTED", 34.0f, ink);
+        MakeImage("Tick", t,
+                  {{0.5f, 0.5f}, iconAt + Vector2(iconSize * 0.3f, -iconSize * 0.3f), {90.0f, 90.0f}},
+                  palette::Mint, "check");
+        MakeText("CollectedLabel", t, {bottom.anchor, bottom.position, {bottom.size.x, 50.0f}}, "COLLECTED",
+                 34.0f, ink);
     } else {
-        Image* pill = MakeImage("CountdownPanel", t, {{0.5f, 0.0f}, {0.0f, 42.0f}, {wide ? 300.0f : 200.0f, 58.0f}},
+        Image* pill = MakeImage("CountdownPanel", t, {bottom.anchor, bottom.position, {bottom.size.x, 58.0f}},
                                 Color{0, 0, 0, 0}, "", 29.0f);
-        Text* label = MakeText("Countdown", pill->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 54.0f}}, "",
-                               40.0f, palette::Coral);
+        Text* label = MakeText("Countdown", pill->GetTransform(),
+                               {{0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 54.0f}}, "", 40.0f, palette::Coral);
         panel.m_CountdownLabels.emplace_back(label);
     }
 }
@@ -136,9 +143,11 @@ DailyRewardPanel* BuildCard(Transform& parent, int day, const Place& place, Coin
 CoinRoller* BuildCoinRoll(Transform& safe, Transform& card) {
     Image* pill = MakeImage("Coins", safe, {{1.0f, 1.0f}, {-40.0f, -40.0f}, {280.0f, 100.0f}, {1.0f, 1.0f}},
                             palette::Cream, "", 50.0f);
-    MakeImage("CoinIcon", pill->GetTransform(), {{0.0f, 0.5f}, {54.0f, 0.0f}, {80.0f, 80.0f}}, palette::Honey, "coin");
-    Text* label = MakeText("CoinLabel", pill->GetTransform(), {{1.0f, 0.5f}, {-28.0f, 0.0f}, {160.0f, 84.0f}, {1.0f, 0.5f}},
-                           "0", 54.0f, palette::Cocoa, Text::Alignment::Right);
+    MakeImage("CoinIcon", pill->GetTransform(), {{0.0f, 0.5f}, {54.0f, 0.0f}, {80.0f, 80.0f}}, palette::Honey,
+              "coin");
+    Text* label = MakeText("CoinLabel", pill->GetTransform(),
+                           {{1.0f, 0.5f}, {-28.0f, 0.0f}, {160.0f, 84.0f}, {1.0f, 0.5f}}, "0", 54.0f,
+                           palette::Cocoa, Text::Alignment::Right);
     pill->GetGameObject().AddComponent<PlayerCoins>()->CoinLabel = label;
 
     GameObject* go = MakeElement("CoinRoll", card, {{0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f}});
@@ -172,7 +181,8 @@ void RegisterDailyRewardContent() {
     Resources::RegisterAsset<DailyRewardDatabase>(DailyRewardDatabase::ResourcePath,
                                                   [] { return std::make_unique<DailyRewardDatabase>(); });
     Resources::RegisterTemplate("DailyRewardCoin", [](GameObject& root) {
-        MakeImage("Coin", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f}}, palette::Honey, "coin");
+        MakeImage("Coin", root.GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f}}, palette::Honey,
+                  "coin");
     });
 }
 
@@ -182,33 +192,36 @@ void BuildDailyRewardScene() {
     MakeFill("Backdrop", canvas->GetTransform())->AddComponent<Image>()->SetColor(palette::Backdrop);
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
 
-    Image* card = MakeImage("DailyRewardCard", safe, {{0.5f, 0.5f}, {0.0f, -40.0f}, {980.0f, 1580.0f}}, palette::Cream,
-                            "", 64.0f);
+    Image* card = MakeImage("DailyRewardCard", safe, {{0.5f, 0.5f}, {0.0f, -25.0f}, {980.0f, 1480.0f}},
+                            palette::Cream, "", 64.0f);
     Transform& c = card->GetTransform();
-    Image* ribbon = MakeImage("TitleRibbon", c, {{0.5f, 1.0f}, {0.0f, 10.0f}, {760.0f, 150.0f}}, palette::Tangerine, "",
-                              75.0f);
-    MakeShadowedText("Title", ribbon->GetTransform(), {{0.5f, 0.5f}, {0.0f, 4.0f}, {720.0f, 130.0f}}, "DAILY REWARDS",
-                     84.0f, palette::Cream);
-    MakeText("Subtitle", c, {{0.5f, 1.0f}, {0.0f, -130.0f}, {900.0f, 60.0f}}, "Come back every day for a bigger reward!",
-             40.0f, palette::Cocoa);
+    Image* ribbon = MakeImage("TitleRibbon", c, {{0.5f, 1.0f}, {0.0f, 10.0f}, {760.0f, 150.0f}},
+                              palette::Tangerine, "", 75.0f);
+    MakeShadowedText("Title", ribbon->GetTransform(), {{0.5f, 0.5f}, {0.0f, 4.0f}, {720.0f, 130.0f}},
+                     "DAILY REWARDS", 84.0f, palette::Cream);
+    MakeText("Subtitle", c, {{0.5f, 1.0f}, {0.0f, -130.0f}, {900.0f, 60.0f}},
+             "Come back every day for a bigger reward!", 40.0f, palette::Cocoa);
 
     CoinRoller* roller = BuildCoinRoll(safe, c);
 
     // Day 0 greets a new player across the top, days 1 to 6 fill two rows, day 7 the bottom.
-    const float gridTop = -220.0f;
-    BuildCard(c, 0, {{0.5f, 1.0f}, {0.0f, gridTop - 85.0f}, {900.0f, 170.0f}}, roller);
-    const Vector2 tile{282.0f, 340.0f};
+    const float gridTop = -205.0f;
+    BuildCard(c, 0, {{0.5f, 1.0f}, {0.0f, gridTop - 75.0f}, {900.0f, 150.0f}}, roller);
+    const Vector2 tile{282.0f, 320.0f};
     for (int day = 1; day <= 6; ++day) {
         const int col = (day - 1) % 3, row = (day - 1) / 3;
         const float x = (static_cast<float>(col) - 1.0f) * (tile.x + 27.0f);
-        const float y = gridTop - 200.0f - tile.y * 0.5f - static_cast<float>(row) * (tile.y + 26.0f);
+        const float y = gridTop - 170.0f - tile.y * 0.5f - static_cast<float>(row) * (tile.y + 26.0f);
         BuildCard(c, day, {{0.5f, 1.0f}, {x, y}, tile}, roller);
     }
-    BuildCard(c, 7, {{0.5f, 1.0f}, {0.0f, gridTop - 200.0f - 2.0f * (tile.y + 26.0f) - 135.0f}, {900.0f, 250.0f}}, roller);
+    BuildCard(c, 7,
+              {{0.5f, 1.0f}, {0.0f, gridTop - 170.0f - 2.0f * (tile.y + 26.0f) - 115.0f}, {900.0f, 230.0f}},
+              roller);
 
-    MakeButton("CloseDailyRewards", c, {{0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 100.0f}}, palette::Coral, "CLOSE",
-               54.0f, palette::Cream, [] {
-                   FlowChange::Set(GameInstance::Active ? FlowChange::Change::ResumeGame : FlowChange::Change::Pop);
+    MakeButton("CloseDailyRewards", c, {{0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 100.0f}}, palette::Coral,
+               "CLOSE", 54.0f, palette::Cream, [] {
+                   FlowChange::Set(GameInstance::Active ? FlowChange::Change::ResumeGame
+                                                        : FlowChange::Change::Pop);
                });
 }
 

@@ -109,7 +109,8 @@ void BuildLevelProgression(Transform& safe) {
 // The daily-reward button on the left, with its badge; the alert sits on a holder that stays
 // active while the button hides.
 void BuildDailyRewardButton(Transform& safe, CanvasGroup* frontEnd) {
-    GameObject* holder = MakeElement("DailyRewardAlert", safe, {{0.0f, 0.62f}, {130.0f, 0.0f}, {190.0f, 220.0f}});
+    GameObject* holder =
+        MakeElement("DailyRewardAlert", safe, {{0.0f, 0.62f}, {130.0f, 0.0f}, {190.0f, 220.0f}});
     auto* alert = holder->AddComponent<DailyRewardAlert>();
     auto* change = MakeElement("DailyRewardFlow", holder->GetTransform(), {})->AddComponent<FlowChange>();
     change->Type = FlowChange::Change::Push;
@@ -130,10 +131,10 @@ void BuildDailyRewardButton(Transform& safe, CanvasGroup* frontEnd) {
               palette::Coral, "gift");
     Image* caption = MakeImage("DailyRewardCaption", button->GetTransform(),
                                {{0.5f, 0.0f}, {0.0f, -6.0f}, {190.0f, 56.0f}}, palette::Cocoa, "", 28.0f);
-    MakeText("DailyRewardCaptionLabel", caption->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 50.0f}},
-             "DAILY", 38.0f, palette::Cream);
-    GameObject* badge =
-        MakeElement("DailyRewardBadge", button->GetTransform(), {{1.0f, 1.0f}, {-14.0f, -14.0f}, {64.0f, 64.0f}});
+    MakeText("DailyRewardCaptionLabel", caption->GetTransform(),
+             {{0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 50.0f}}, "DAILY", 38.0f, palette::Cream);
+    GameObject* badge = MakeElement("DailyRewardBadge", button->GetTransform(),
+                                    {{1.0f, 1.0f}, {-14.0f, -14.0f}, {64.0f, 64.0f}});
     MakeImage("BadgeDot", badge->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f}}, palette::Coral,
               "circle");
     MakeText("BadgeMark", badge->GetTransform(), {{0.5f, 0.5f}, {0.0f, 2.0f}, {60.0f, 60.0f}}, "!", 48.0f,

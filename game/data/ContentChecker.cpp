@@ -159,7 +159,8 @@ private:
     }
 
     // A daily item must be on a page of the catalogue; the game pays coins for one that is not.
-    void CheckDailyItems(const std::vector<DailyRewardData>& days, const std::vector<TabSettingsData>& pages) {
+    void CheckDailyItems(const std::vector<DailyRewardData>& days,
+                         const std::vector<TabSettingsData>& pages) {
         if (pages.empty())
             return; // the page file's own fault says enough
         const std::string file = File<DailyRewardData>();

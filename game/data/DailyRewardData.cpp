@@ -109,8 +109,10 @@ void CheckCollection(std::vector<DailyRewardData>& rewards, const std::string& f
         }
     }
     for (int day = 1; day <= Limits::MaxDay; ++day)
-        if (std::none_of(rewards.begin(), rewards.end(), [day](const DailyRewardData& r) { return r.day == day; }))
-            faults.push_back(file + ": day " + std::to_string(day) + ": day: no record; its card shows nothing");
+        if (std::none_of(rewards.begin(), rewards.end(),
+                         [day](const DailyRewardData& r) { return r.day == day; }))
+            faults.push_back(file + ": day " + std::to_string(day) +
+                             ": day: no record; its card shows nothing");
 }
 
 } // namespace pz

@@ -23,10 +23,10 @@ public:
     };
 
     std::string id;
-    int day = 0;                       // the card it belongs to, 0 to 7
-    bool active = true;                // carried, not used by the logic
-    std::vector<Vector3> unlockItems;  // per cycle c: x = tab, y = page, z = index within the page
-    Vector3 coins;                     // x = cycle 0, y = most, z = added per cycle
+    int day = 0;                      // the card it belongs to, 0 to 7
+    bool active = true;               // carried, not used by the logic
+    std::vector<Vector3> unlockItems; // per cycle c: x = tab, y = page, z = index within the page
+    Vector3 coins;                    // x = cycle 0, y = most, z = added per cycle
 
     std::string GetKey() const override { return id; }
 

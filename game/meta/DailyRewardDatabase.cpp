@@ -74,15 +74,17 @@ int DailyRewardDatabase::NextDay(int collected) {
 
 int DailyRewardDatabase::Coins(const DailyRewardData& data, int cycle) {
     // In doubles: a long repeat cycle times the step leaves an int's range before the cap.
-    const double grown = std::trunc(static_cast<double>(data.coins.x) +
-                                    static_cast<double>(data.coins.z) * static_cast<double>(std::max(cycle, 0)));
+    const double grown =
+        std::trunc(static_cast<double>(data.coins.x) +
+                   static_cast<double>(data.coins.z) * static_cast<double>(std::max(cycle, 0)));
     const double most = std::trunc(static_cast<double>(data.coins.y));
-    const double coins = std::clamp(std::min(grown, most), 0.0, static_cast<double>(DailyRewardData::Limits::MaxCoins));
+    const double coins =
+        std::clamp(std::min(grown, most), 0.0, static_cast<double>(DailyRewardData::Limits::MaxCoins));
     return static_cast<int>(coins);
 }
 
-std::optional<DailyRewardDatabase::Item> DailyRewardDatabase::OfferedItem(const DailyRewardData& data, int cycle,
-                                                                          const PlayerData& player) {
+std::optional<DailyRewardDatabase::Item>
+DailyRewardDatabase::OfferedItem(const DailyRewardData& data, int cycle, const PlayerData& player) {
     if (!data.HasItem(cycle))
         return std::nullopt;
     const Vector3& v = data.unlockItems[static_cast<size_t>(cycle)];
@@ -129,7 +131,8 @@ void DailyRewardDatabase::CheckClock() {
     const int64_t now = WallClock::NowTicks();
     if (!ApplyClockRule(*player, now))
         return;
-    Log::Warning("Daily rewards: the clock reads " + std::to_string((stamp - now) / WallClock::TicksPerSecond) +
+    Log::Warning("Daily rewards: the clock reads " +
+                 std::to_string((stamp - now) / WallClock::TicksPerSecond) +
                  " s before the day of the last collection; the next reward is due " +
                  (TestMode() ? "in 2 minutes." : "in 24 hours."));
     SaveSystem::Save();

@@ -32,7 +32,8 @@ GameSettings::DailyRewardsSettings* Daily() {
 }
 
 bool IsCustomization(DailyRewardPanel::State s) {
-    return s == DailyRewardPanel::State::ReadyCustomization || s == DailyRewardPanel::State::NormalCustomization;
+    return s == DailyRewardPanel::State::ReadyCustomization ||
+           s == DailyRewardPanel::State::NormalCustomization;
 }
 } // namespace
 
@@ -79,7 +80,8 @@ void DailyRewardPanel::PopulateRewards() {
     const auto item = DailyRewardDatabase::OfferedItem(reward->Data, cycle, *player);
     if (item) {
         const CustomizationDatabase* catalogue = CustomizationDatabase::Instance();
-        const std::vector<std::string>* icons = catalogue ? catalogue->GetIcons(item->tab, item->page) : nullptr;
+        const std::vector<std::string>* icons =
+            catalogue ? catalogue->GetIcons(item->tab, item->page) : nullptr;
         if (icons && static_cast<size_t>(item->index) < icons->size()) {
             m_CoinReward = 0;
             m_SpriteReward = (*icons)[static_cast<size_t>(item->index)];
@@ -188,18 +190,20 @@ void DailyRewardPanel::OnCollectReward() {
     player->LastDayStamp = DailyRewardDatabase::CollectionStamp(now, daily->TestWith2Minutes);
     player->DailyRewardsCollected = n + 1;
 
-    const auto item = IsCustomization(m_State) ? DailyRewardDatabase::OfferedItem(reward->Data, cycle, *player)
-                                               : std::nullopt;
+    const auto item = IsCustomization(m_State)
+                          ? DailyRewardDatabase::OfferedItem(reward->Data, cycle, *player)
+                          : std::nullopt;
     if (item) {
-        RevealScreen::SetReward(FlowChange::Change::ResumeGame, "", false, item->tab, item->page, item->index);
+        RevealScreen::SetReward(FlowChange::Change::ResumeGame, "", false, item->tab, item->page,
+                                item->index);
         if (!RevealScreen::SetRevealScreen()) {
             // The item must not be lost with the screen that would have presented it.
             player->UnlockCustomization(static_cast<PlayerData::Customization>(item->tab), item->id);
             player->TryEquipCustomization(static_cast<PlayerData::Customization>(item->tab), item->id);
             player->ShowEquippedCustomization(false);
-            Log::Info("Daily reward: the reveal screen is not available; item " + std::to_string(item->index) +
-                      " of page " + std::to_string(item->tab) + "." + std::to_string(item->page) +
-                      " is granted directly.");
+            Log::Info("Daily reward: the reveal screen is not available; item " +
+                      std::to_string(item->index) + " of page " + std::to_string(item->tab) + "." +
+                      std::to_string(item->page) + " is granted directly.");
             if (daily->AutoSave)
                 SaveSystem::Save();
             StartRoutine([](float delay) -> Routine {
@@ -238,9 +242,9 @@ void DailyRewardPanel::SendPushNotification() {
     const GameSettings* settings = GameSettings::Instance();
     if (!settings || !settings->PushNotifications.Enabled)
         return;
-    PushNotification::Send(DailyRewardDatabase::NotificationId,
-                           DailyRewardDatabase::NextRewardDelay(WallClock::NowTicks(),
-                                                                settings->DailyRewards.TestWith2Minutes));
+    PushNotification::Send(
+        DailyRewardDatabase::NotificationId,
+        DailyRewardDatabase::NextRewardDelay(WallClock::NowTicks(), settings->DailyRewards.TestWith2Minutes));
 }
 
 } // namespace pz

@@ -22,7 +22,13 @@ class Text;
 // recomputes when OnRefresh is raised. Main thread.
 class DailyRewardPanel final : public Component {
 public:
-    enum class State { Empty = 0, ReadyCoins = 1, ReadyCustomization = 2, NormalCoins = 3, NormalCustomization = 4 };
+    enum class State {
+        Empty = 0,
+        ReadyCoins = 1,
+        ReadyCustomization = 2,
+        NormalCoins = 3,
+        NormalCustomization = 4
+    };
     static constexpr int StateCount = 5;
 
     // Every card repopulates on it.
