@@ -98,12 +98,22 @@ void DailyRewardPanel::PopulateRewards() {
             state = offersItem ? State::ReadyCustomization : State::ReadyCoins;
         } else {
             state = offersItem ? State::NormalCustomization : State::NormalCoins;
-            m_NextAvailableDay = true;
+            // Only a wait on the clock counts down; a card held back by the level threshold or
+            // the end of the ladder has no moment to count to.
+            m_NextAvailableDay = GameInstance::TimeUntilNextDailyReward() > 0;
         }
     }
     Show(state);
     if (m_NextAvailableDay)
-        Update(); // the countdown is right from the first frame the card is seen
+        ShowCountdown(GameInstance::TimeUntilNextDailyReward());
+}
+
+void DailyRewardPanel::ShowCountdown(int64_t left) {
+    const GameSettings::DailyRewardsSettings* daily = Daily();
+    const std::string text = FormatCountdown(left, daily ? daily->UseHMS : true);
+    for (const Ref<Text>& label : m_CountdownLabels)
+        if (label)
+            label->SetText(text);
 }
 
 void DailyRewardPanel::Show(State state) {
@@ -134,12 +144,8 @@ void DailyRewardPanel::Show(State state) {
 void DailyRewardPanel::Update() {
     if (!m_NextAvailableDay)
         return;
-    const GameSettings::DailyRewardsSettings* daily = Daily();
     const int64_t left = GameInstance::TimeUntilNextDailyReward();
-    const std::string text = FormatCountdown(left, daily ? daily->UseHMS : true);
-    for (const Ref<Text>& label : m_CountdownLabels)
-        if (label)
-            label->SetText(text);
+    ShowCountdown(left);
     if (left == 0) {
         m_NextAvailableDay = false;
         OnRefresh.Raise();

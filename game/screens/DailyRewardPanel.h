@@ -68,6 +68,7 @@ protected:
     void Update() override;       // the countdown of the next card
 
 private:
+    void ShowCountdown(int64_t left);
     // Leaves the menu: back into a running level, else back to the menu below.
     static void Leave();
 
