@@ -144,6 +144,7 @@ void DailyRewardPanel::Show(State state) {
 void DailyRewardPanel::Update() {
     if (!m_NextAvailableDay)
         return;
+    DailyRewardDatabase::CheckClock(); // a clock set back while the menu is open
     const int64_t left = GameInstance::TimeUntilNextDailyReward();
     ShowCountdown(left);
     if (left == 0) {

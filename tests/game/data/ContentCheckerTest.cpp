@@ -702,3 +702,34 @@ TEST(ContentCheckerNames, RegisteredTemplatesAreMatchedIgnoringCase) {
 
 } // namespace
 } // namespace pz::test
+
+namespace pz::test {
+namespace {
+
+// The check alone knows the catalogue when it reads the ladder: an item on no page of it is one
+// line (the game pays that cycle's coins instead).
+TEST(ContentCheckerDailyItems, AnItemTheCatalogueLacksIsOneLine) {
+    const fs::path dir = TempRoot() / "pz-check-daily-items";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "JSON");
+    for (const char* name : kFiles)
+        fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"),
+                      dir / "JSON" / (std::string(name) + ".json"));
+    const fs::path file = dir / "JSON" / "DailyRewardData.json";
+    json root = json::parse(std::ifstream(file));
+    root["Entries"][7]["unlockItems"][1]["z"] = 3; // the page holds items 0 to 2
+    root["Entries"][3]["unlockItems"][0]["y"] = 4; // no such page
+    std::ofstream(file, std::ios::trunc) << root.dump(2);
+
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(dir.string(), out), 1);
+    EXPECT_EQ(out.str(),
+              "JSON/DailyRewardData.json: record \"Day3\": unlockItems[0]: no item 0 on page 2.4 of the "
+              "catalogue; cycle 0 pays coins instead\n"
+              "JSON/DailyRewardData.json: record \"Day7\": unlockItems[1]: no item 3 on page 2.1 of the "
+              "catalogue; cycle 1 pays coins instead\n");
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace pz::test
