@@ -21,6 +21,7 @@
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
 #include "game/runtime/Bootstrap.h"
+#include "game/screens/DailyRewardAlert.h"
 
 namespace pz::app {
 namespace {
@@ -78,6 +79,9 @@ bool Start(const AppOptions& o) {
         PlayerData::Instance()->Level = *o.level;
         GameInstance::SetLevel(*o.level);
         GameInstance::Attempts = 0;
+        // A development jump lands on the level: the daily-reward menu does not open by itself
+        // over it (its button and badge still show), so scripted level runs play as recorded.
+        DailyRewardAlert::s_AutoDisplay = false;
     }
     return true;
 }

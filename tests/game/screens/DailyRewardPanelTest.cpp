@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "game/data/GameSettings.h"
+#include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/DailyRewardDatabase.h"
@@ -73,6 +74,9 @@ protected:
         m_Database = Resources::Load<DailyRewardDatabase>(DailyRewardDatabase::ResourcePath);
         m_Database->Init();
         DailyRewardPanel::HasPendingPushNotification = false;
+        DailyRewardAlert::s_AutoDisplay = true;
+        m_Level.displayString = "LEVEL 4";
+        GameInstance::SetCurrentLevel(&m_Level);
         m_Refreshes = 0;
         m_Subs += DailyRewardPanel::OnRefresh.Subscribe([this] { ++m_Refreshes; });
     }
@@ -132,6 +136,7 @@ protected:
     }
 
     fs::path m_Dir;
+    LevelSettings m_Level;
     std::unique_ptr<GameSettings> m_Settings;
     DailyRewardDatabase* m_Database = nullptr;
     Scene m_Menu;
@@ -312,6 +317,41 @@ TEST_F(DailyRewardPanelTest, TheNotificationIsDueWhenTheNextRewardIs) {
     ASSERT_EQ(Collect(), 2);
     EXPECT_EQ(Player().LastDayStamp, At(4, 0, 1) + WallClock::TicksPerSecond / 60); // the moment itself
     EXPECT_EQ(Pending()->fireTime, Player().LastDayStamp + DailyRewardDatabase::TestInterval);
+}
+
+// The front end's button: lit while a reward waits, asking for the menu once a run, hidden when
+// the ladder is over or the menu opens by itself instead.
+TEST_F(DailyRewardPanelTest, TheFrontEndButtonCarriesTheBadgeWhileARewardWaits) {
+    const Scene frontEnd = SceneManager::LoadScene("FrontEnd", LoadSceneMode::Additive);
+    Step();
+    auto* alert = UI::Find("DailyRewardAlert")->GetComponent<DailyRewardAlert>();
+    EXPECT_TRUE(alert->IsDisplayingAlert());
+    EXPECT_FALSE(DailyRewardAlert::s_AutoDisplay) << "the menu was asked for once this run";
+    EXPECT_GT(alert->m_RefreshTimer, 0.0f);
+
+    const struct {
+        const char* name;
+        int collected;
+        bool repopulate, autoTrigger;
+        int64_t stamp, clock;
+        bool button, badge;
+    } cases[] = {{"a reward waits", 3, true, false, 0, At(2, 10), true, true},
+                 {"collected today", 3, true, false, At(2, 0), At(2, 10), true, false},
+                 {"the week is over without the repeat", 8, false, false, 0, At(9, 10), false, false},
+                 {"the week is over with the repeat", 8, true, false, 0, At(9, 10), true, true},
+                 {"the menu opens by itself instead", 3, true, true, 0, At(9, 10), false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player().DailyRewardsCollected = c.collected;
+        Player().LastDayStamp = c.stamp;
+        m_Settings->DailyRewards.Repopulate = c.repopulate;
+        m_Settings->DailyRewards.AutoTriggerInGame = c.autoTrigger;
+        Clock(c.clock);
+        EXPECT_EQ(UI::Find("DailyRewardButton") != nullptr, c.button);
+        EXPECT_EQ(alert->IsDisplayingAlert(), c.badge);
+    }
+    SceneManager::UnloadSceneAsync(frontEnd);
+    Step(2);
 }
 
 TEST(DailyRewardCountdown, SingleUnitOrClock) {
