@@ -110,7 +110,7 @@ void BuildLevelProgression(Transform& safe) {
 // active while the button hides.
 void BuildDailyRewardButton(Transform& safe, CanvasGroup* frontEnd) {
     GameObject* holder =
-        MakeElement("DailyRewardAlert", safe, {{0.0f, 0.62f}, {130.0f, 0.0f}, {190.0f, 220.0f}});
+        MakeElement("DailyRewardAlert", safe, {{0.0f, 0.54f}, {130.0f, 0.0f}, {190.0f, 220.0f}});
     auto* alert = holder->AddComponent<DailyRewardAlert>();
     auto* change = MakeElement("DailyRewardFlow", holder->GetTransform(), {})->AddComponent<FlowChange>();
     change->Type = FlowChange::Change::Push;
