@@ -23,6 +23,7 @@
 #include "game/player/PlayerData.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
 #include "game/runtime/Bootstrap.h"
+#include "game/screens/DailyRewardAlert.h"
 
 namespace pz::app {
 namespace {
@@ -89,6 +90,9 @@ bool Start(const AppOptions& o) {
         PlayerData::Instance()->Level = *o.level;
         GameInstance::SetLevel(*o.level);
         GameInstance::Attempts = 0;
+        // A development jump lands on the level: the daily-reward menu does not open by itself
+        // over it (its button and badge still show), so scripted level runs play as recorded.
+        DailyRewardAlert::s_AutoDisplay = false;
     }
     return true;
 }

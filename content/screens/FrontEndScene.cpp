@@ -13,10 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/LevelPackSettings.h"
 #include "game/data/LevelSettings.h"
+#include "game/flow/FlowChange.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/hud/LevelProgressionMeter.h"
 #include "game/screens/ActiveMenu.h"
+#include "game/screens/DailyRewardAlert.h"
+#include "game/screens/DailyRewardAlertAnalytics.h"
 #include "game/screens/FrontEnd.h"
 #include "game/screens/ObjectiveAlert.h"
 
@@ -129,12 +132,50 @@ void BuildObjectivesButton(Transform& safe) {
     alert->m_WidgetRoot = button;
 }
 
+// The daily-reward button on the right, with its badge; the alert sits on a holder that stays
+// active while the button hides.
+void BuildDailyRewardButton(Transform& safe, CanvasGroup* frontEnd) {
+    GameObject* holder =
+        MakeElement("DailyRewardAlert", safe, {{1.0f, 0.5f}, {-130.0f, 60.0f}, {190.0f, 220.0f}});
+    auto* alert = holder->AddComponent<DailyRewardAlert>();
+    auto* change = MakeElement("DailyRewardFlow", holder->GetTransform(), {})->AddComponent<FlowChange>();
+    change->Type = FlowChange::Change::Push;
+    change->ID = "DailyRewards";
+    change->m_HideCanvas = frontEnd;
+    auto* analytics = change->GetGameObject().AddComponent<DailyRewardAlertAnalytics>();
+    analytics->Event = "DailyRewardButton";
+    analytics->EventWithAlert = "DailyRewardButtonAlert";
+
+    Ref<DailyRewardAlert> self(alert);
+    GameObject* button = MakeButton("DailyRewardButton", holder->GetTransform(),
+                                    {{0.5f, 0.5f}, {0.0f, 20.0f}, {170.0f, 170.0f}}, palette::Honey, "", 1.0f,
+                                    palette::Cream, [self] {
+                                        if (DailyRewardAlert* a = self.Get())
+                                            a->TriggerButton();
+                                    });
+    MakeImage("DailyRewardIcon", button->GetTransform(), {{0.5f, 0.5f}, {0.0f, 8.0f}, {110.0f, 110.0f}},
+              palette::Coral, "gift");
+    Image* caption = MakeImage("DailyRewardCaption", button->GetTransform(),
+                               {{0.5f, 0.0f}, {0.0f, -6.0f}, {190.0f, 56.0f}}, palette::Cocoa, "", 28.0f);
+    MakeText("DailyRewardCaptionLabel", caption->GetTransform(),
+             {{0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 50.0f}}, "DAILY", 38.0f, palette::Cream);
+    GameObject* badge = MakeElement("DailyRewardBadge", button->GetTransform(),
+                                    {{1.0f, 1.0f}, {-14.0f, -14.0f}, {64.0f, 64.0f}});
+    MakeImage("BadgeDot", badge->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f}}, palette::Coral,
+              "circle");
+    MakeText("BadgeMark", badge->GetTransform(), {{0.5f, 0.5f}, {0.0f, 2.0f}, {60.0f, 60.0f}}, "!", 48.0f,
+             palette::Cream);
+    alert->m_AlertCanvas = badge->AddComponent<CanvasGroup>();
+    alert->m_WidgetRoot = button;
+}
+
 } // namespace
 
 void BuildFrontEndScene() {
     GameObject* canvas = MakeScreenCanvas("FrontEndCanvas", 10);
     canvas->AddComponent<FrontEnd>();
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
+    BuildDailyRewardButton(safe, canvas->GetComponent<CanvasGroup>());
 
     Image* banner = MakeImage("TitleBanner", safe, {{0.5f, 0.80f}, {0.0f, 0.0f}, {860.0f, 250.0f}},
                               palette::Tangerine, "", 72.0f);

@@ -13,6 +13,8 @@ void RegisterScreenScenes() {
     SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });
     SceneManager::RegisterBuilder("Chests", [](Scene) { BuildChestRoomScene(); });
     RegisterObjectivesScreen();
+    SceneManager::RegisterBuilder("DailyRewards", [](Scene) { BuildDailyRewardScene(); });
+    RegisterDailyRewardContent();
 }
 
 } // namespace pz::content

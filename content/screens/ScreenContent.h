@@ -10,8 +10,8 @@ namespace pz::content {
 // Chests in the chest room ("Chests"); the prize table needs an amount for each but the top one.
 inline constexpr int kChestRoomChests = 9;
 
-// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "Pause" and
-// "Chests" scene builders, replacing any registered before under those names.
+// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "Pause",
+// "Chests" and "DailyRewards" scene builders, replacing any registered before under those names.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
@@ -32,5 +32,9 @@ void RegisterObjectivesScreen();
 void BuildResultScene(bool won);
 // The chest room: the top prize, a grid of kChestRoomChests chests over their prizes, the keys.
 void BuildChestRoomScene();
+// The daily-reward menu: the week's day cards, the coin counter and the close button.
+void BuildDailyRewardScene();
+// The daily-reward database asset, the menu's sprites and its flying coin.
+void RegisterDailyRewardContent();
 
 } // namespace pz::content

@@ -60,6 +60,8 @@ std::unique_ptr<GameSettings> CreateGameSettings() {
     daily.Repopulate = true;               // the calendar starts again instead of ending after a week
     daily.m_DailyRewardLevel_Fallback = 3; // not during the first levels, while the basics are taught
     daily.TestWith2Minutes = false;
+    // The front end keeps a daily-reward button with a badge; the menu opens by itself once a run.
+    daily.AutoTriggerInGame = false;
 
     GameSettings::PushNotificationSettings& push = s->PushNotifications;
     push.Enabled = true;

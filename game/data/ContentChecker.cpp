@@ -10,6 +10,7 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/Resources.h"
 #include "game/data/ChestPrizes.h"
+#include "game/data/DailyRewardData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/JsonDTO.h"
 #include "game/data/LevelContent.h"
@@ -48,22 +49,28 @@ public:
         };
         const LevelContent content = LevelContent::Read(read, faults);
         const std::string tabFile = JsonDTO<TabSettingsData>::GetJsonResourcePath() + ".json";
-        size_t pages = 0;
+        std::vector<TabSettingsData> pages;
         if (const auto text = read(tabFile))
-            pages = JsonDTO<TabSettingsData>::ParseCollection(*text, tabFile, faults).size();
+            pages = JsonDTO<TabSettingsData>::ParseCollection(*text, tabFile, faults);
         const std::string objectiveFile = File<ObjectiveData>();
         size_t objectives = 0;
         if (const auto text = read(objectiveFile))
             objectives = JsonDTO<ObjectiveData>::ParseCollection(*text, objectiveFile, faults).size();
+        const std::string dailyFile = File<DailyRewardData>();
+        std::vector<DailyRewardData> days;
+        if (const auto text = read(dailyFile))
+            days = JsonDTO<DailyRewardData>::ParseCollection(*text, dailyFile, faults);
         for (const std::string& line : faults)
             Fault(line);
         CheckLevelNames(content.Levels);
         CheckLocationNames(content.Locations);
         CheckChestPrizes();
+        CheckDailyItems(days, pages);
         if (m_Faults == 0)
             m_Out << "Content check passed: " << content.Levels.size() << " levels, " << content.Packs.size()
-                  << " packs, " << content.Locations.size() << " locations, " << pages
-                  << " customization pages, " << objectives << " objectives.\n";
+                  << " packs, " << content.Locations.size() << " locations, " << pages.size()
+                  << " customization pages, " << objectives << " objectives, " << days.size()
+                  << " daily rewards.\n";
         return m_Faults == 0 ? 0 : 1;
     }
 
@@ -172,6 +179,31 @@ private:
         ChestPrizes::Check(settings->Keys, m_Options.ChestRoomChests, faults);
         for (const std::string& line : faults)
             Fault(line);
+    }
+
+    // A daily item must be on a page of the catalogue; the game pays coins for one that is not.
+    void CheckDailyItems(const std::vector<DailyRewardData>& days,
+                         const std::vector<TabSettingsData>& pages) {
+        if (pages.empty())
+            return; // the page file's own fault says enough
+        const std::string file = File<DailyRewardData>();
+        for (const DailyRewardData& day : days) {
+            for (size_t c = 0; c < day.unlockItems.size(); ++c) {
+                if (!day.HasItem(static_cast<int>(c)))
+                    continue;
+                const Vector3& item = day.unlockItems[c];
+                const int tab = static_cast<int>(item.x), page = static_cast<int>(item.y);
+                const int index = static_cast<int>(item.z);
+                const auto found = std::find_if(pages.begin(), pages.end(), [&](const TabSettingsData& p) {
+                    return p.active && p.tab == tab && p.page == page;
+                });
+                if (found == pages.end() || index >= found->count)
+                    Fault(file + ": record " + Quote(day.id) + ": unlockItems[" + std::to_string(c) +
+                          "]: no item " + std::to_string(index) + " on page " + std::to_string(tab) + "." +
+                          std::to_string(page) + " of the catalogue; cycle " + std::to_string(c) +
+                          " pays coins instead");
+            }
+        }
     }
 
     std::string m_Dir;

@@ -21,6 +21,7 @@
 #include "game/data/TabSettingsData.h"
 #include "game/flow/Gameflow.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/ObjectiveDatabase.h"
 #include "game/runtime/Bootstrap.h"
 #include "tests/game/data/DataContentFixture.h"
@@ -33,14 +34,14 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 const fs::path Shipped = fs::path(PAWZOLLA_SOURCE_DIR) / "content";
-const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "LocationSettings",
-                              "LevelSettings",       "TabSettingsData",   "ObjectiveData"};
+const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "LocationSettings", "LevelSettings",
+                              "TabSettingsData",     "ObjectiveData",     "DailyRewardData"};
 
 TEST(ContentCheckerTest, TheShippedContentPasses) {
     std::ostringstream out;
     EXPECT_EQ(RunContentCheck(Shipped.string(), out), 0) << out.str();
     EXPECT_EQ(out.str(), "Content check passed: 40 levels, 7 packs, 3 locations, 6 customization pages, 30 "
-                         "objectives.\n");
+                         "objectives, 8 daily rewards.\n");
 }
 
 // The shipped content as the game reads it: every raw level, first pass and loops, has a record
@@ -142,6 +143,12 @@ std::vector<RuleCase> Cases() {
     const std::string P = "JSON/LevelPackSettings.json: ";
     const std::string G = "JSON/ProgressionSettings.json: record 0: levelPackIDs: ";
     const std::string T = "JSON/TabSettingsData.json: ";
+    const std::string D = "JSON/DailyRewardData.json: ";
+    const auto day = [](int d) -> const DailyRewardData* {
+        const DailyRewardDatabase* database = DailyRewardDatabase::Instance();
+        const DailyReward* reward = database ? database->FindDay(d) : nullptr;
+        return reward ? &reward->Data : nullptr;
+    };
     const std::string O = "JSON/LocationSettings.json: ";
     const std::string J = "JSON/ObjectiveData.json: ";
     return {
@@ -425,6 +432,73 @@ std::vector<RuleCase> Cases() {
           P + "pack \"Tutorial\": levels: level \"T02\" is not in JSON/LevelSettings.json; the pack skips "
               "it"},
          [] { EXPECT_EQ(LoadedLevel("T02"), nullptr); }},
+        // The daily-reward ladder: a faulty card is left out or mended, the others load.
+        {"DailyDayMissing",
+         "DailyRewardData",
+         [](json& e) { e[4].erase("day"); },
+         {D + "record \"Day4\": required field \"day\" is missing; the record is left out",
+          D + "day 4: day: no record; its card shows nothing"},
+         [day] {
+             EXPECT_EQ(day(4), nullptr);
+             ASSERT_NE(day(5), nullptr);
+         }},
+        {"DailyCoinsMissing",
+         "DailyRewardData",
+         [](json& e) { e[2]["coins"].erase("x"); },
+         {D + "record \"Day2\": coins: required field \"x\" is missing; the record is left out",
+          D + "day 2: day: no record; its card shows nothing"},
+         [day] { EXPECT_EQ(day(2), nullptr); }},
+        {"DailyCoinsNegative",
+         "DailyRewardData",
+         [](json& e) { e[1]["coins"]["x"] = -5; },
+         {D + "record \"Day1\": coins.x: -5 is below 0; 0 is used"},
+         [day] { EXPECT_EQ(DailyRewardDatabase::Coins(*day(1), 0), 0); }},
+        {"DailyCoinsHuge",
+         "DailyRewardData",
+         [](json& e) { e[6]["coins"]["y"] = 1000000000; },
+         {D + "record \"Day6\": coins.y: 1000000000 is above 1e+06; 1e+06 is used"},
+         [day] { EXPECT_EQ(DailyRewardDatabase::Coins(*day(6), 1000000), 1000000); }},
+        {"DailyMostBelowFirst",
+         "DailyRewardData",
+         [](json& e) { e[5]["coins"].erase("y"); },
+         {D + "record \"Day5\": coins.y: the most coins 0 is below the first cycle's 300; 300 is used"},
+         [day] { EXPECT_EQ(DailyRewardDatabase::Coins(*day(5), 0), 300); }},
+        {"DailyIdTwice",
+         "DailyRewardData",
+         [](json& e) { e[5]["id"] = "Day4"; },
+         {D + "record \"Day4\": id: defined more than once; the first one is used",
+          D + "day 5: day: no record; its card shows nothing"},
+         [day] {
+             EXPECT_EQ(day(5), nullptr);
+             EXPECT_EQ(day(4)->id, "Day4");
+         }},
+        {"DailyDayTwice",
+         "DailyRewardData",
+         [](json& e) { e[6]["day"] = 5; },
+         {D + "record \"Day6\": day: day 5 is already given by \"Day5\"; the first one is used",
+          D + "day 6: day: no record; its card shows nothing"},
+         [day] { EXPECT_EQ(day(5)->id, "Day5"); }},
+        {"DailyDayOutsideTheWeek",
+         "DailyRewardData",
+         [](json& e) { e[6]["day"] = 9; },
+         {D + "record \"Day6\": day: 9 is not a day of the ladder (0 to 7); the record is left out",
+          D + "day 6: day: no record; its card shows nothing"},
+         [day] { EXPECT_EQ(day(6), nullptr); }},
+        {"DailyUnknownKind",
+         "DailyRewardData",
+         [](json& e) { e[3]["unlockItems"][0]["x"] = 7; },
+         {D + "record \"Day3\": unlockItems[0].x: 7 is not a kind of item (0 skin, 1 hat, 2 dance); cycle 0 "
+              "pays coins instead"},
+         [day] {
+             EXPECT_FALSE(day(3)->HasItem(0));
+             EXPECT_EQ(day(3)->unlockItems.size(), 1u);
+         }},
+        {"DailyNotJson",
+         "DailyRewardData",
+         nullptr,
+         {D + "malformed JSON, no records read: "},
+         [day] { EXPECT_EQ(day(0), nullptr); },
+         "day 0: 50 coins"},
         // Customization pages.
         {"TabsMissing",
          "TabSettingsData",
@@ -675,6 +749,37 @@ TEST(ContentCheckerNames, RegisteredTemplatesAreMatchedIgnoringCase) {
               "JSON/LocationSettings.json: location \"Study\": palettes[0]: unknown palette \"StudyPalette\" "
               "(no such "
               "palette association is registered)\n");
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace pz::test
+
+namespace pz::test {
+namespace {
+
+// The check alone knows the catalogue when it reads the ladder: an item on no page of it is one
+// line (the game pays that cycle's coins instead).
+TEST(ContentCheckerDailyItems, AnItemTheCatalogueLacksIsOneLine) {
+    const fs::path dir = TempRoot() / "pz-check-daily-items";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "JSON");
+    for (const char* name : kFiles)
+        fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"),
+                      dir / "JSON" / (std::string(name) + ".json"));
+    const fs::path file = dir / "JSON" / "DailyRewardData.json";
+    json root = json::parse(std::ifstream(file));
+    root["Entries"][7]["unlockItems"][1]["z"] = 3; // the page holds items 0 to 2
+    root["Entries"][3]["unlockItems"][0]["y"] = 4; // no such page
+    std::ofstream(file, std::ios::trunc) << root.dump(2);
+
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(dir.string(), out), 1);
+    EXPECT_EQ(out.str(),
+              "JSON/DailyRewardData.json: record \"Day3\": unlockItems[0]: no item 0 on page 2.4 of the "
+              "catalogue; cycle 0 pays coins instead\n"
+              "JSON/DailyRewardData.json: record \"Day7\": unlockItems[1]: no item 3 on page 2.1 of the "
+              "catalogue; cycle 1 pays coins instead\n");
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,119 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/input/ScriptedInputSource.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// tests/scenarios/daily-reward.input, played by the real executable on one data folder at the
+// wall-clock times given, with `pawzolla save dump` read after each run.
+class DailyRewardScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = pz::test::TempRoot() / "pz-scenario-daily";
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    static std::string Run(const std::string& args) {
+        std::FILE* pipe = ::popen(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                   std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1")
+                                      .c_str(),
+                                  "r");
+        EXPECT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
+            output.append(buffer, n);
+        const int status = pipe ? ::pclose(pipe) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        return output;
+    }
+
+    struct Outcome {
+        std::vector<std::string> events; // screens and the daily reward's design events, in order
+        nlohmann::json save;
+    };
+
+    Outcome Play(const std::string& clock) {
+        const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/daily-reward.input";
+        const fs::path log = m_Dir / "events.jsonl";
+        std::string args = "--headless --data-dir " + (m_Dir / "data").string() + " --input " + script +
+                           " --events " + log.string() + " --clock " + clock;
+        for (const std::string& arg : pz::ScriptedInputSource::ExtraArgs(script))
+            args += " " + arg;
+        Run(args);
+        Outcome out;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) {
+            const auto j = nlohmann::json::parse(line);
+            if (j["type"] == "screen" && j["scene"] == "DailyRewards")
+                out.events.push_back(j["action"].get<std::string>() + " DailyRewards");
+            if (j["type"] == "analytics" && j["kind"] == "design" &&
+                j["event"].get<std::string>().rfind("DailyReward", 0) == 0)
+                out.events.push_back(j["event"].get<std::string>());
+            if (j["type"] == "notifications" && j["action"] == "schedule")
+                out.events.push_back("notification " + j["id"].dump());
+        }
+        out.save = nlohmann::json::parse(Run("save dump " + (m_Dir / "data" / "player.dat").string()));
+        return out;
+    }
+
+    fs::path m_Dir;
+};
+
+TEST_F(DailyRewardScenarioTest, TodayThenTomorrowThenNothingAnHourLater) {
+    const std::string notification = "notification " + std::to_string(399133430);
+    const struct {
+        const char* clock;
+        std::vector<std::string> events;
+        int collected, currency;
+        int daysAfterFirst; // the day of the last collection, from the first run's
+    } runs[] = {
+        // The menu opens by itself; day 0 is collected, which only arms the notification.
+        {"2026-03-02T10:00:00",
+         {"DailyRewardButtonAlert", "push DailyRewards", "DailyReward:0", "close DailyRewards",
+          "DailyRewardButton", "push DailyRewards", "close DailyRewards"},
+         1,
+         50,
+         0},
+        // A day later day 1 pays 100 and schedules the next reward's notification.
+        {"2026-03-03T10:00:00",
+         {"DailyRewardButtonAlert", "push DailyRewards", "DailyReward:1", notification, "close DailyRewards",
+          "DailyRewardButton", "push DailyRewards", "close DailyRewards"},
+         2,
+         150,
+         1},
+        // An hour after that nothing is due: the menu stays shut until asked for and pays nothing.
+        {"2026-03-03T11:00:00", {"DailyRewardButton", "push DailyRewards", "close DailyRewards"}, 2, 150, 1},
+    };
+    constexpr long long kDay = 864'000'000'000LL; // ticks
+    long long firstStamp = 0;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.clock);
+        const Outcome out = Play(r.clock);
+        EXPECT_EQ(out.events, r.events);
+        EXPECT_EQ(out.save["DailyRewardsCollected"], r.collected);
+        EXPECT_EQ(out.save["Currency"], r.currency);
+        // A local midnight, a day after the first run's from the second run on.
+        const long long stamp = out.save["LastDayStamp"].get<long long>();
+        EXPECT_EQ(stamp % kDay, 0);
+        if (firstStamp == 0)
+            firstStamp = stamp;
+        EXPECT_EQ(stamp - firstStamp, r.daysAfterFirst * kDay);
+    }
+}
+
+} // namespace
