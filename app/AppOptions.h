@@ -22,6 +22,7 @@ struct AppOptions {
     std::string eventsFile;
     std::string remoteConfig;
     std::string screenshot;
+    std::string collector; // analytics and attribution batches go here; empty: the setting's
     // Sub-commands: "save dump FILE", "content check [DIR]", "notifications".
     std::vector<std::string> command;
 };
