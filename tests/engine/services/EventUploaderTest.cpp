@@ -239,8 +239,8 @@ TEST_F(EventUploaderTest, ABadCollectorKeepsTheEventsAndIsRetriedWithBackoff) {
         if (c.mode == TestCollector::Mode::HangAfter)
             EXPECT_GT(collector.Received(), 3u); // resent after the lost answers, kept once
         EXPECT_EQ(uploader.GetStats().ConsecutiveFailures, 0);
+        uploader.Stop();                              // its log lines are all in before the log is read
         EXPECT_EQ(m_Log.Count(LogLevel::Warning), 1); // one line for the outage, not one per retry
-        uploader.Stop();
         collector.Stop();
     }
 }
