@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/services/EventUploader.h"
 
 namespace pz::app {
 namespace {
@@ -79,6 +80,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                    "accept|refuse: answer the consent window for a run without a person (headless and "
                    "scripted runs accept unless told)")
         ->check(CLI::IsMember({"accept", "refuse"}));
+    cli.add_option("--collector", o.collector,
+                   "where analytics and attribution batches are sent (http://...)")
+        ->type_name("URL");
     cli.add_option("command", o.command, "save dump FILE | content check [DIR] | notifications");
     try {
         cli.parse(argc, argv);
@@ -99,6 +103,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         if (!o.seconds)
             return Reject("--seconds wants a number of seconds from 0 to " +
                           std::to_string(static_cast<uint64_t>(kMaxSeconds)) + ", not '" + secondsText + "'");
+    }
+    if (!o.collector.empty()) {
+        std::string origin, path;
+        if (!EventUploader::SplitUrl(o.collector, origin, path))
+            return Reject("--collector wants a http:// or https:// URL with a host, not '" + o.collector +
+                          "'");
     }
     int64_t ticks = 0;
     if (!o.clock.empty() && !WallClock::ParseIso8601(o.clock.c_str(), ticks))

@@ -6,17 +6,21 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Platform.h"
 #include "content/Content.h"
 #include "content/debug/DebugContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/CollectorUplink.h"
 #include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/flow/GameInstance.h"
@@ -97,6 +101,24 @@ bool Start(const AppOptions& o) {
     return true;
 }
 
+// The content's collector ("JSON/Collector.json": {"collectorUrl": "..."}); empty when the file
+// is missing, and with one line when it is malformed.
+std::string CollectorFromContent() {
+    const std::string path = Application::StreamingAssetsPath() + "/JSON/Collector.json";
+    if (!std::filesystem::exists(path))
+        return {};
+    std::string error;
+    const auto text = FileUtil::ReadAll(path, &error);
+    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    const auto url = json.is_object() ? json.find("collectorUrl") : json.end();
+    if (!json.is_object() || url == json.end() || !url->is_string()) {
+        Log::Warning("Analytics: '" + path + "' " + (text ? "holds no string \"collectorUrl\"" : error) +
+                     "; no collector is set by the content");
+        return {};
+    }
+    return url->get<std::string>();
+}
+
 // A headless run with nothing to stop it ends after this much game time.
 constexpr double kHeadlessDefaultSeconds = 60.0;
 
@@ -125,6 +147,7 @@ int RunGame(const AppOptions& o) {
         std::fprintf(stderr, "pawzolla: cannot read the remote configuration '%s'\n", o.remoteConfig.c_str());
         return 1;
     }
+    CollectorUplink::SetCollectorUrl(CollectorUplink::ResolveUrl(o.collector, CollectorFromContent()));
     Random::InitState(o.seed);
     int exitCode = 0;
     {
@@ -174,6 +197,8 @@ int RunGame(const AppOptions& o) {
             if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot))
                 exitCode = 1;
         }
+        // Undelivered events stay queued for the next run; a request in flight is cut short.
+        CollectorUplink::Shutdown();
         // The log ends with the run: what shutdown tears down is not part of it.
         EventLog::Write("exit", {{"code", exitCode}});
         EventLog::Close();

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  clang-15 cmake ninja-build pkg-config clang-format
+  clang-15 cmake ninja-build pkg-config clang-format libcpp-httplib-dev
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
   nlohmann-json3-dev libcli11-dev libspdlog-dev libimgui-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,15 +1,33 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/publisher_sdk/IAnalyticsManager.h"
+#include "game/publisher_sdk/Level.h"
 
 namespace pz {
 
-// Fans each analytics call out to every analytics back end, in list order. Held by the SDK's
-// internal registry; the public manager below forwards to it.
+class AppsFlyerManager;
+class GameAnalyticsManager;
+
+// Fans each analytics call out to every analytics back end, in list order: the game-analytics
+// back end first, then the attribution back end found on the "Appsflyer" object at Initialize.
+// Held by the SDK's internal registry; the public manager below forwards to it. Main thread.
 class InternalAnalyticsManager {
 public:
+    InternalAnalyticsManager();
+    ~InternalAnalyticsManager();
+    InternalAnalyticsManager(const InternalAnalyticsManager&) = delete;
+    InternalAnalyticsManager& operator=(const InternalAnalyticsManager&) = delete;
+
+    // Starts the back ends and sends the install and launch events. Called once consent is
+    // given; a second call (consent given again) adds no back end twice and sends the install
+    // and launch events only from back ends it started now.
     void Initialize();
     void InterstitialShowed(const std::string& impressionData);
     void RewardVideoValidated(const std::string& impressionData);
@@ -22,18 +40,55 @@ public:
     void LevelFailed(const std::string& levelName, int score);
     void CustomEvent(const std::string& eventName);
     void CustomEvent(const std::string& eventName, float eventValue);
+
+    // Appends a back end (one that is not a scene component).
+    void AddBackEnd(std::shared_ptr<IAnalyticsManager> backEnd);
+    // The back ends still alive, in list order.
+    std::vector<IAnalyticsManager*> BackEnds() const;
+    GameAnalyticsManager& GameAnalytics() { return *m_GameAnalytics; }
+
+private:
+    struct Slot {
+        std::shared_ptr<IAnalyticsManager> Owned;
+        Ref<AppsFlyerManager> Component; // the attribution back end lives on its scene object
+        IAnalyticsManager* Get() const;
+    };
+    template <typename F> void ForEach(F&& call);
+
+    std::shared_ptr<GameAnalyticsManager> m_GameAnalytics;
+    std::vector<Slot> m_AnalyticsManagers;
 };
 
 // The analytics manager the game sees, on the SDK object.
 class AnalyticsManager final : public Component {
 public:
-    // Starts the analytics back ends when the player has given consent.
+    // The internal manager every call goes to (the SDK registry's); none: calls are dropped.
+    static void SetInternal(InternalAnalyticsManager* internal);
+    static InternalAnalyticsManager* Internal();
+    // Whether the player gave consent; by default the consent side's "gdprOptin" preference
+    // reads GDPR_ACCEPTED (0). The SDK facade may answer from the consent library instead.
+    static void SetConsentSource(std::function<bool()> hasConsent);
+    static bool HasConsent();
+    static constexpr const char* ConsentKey = "gdprOptin";
+
+    // Starts the analytics back ends when the player has given consent; otherwise nothing (the
+    // consent callback starts them when the player accepts).
     void Initialize();
     void LevelStarted(const std::string& levelName);
     void LevelPassed(const std::string& levelName, int score);
     void LevelFailed(const std::string& levelName, int score);
     void CustomEvent(const std::string& eventName);
     void CustomEvent(const std::string& eventName, float eventValue);
+
+    // The level of that name, made on first use and kept for the run; none without an internal
+    // manager.
+    static ILevel* GetLevel(const std::string& levelName);
+    static ILevel* GetLevel(int levelNumber);
+    // Forgets the levels, the internal manager and the consent source (tests).
+    static void ResetForTests();
+
+private:
+    static std::vector<std::unique_ptr<Level>> s_AnalyticsLevels;
 };
 
 } // namespace pz

@@ -5,8 +5,13 @@
 #include "engine/core/Resources.h"
 #include "game/publisher_sdk/AdvertisementManager.h"
 #include "game/publisher_sdk/AnalyticsManager.h"
+#include "game/publisher_sdk/AppsFlyerManager.h"
 #include "game/publisher_sdk/CrossPromoManager.h"
+#include "game/publisher_sdk/GameInfos.h"
+#include "game/publisher_sdk/QuorvaneCustomConstants.h"
+#include "game/publisher_sdk/QuorvaneInternal.h"
 #include "game/publisher_sdk/QuorvaneLog.h"
+#include "game/publisher_sdk/QuorvanePromo.h"
 
 namespace pz::Quorvane {
 namespace {
@@ -38,6 +43,10 @@ void QuorvaneSDK::OnCreate() {
     s_Advertisement = Ref<AdvertisementManager>(advertisement);
     s_Analytics = Ref<AnalyticsManager>(analytics);
     s_Instance = Ref<QuorvaneSDK>(this);
+    // The public analytics manager forwards to the registry's, and asks the consent library, not
+    // the boot's own preference, whether the player agreed.
+    AnalyticsManager::SetInternal(&QuorvaneInternal::Analytics());
+    AnalyticsManager::SetConsentSource([] { return QuorvanePromo::GetGdprValue(); });
     Log(LogLevel::DEBUG, "SDK components added: cross-promotion, advertisement, analytics.");
     crossPromo->Initialize([] {
         // The managers may be gone by the time the library answers (a test tearing down).
@@ -60,7 +69,14 @@ void SDKSetup::SetupSDK() {
         if (GameObject* views = Resources::Instantiate(ViewsTemplate))
             KeepAcrossSceneLoads(views);
     // The attribution manager and the game-analytics service hang on these two.
-    KeepAcrossSceneLoads(GameObject::Create("Appsflyer"));
+    GameObject* appsflyer = GameObject::Create("Appsflyer");
+    KeepAcrossSceneLoads(appsflyer);
+    auto* attribution = appsflyer->AddComponent<AppsFlyerManager>();
+    if (const GameInfos* config = QuorvaneInternal::ConfigurationObject()) {
+        const GameConfiguration& platform = config->GetConfigurationForCurrentPlatform();
+        attribution->Configure(platform.AppsflyerApiKey, platform.AppsFlyerAppid,
+                               QuorvaneInternal::ConfigurationConstants().AppsflyerCustomKey);
+    }
     GameObject* sdk = GameObject::Create(QuorvaneSDK::ObjectName);
     KeepAcrossSceneLoads(sdk);
     sdk->AddComponent<QuorvaneSDK>();

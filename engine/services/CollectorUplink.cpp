@@ -1,0 +1,82 @@
+#include "engine/services/CollectorUplink.h"
+
+#include <cstdlib>
+
+#include "engine/core/Application.h"
+#include "engine/core/FileUtil.h"
+#include "engine/core/Log.h"
+#include "engine/services/EventQueue.h"
+#include "engine/services/EventUploader.h"
+
+namespace pz {
+namespace {
+struct Uplink {
+    std::string Url;
+    std::unique_ptr<EventQueue> Queue;
+    std::unique_ptr<EventUploader> Uploader; // declared after the queue: stops before it closes
+};
+Uplink& State() {
+    static Uplink uplink;
+    return uplink;
+}
+} // namespace
+
+std::string CollectorUplink::ResolveUrl(const std::string& commandLine, const std::string& contentValue) {
+    if (!commandLine.empty())
+        return commandLine;
+    if (const char* env = std::getenv(EnvironmentVariable); env && *env)
+        return env;
+    return contentValue;
+}
+
+void CollectorUplink::SetCollectorUrl(std::string url) {
+    State().Url = std::move(url);
+}
+
+const std::string& CollectorUplink::CollectorUrl() {
+    return State().Url;
+}
+
+void CollectorUplink::Start() {
+    Uplink& s = State();
+    if (s.Queue)
+        return;
+    s.Queue =
+        std::make_unique<EventQueue>(FileUtil::Join(Application::PersistentDataPath(), EventQueue::FileName));
+    if (s.Url.empty())
+        return;
+    EventUploader::Settings settings;
+    settings.Url = s.Url;
+    s.Uploader = std::make_unique<EventUploader>(*s.Queue, settings);
+    s.Uploader->Start();
+}
+
+bool CollectorUplink::IsStarted() {
+    return State().Queue != nullptr;
+}
+
+void CollectorUplink::Post(nlohmann::ordered_json event) {
+    Uplink& s = State();
+    if (!s.Queue)
+        return;
+    if (s.Queue->Append(std::move(event)).empty())
+        return;
+    if (s.Uploader)
+        s.Uploader->Wake();
+}
+
+void CollectorUplink::Shutdown() {
+    Uplink& s = State();
+    s.Uploader.reset();
+    s.Queue.reset();
+}
+
+EventQueue* CollectorUplink::Queue() {
+    return State().Queue.get();
+}
+
+EventUploader* CollectorUplink::Uploader() {
+    return State().Uploader.get();
+}
+
+} // namespace pz

@@ -1,0 +1,224 @@
+#include "engine/services/EventUploader.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/services/EventQueue.h"
+
+namespace pz {
+namespace {
+class SteadyClock final : public RetryClock {
+public:
+    double Now() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+void SplitSeconds(double seconds, time_t& sec, time_t& usec) {
+    const double clamped = std::max(0.0, seconds);
+    sec = static_cast<time_t>(clamped);
+    usec = static_cast<time_t>((clamped - static_cast<double>(sec)) * 1e6);
+}
+
+std::string FormatSeconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+} // namespace
+
+std::shared_ptr<RetryClock> RetryClock::Steady() {
+    static const auto clock = std::make_shared<SteadyClock>();
+    return clock;
+}
+
+bool EventUploader::SplitUrl(const std::string& url, std::string& origin, std::string& path) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return false;
+    const std::string name = url.substr(0, scheme);
+    if (name != "http" && name != "https")
+        return false;
+    const auto slash = url.find('/', scheme + 3);
+    origin = url.substr(0, slash);
+    path = slash == std::string::npos ? "/" : url.substr(slash);
+    return origin.size() > scheme + 3;
+}
+
+EventUploader::EventUploader(EventQueue& queue, Settings settings, std::shared_ptr<RetryClock> clock)
+    : m_Queue(queue), m_Settings(std::move(settings)), m_Clock(std::move(clock)) {}
+
+EventUploader::~EventUploader() {
+    Stop();
+}
+
+void EventUploader::Start() {
+    if (m_Worker.joinable() || m_Settings.Url.empty())
+        return;
+    if (!SplitUrl(m_Settings.Url, m_Origin, m_Path)) {
+        Log::Warning("Analytics upload: '" + m_Settings.Url +
+                     "' is not a http:// or https:// URL; events stay queued");
+        return;
+    }
+    m_Worker = std::thread([this] { Run(); });
+}
+
+void EventUploader::Stop() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Stop = true;
+        if (m_CancelRequest)
+            m_CancelRequest();
+    }
+    m_Changed.notify_all();
+    if (m_Worker.joinable())
+        m_Worker.join();
+}
+
+void EventUploader::Wake() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Woken = true;
+    }
+    m_Changed.notify_all();
+}
+
+EventUploader::Stats EventUploader::GetStats() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Stats;
+}
+
+bool EventUploader::WaitFor(const std::function<bool(const Stats&)>& done, double timeoutSeconds) const {
+    std::unique_lock lock(m_Mutex);
+    return m_Changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                              [&] { return done(m_Stats); });
+}
+
+bool EventUploader::WaitUntilEmpty(double timeoutSeconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    std::unique_lock lock(m_Mutex);
+    // The queue is filled from other threads without telling this one: look again now and then.
+    while (m_Queue.Size() != 0) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        m_Changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void EventUploader::Run() {
+    std::unique_lock lock(m_Mutex);
+    while (!m_Stop) {
+        lock.unlock();
+        const auto batch = m_Queue.Front(m_Settings.BatchSize);
+        lock.lock();
+        if (m_Stop)
+            break;
+        if (batch.empty()) {
+            m_Changed.wait(lock, [&] { return m_Stop || m_Woken; });
+            m_Woken = false;
+            continue;
+        }
+        const double now = m_Clock->Now();
+        if (now < m_Stats.NextAttempt) {
+            // A test's clock moves only when it says so (Wake); the machine's would not wake us.
+            const double wait = std::min(m_Stats.NextAttempt - now, 1.0);
+            m_Changed.wait_for(lock, std::chrono::duration<double>(wait), [&] { return m_Stop || m_Woken; });
+            m_Woken = false;
+            continue;
+        }
+        lock.unlock();
+
+        std::string body = "{\"events\":[";
+        std::vector<std::string> ids;
+        ids.reserve(batch.size());
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (i)
+                body += ',';
+            body += batch[i].Line;
+            ids.push_back(batch[i].Id);
+        }
+        body += "]}";
+        std::string error;
+        const bool delivered = Send(body, batch.size(), error);
+        if (delivered)
+            m_Queue.Remove(ids);
+
+        lock.lock();
+        ++m_Stats.Attempts;
+        if (delivered) {
+            if (m_Stats.ConsecutiveFailures > 0)
+                Log::Info("Analytics upload: " + m_Settings.Url + " reached again");
+            m_Stats.Delivered += batch.size();
+            m_Stats.ConsecutiveFailures = 0;
+            m_Stats.NextAttempt = 0;
+        } else if (!m_Stop) {
+            ++m_Stats.Failures;
+            ++m_Stats.ConsecutiveFailures;
+            const double backoff = std::min(m_Settings.MaxBackoff,
+                                            m_Settings.FirstBackoff *
+                                                std::pow(2.0, std::min(m_Stats.ConsecutiveFailures - 1, 30)));
+            m_Stats.NextAttempt = m_Clock->Now() + backoff;
+            m_Stats.LastError = error;
+            // One line when the collector goes away, not one per retry.
+            if (m_Stats.ConsecutiveFailures == 1)
+                Log::Warning("Analytics upload: " + m_Settings.Url + ": " + error + "; " +
+                             std::to_string(m_Queue.Size()) +
+                             " events stay queued, retrying with back-off from " + FormatSeconds(backoff) +
+                             " s");
+        }
+        m_Changed.notify_all();
+    }
+}
+
+bool EventUploader::Send(const std::string& body, size_t count, std::string& error) {
+    httplib::Client client(m_Origin);
+    time_t sec = 0, usec = 0;
+    SplitSeconds(m_Settings.ConnectTimeout, sec, usec);
+    client.set_connection_timeout(sec, usec);
+    SplitSeconds(m_Settings.ReadTimeout, sec, usec);
+    client.set_read_timeout(sec, usec);
+    client.set_write_timeout(sec, usec);
+    client.set_keep_alive(false);
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_Stop) {
+            error = "stopped";
+            return false;
+        }
+        m_CancelRequest = [&client] { client.stop(); };
+    }
+    const auto result = client.Post(m_Path, body, "application/json");
+    {
+        std::lock_guard lock(m_Mutex);
+        m_CancelRequest = nullptr;
+    }
+    if (!result) {
+        error = "no answer (" + httplib::to_string(result.error()) + ")";
+        return false;
+    }
+    if (result->status < 200 || result->status > 299) {
+        error = "answered HTTP " + std::to_string(result->status);
+        return false;
+    }
+    // A 2xx alone could come from a portal or proxy that never saw the batch.
+    const auto answer = nlohmann::json::parse(result->body, nullptr, false);
+    const auto accepted = answer.is_object() ? answer.find("accepted") : answer.end();
+    if (!answer.is_object() || accepted == answer.end() || !accepted->is_number_unsigned()) {
+        error = "answered HTTP " + std::to_string(result->status) + " without {\"accepted\": N}";
+        return false;
+    }
+    if (accepted->get<size_t>() != count) {
+        error = "accepted " + std::to_string(accepted->get<size_t>()) + " of " + std::to_string(count) +
+                " events";
+        return false;
+    }
+    return true;
+}
+
+} // namespace pz

@@ -1,0 +1,150 @@
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/FileUtil.h"
+#include "engine/services/EventQueue.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace pz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EventQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = TempRoot() /
+                ("queue-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+    std::string Path() const { return (m_Dir / EventQueue::FileName).string(); }
+    void WriteFile(const std::string& text) const { std::ofstream(Path(), std::ios::binary) << text; }
+    static std::vector<std::string> Names(const EventQueue& q) {
+        std::vector<std::string> out;
+        for (const auto& e : q.Front(1000))
+            out.push_back(nlohmann::json::parse(e.Line).value("event", ""));
+        return out;
+    }
+    int Warnings(const char* text) const {
+        int n = 0;
+        for (const auto& [level, line] : m_Log.Lines())
+            n += level == LogLevel::Warning && line.find(text) != std::string::npos;
+        return n;
+    }
+
+    fs::path m_Dir;
+    LogCapture m_Log;
+};
+
+} // namespace
+
+// What was queued and not delivered is there after a restart, in order, and every event (before
+// and after the restart) has its own id.
+TEST_F(EventQueueTest, EventsSurviveARestartInOrderWithDistinctIds) {
+    std::set<std::string> ids;
+    {
+        EventQueue q(Path());
+        for (const char* name : {"a", "b", "c"})
+            ids.insert(q.Append({{"event", name}}));
+        q.Remove({q.Front(1)[0].Id});
+    }
+    EventQueue q(Path());
+    EXPECT_EQ(Names(q), (std::vector<std::string>{"b", "c"}));
+    ids.insert(q.Append({{"event", "d"}}));
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(Names(EventQueue(Path())), (std::vector<std::string>{"b", "c", "d"}));
+    EXPECT_EQ(m_Log.Count(LogLevel::Warning), 0);
+}
+
+// A crash in the middle of an append leaves a cut last line: it is dropped, the rest is kept, and
+// the next append starts on a line of its own.
+TEST_F(EventQueueTest, ACutLastLineIsDroppedAndTheRestKept) {
+    const std::string good = "{\"id\":\"x-1\",\"event\":\"a\"}\n{\"id\":\"x-2\",\"event\":\"b\"}\n";
+    for (const std::string tail :
+         {"{\"id\":\"x-3\",\"ev", "{\"id\":\"x-3\",\"event\"", "\x01\x02garbage", "{\"id\":"}) {
+        WriteFile(good + tail);
+        {
+            EventQueue q(Path());
+            EXPECT_EQ(Names(q), (std::vector<std::string>{"a", "b"})) << tail;
+            q.Append({{"event", "d"}});
+        }
+        EXPECT_EQ(Names(EventQueue(Path())), (std::vector<std::string>{"a", "b", "d"})) << tail;
+        EXPECT_FALSE(fs::exists(Path() + ".corrupt"));
+    }
+    // A whole last event that only lacks its newline is kept.
+    WriteFile(good + "{\"id\":\"x-3\",\"event\":\"c\"}");
+    EventQueue(Path()).Append({{"event", "d"}});
+    EXPECT_EQ(Names(EventQueue(Path())), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(m_Log.Count(LogLevel::Warning), 0);
+}
+
+// A file damaged before its last line, or too large to be a queue, is set aside with one line and
+// the queue starts empty; nothing crashes and the old bytes are still on disk.
+TEST_F(EventQueueTest, ADamagedOrOversizedFileIsSetAsideForAFreshQueue) {
+    EventQueue::Limits limits;
+    limits.MaxFileBytes = 4096;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"damaged middle", "{\"id\":\"x-1\"}\nnot json\n{\"id\":\"x-2\"}\n", "damaged at line 2"},
+        {"no id", "{\"event\":\"a\"}\n{\"id\":\"x-2\"}\n", "damaged at line 1"},
+        {"not an object", "[1,2]\n{\"id\":\"x-2\"}\n", "damaged at line 1"},
+        {"oversized", std::string(5000, 'x'), "more than the 4096"},
+    };
+    for (const auto& c : cases) {
+        m_Log.Clear();
+        fs::remove(Path() + ".corrupt");
+        WriteFile(c.text);
+        EventQueue q(Path(), limits);
+        EXPECT_EQ(q.Size(), 0u) << c.name;
+        EXPECT_EQ(m_Log.Count(LogLevel::Warning), 1) << c.name;
+        EXPECT_EQ(Warnings(c.says), 1) << c.name;
+        EXPECT_EQ(FileUtil::ReadAll(Path() + ".corrupt").value_or(""), c.text) << c.name;
+        q.Append({{"event", "fresh"}});
+        EXPECT_EQ(Names(EventQueue(Path(), limits)), (std::vector<std::string>{"fresh"})) << c.name;
+    }
+}
+
+// A full queue drops its oldest events with one line for the whole overflow, and the file agrees
+// with memory after a restart.
+TEST_F(EventQueueTest, AFullQueueDropsTheOldestWithOneLine) {
+    EventQueue::Limits limits;
+    limits.MaxEvents = 4;
+    {
+        EventQueue q(Path(), limits);
+        for (int i = 0; i < 11; ++i)
+            q.Append({{"event", std::to_string(i)}});
+        EXPECT_EQ(Names(q), (std::vector<std::string>{"7", "8", "9", "10"}));
+        EXPECT_EQ(q.Dropped(), 7u);
+        EXPECT_EQ(Warnings("full (4 events"), 1);
+    }
+    EXPECT_EQ(Names(EventQueue(Path(), limits)), (std::vector<std::string>{"7", "8", "9", "10"}));
+    // A file written with a larger cap is trimmed to the newest on reading.
+    limits.MaxEvents = 2;
+    EXPECT_EQ(Names(EventQueue(Path(), limits)), (std::vector<std::string>{"9", "10"}));
+}
+
+// Events that cannot be stored are refused with a line, not half-stored.
+TEST_F(EventQueueTest, AnEventTooLargeOrNotAnObjectIsRefused) {
+    EventQueue::Limits limits;
+    limits.MaxEventBytes = 100;
+    EventQueue q(Path(), limits);
+    EXPECT_EQ(q.Append({{"event", std::string(200, 'x')}}), "");
+    EXPECT_EQ(q.Append(nlohmann::ordered_json::array({1, 2})), "");
+    EXPECT_NE(q.Append({{"event", "small"}}), "");
+    EXPECT_EQ(Names(EventQueue(Path(), limits)), (std::vector<std::string>{"small"}));
+    EXPECT_EQ(m_Log.Count(LogLevel::Warning), 2);
+}
+
+} // namespace pz::test
