@@ -18,6 +18,7 @@
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/BannerPlayer.h"
 #include "game/ads/HouseAdProvider.h"
+#include "game/ads/InGameStoreReview.h"
 #include "game/ads/RVReward.h"
 #include "game/data/GameSettings.h"
 #include "game/hud/Meter.h"
@@ -131,6 +132,34 @@ void BuildHouseAds(GameObject& root) {
     MakeText("Text", strip->GetTransform(), {{0.5f, 0.5f}, {60.0f, 0.0f}, {820.0f, 100.0f}},
              "YARN TUMBLE - play free!", 52.0f, palette::Cream);
     provider->m_Banner = banner;
+
+    // The promotional square: a small card for the next game, placed by its top-left corner.
+    GameObject* squareCanvas = CanvasUnder("HouseSquare", root.GetTransform(), 900);
+    const Creative& next = kCreatives[1];
+    Image* square =
+        MakeImage("Square", squareCanvas->GetTransform(),
+                  {{0.0f, 0.0f}, {0.0f, 0.0f}, {280.0f, 280.0f}, {0.0f, 1.0f}}, palette::Cream, "", 36.0f);
+    square->SetRaycastTarget(true); // a tap on the square is the square's, not the screen's
+    Transform& sq = square->GetTransform();
+    Image* view =
+        MakeImage("Picture", sq, {{0.5f, 1.0f}, {0.0f, -100.0f}, {248.0f, 168.0f}}, next.sky, "", 26.0f);
+    MakeImage("Ground", view->GetTransform(), {{0.5f, 0.0f}, {0.0f, 28.0f}, {248.0f, 56.0f}}, next.ground);
+    MakeImage("Fish", view->GetTransform(), {{0.5f, 0.5f}, {-60.0f, 14.0f}, {46.0f, 46.0f}}, next.accent,
+              "circle");
+    MakeImage("Fish2", view->GetTransform(), {{0.5f, 0.5f}, {62.0f, 30.0f}, {34.0f, 34.0f}}, next.accent,
+              "circle");
+    MakeImage("Cat", view->GetTransform(), {{0.5f, 0.0f}, {0.0f, 62.0f}, {90.0f, 90.0f}}, palette::Tangerine,
+              "cathead");
+    MakeText("Title", sq, {{0.5f, 0.0f}, {0.0f, 62.0f}, {260.0f, 46.0f}}, next.title, 30.0f, palette::Cocoa);
+    MakeText("Play", sq, {{0.5f, 0.0f}, {0.0f, 26.0f}, {260.0f, 36.0f}}, "PLAY FREE", 24.0f,
+             palette::Tangerine);
+    Image* tag = MakeImage("AdTag", sq, {{0.0f, 1.0f}, {34.0f, -30.0f}, {52.0f, 32.0f}}, palette::CocoaGlass,
+                           "", 10.0f);
+    MakeText("AdTagLabel", tag->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {52.0f, 32.0f}}, "AD", 22.0f,
+             palette::Cream);
+    provider->m_Square = square->GetRectTransform();
+    square->GetGameObject().SetActive(false);
+
     auto* bannerPlayer = root.AddComponent<BannerPlayer>();
     (void)bannerPlayer;
 }
@@ -154,6 +183,43 @@ void BuildAdsPlayer(GameObject& root) {
         if (AdsPlayer* p = ref.Get())
             p->OnCloseAd();
     });
+}
+
+// The rating dialog of the in-app review service, drawn by the game on a desktop.
+void BuildStoreReview(GameObject& root) {
+    GameObject* holder = GameObject::Create("StoreReview", &root.GetTransform());
+    GameObject* dialog = CanvasUnder("StoreReviewDialog", holder->GetTransform(), 1100);
+    Image* backdrop = MakeFill("Backdrop", dialog->GetTransform())->AddComponent<Image>();
+    backdrop->SetColor(palette::Backdrop);
+    backdrop->SetRaycastTarget(true); // the question is answered before the game goes on
+    Transform& safe = MakeFill("SafeArea", dialog->GetTransform(), true)->GetTransform();
+    Image* card =
+        MakeImage("Card", safe, {{0.5f, 0.5f}, {0.0f, 40.0f}, {860.0f, 760.0f}}, palette::Cream, "", 56.0f);
+    Transform& c = card->GetTransform();
+    Image* badge =
+        MakeImage("Badge", c, {{0.5f, 1.0f}, {0.0f, 0.0f}, {220.0f, 220.0f}}, palette::Tangerine, "circle");
+    MakeImage("Cat", badge->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}}, palette::Cream,
+              "cathead");
+    MakeText("Title", c, {{0.5f, 1.0f}, {0.0f, -190.0f}, {800.0f, 100.0f}}, "ENJOYING PAWZOLLA?", 68.0f,
+             palette::Cocoa);
+    MakeText("Text", c, {{0.5f, 1.0f}, {0.0f, -275.0f}, {780.0f, 70.0f}}, "Tap a star to rate the game.",
+             46.0f, palette::Cocoa);
+
+    auto* review = holder->AddComponent<InGameStoreReview>();
+    for (int i = 0; i < 5; ++i) {
+        Image* star =
+            MakeImage("ReviewStar_" + std::to_string(i + 1), c,
+                      {{0.5f, 0.5f}, {-300.0f + 150.0f * static_cast<float>(i), -20.0f}, {130.0f, 130.0f}},
+                      review->m_StarOff, "star");
+        star->SetRaycastTarget(true);
+        review->m_Stars.emplace_back(star->GetGameObject().AddComponent<Button>());
+        review->m_StarLook.emplace_back(star);
+    }
+    review->m_RateButton = MakeButton("ReviewRate", c, {{0.5f, 0.0f}, {180.0f, 120.0f}, {320.0f, 130.0f}},
+                                      palette::Mint, "RATE", 60.0f);
+    review->m_LaterButton = MakeButton("ReviewLater", c, {{0.5f, 0.0f}, {-180.0f, 120.0f}, {320.0f, 130.0f}},
+                                       palette::CocoaGlass, "LATER", 60.0f);
+    review->m_Dialog = dialog;
 }
 
 void BuildRewardMeter(GameObject& root) {
@@ -213,6 +279,7 @@ void RegisterAdContent() {
         BuildAdsPlayer(root);
         BuildHouseAds(root);
         BuildRewardMeter(root);
+        BuildStoreReview(root);
     });
     // One house ad over a plain room colour: an interstitial, or with an even --seed a rewarded
     // ad whose watched end shows the reward meter.

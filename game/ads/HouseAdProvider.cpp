@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/services/HouseAds.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace pz {
@@ -21,6 +23,7 @@ void HouseAdProvider::OnCreate() {
         overlay->SetActive(false);
     if (GameObject* banner = m_Banner.Get())
         banner->SetActive(HouseAds::BannerVisible());
+    RefreshSquare();
     if (Button* close = m_CloseButton.Get())
         close->OnClick.Bind(this, [self = Ref<HouseAdProvider>(this)] {
             if (HouseAdProvider* provider = self.Get())
@@ -62,6 +65,42 @@ void HouseAdProvider::SetBannerVisibility(bool visible) {
 void HouseAdProvider::Close() {
     HouseAds::Close();
     Refresh();
+}
+
+namespace {
+HouseAdProvider* Registered() {
+    return dynamic_cast<HouseAdProvider*>(AdProvider::Instance());
+}
+} // namespace
+
+void HouseAdProvider::FetchThumbnail() {
+    HouseAds::FetchSquare();
+}
+
+void HouseAdProvider::ShowThumbnail(Vector2 screenTopLeft) {
+    HouseAds::ShowSquare(screenTopLeft.x, screenTopLeft.y);
+    if (HouseAdProvider* provider = Registered())
+        provider->RefreshSquare();
+}
+
+void HouseAdProvider::CloseThumbnail() {
+    HouseAds::CloseSquare();
+    if (HouseAdProvider* provider = Registered())
+        provider->RefreshSquare();
+}
+
+void HouseAdProvider::RefreshSquare() {
+    RectTransform* square = m_Square.Get();
+    if (!square)
+        return;
+    const HouseAds::Square* shown = HouseAds::CurrentSquare();
+    square->GetGameObject().SetActive(shown != nullptr);
+    if (!shown)
+        return;
+    // The canvas's units are screen pixels over its scale factor.
+    const Canvas* canvas = square->GetGameObject().GetComponentInParent<Canvas>();
+    const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    square->SetAnchoredPosition(Vector2(shown->x, shown->y) / scale);
 }
 
 void HouseAdProvider::Begin(bool accepted) {

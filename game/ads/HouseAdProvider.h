@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/ads/AdProvider.h"
 
@@ -10,6 +11,7 @@ namespace pz {
 
 class Button;
 class GameObject;
+class RectTransform;
 class Text;
 
 // The provider of the desktop game until the publisher's layer exists: forwards to the local
@@ -25,6 +27,9 @@ public:
     Ref<Text> m_Countdown;
     Ref<Button> m_CloseButton;
     Ref<GameObject> m_Banner; // the banner strip
+    // The promotional square: a small card on a screen-space canvas of its own, placed by its
+    // top-left corner (pivot 0, 1; anchored at the canvas's bottom-left).
+    Ref<RectTransform> m_Square;
 
     bool Init() override;
     bool ShowInterstitialAd(const std::string& label, Callback callback) override;
@@ -36,6 +41,15 @@ public:
     // The close button.
     void Close();
 
+    // The promotional square of the result screens, until the publisher's layer exists: these
+    // forward to the house-ad service and draw its square on the registered provider, if any.
+    // Asks for a square in advance.
+    static void FetchThumbnail();
+    // Shows the square with its top-left corner at a screen point (pixels from the bottom-left).
+    static void ShowThumbnail(Vector2 screenTopLeft);
+    // Hides the square and prepares the next one.
+    static void CloseThumbnail();
+
 protected:
     void OnCreate() override;     // registration, then the overlay and banner hidden
     void OnFirstStart() override; // idle until an ad begins
@@ -44,6 +58,7 @@ protected:
 private:
     void Begin(bool accepted);
     void Refresh();
+    void RefreshSquare();
 };
 
 } // namespace pz
