@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/LevelPackSettings.h"
@@ -122,6 +123,7 @@ void BuildFrontEndScene() {
              level ? level->displayString : "", 60.0f, palette::Cream);
 
     BuildLevelProgression(safe);
+    BuildCustomizeButton(safe, canvas->GetComponent<CanvasGroup>());
 
     GameObject* hint = MakeElement("DragHint", safe, {{0.5f, 0.2f}, {0.0f, 0.0f}, {700.0f, 320.0f}});
     Image* hand = MakeImage("Hand", hint->GetTransform(), {{0.5f, 0.5f}, kHandRest, {170.0f, 170.0f}},

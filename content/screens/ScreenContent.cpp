@@ -11,6 +11,9 @@ void RegisterScreenScenes() {
     SceneManager::RegisterBuilder("FrontEnd", [](Scene) { BuildFrontEndScene(); });
     SceneManager::RegisterBuilder("ResultScreen", [](Scene) { BuildResultScene(true); });
     SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });
+    SceneManager::RegisterBuilder("Customization", [](Scene) { BuildCustomizationScene(); });
+    RegisterCustomizationTemplates();
+    RegisterCustomizationIcons();
 }
 
 } // namespace pz::content

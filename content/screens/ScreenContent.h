@@ -1,14 +1,15 @@
 #pragma once
 
 namespace pz {
+class CanvasGroup;
 class PropRespawner;
 class Transform;
 } // namespace pz
 
 namespace pz::content {
 
-// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail" and "Pause" scene
-// builders, replacing any registered before under those names.
+// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "Pause" and
+// "Customization" scene builders, replacing any registered before under those names.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
@@ -21,6 +22,14 @@ void BuildPauseScene();
 // The first-time cinematic of the game scene, with its gesture hint and the paw's prompt.
 void BuildFirstTimeCinematics(Transform& gameRoot, PropRespawner* spawner);
 void BuildFrontEndScene();
+// The customization menu ("Customization"): the cat on a turntable, tabs, item pages, buying.
+void BuildCustomizationScene();
+// Its page notch and flying coin templates, and the item icons of the catalogue.
+void RegisterCustomizationTemplates();
+void RegisterCustomizationIcons();
+// The front end's button into the customization menu, with its badge; `frontEnd` is hidden
+// under the menu.
+void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd);
 // The won ("ResultScreen") or lost ("ResultFail") outcome with its "NextButton".
 void BuildResultScene(bool won);
 
