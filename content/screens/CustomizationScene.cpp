@@ -98,15 +98,19 @@ std::shared_ptr<const AnimatorController> SlotController(Ref<Image> ring, Ref<Ga
 
 // The random-purchase button: greyed while unaffordable; a purchase pulses it, and the end of
 // the pulse gives the menu its input back.
-std::shared_ptr<const AnimatorController> PurchaseController(Ref<Image> face, Ref<Button> button) {
+std::shared_ptr<const AnimatorController> PurchaseController(Ref<Image> face, Ref<Button> button,
+                                                             Ref<Text> label) {
     auto c = std::make_shared<AnimatorController>();
     c->Name = "CustomizationPurchase";
     c->AddTrigger(TabSelector::kPurchase);
-    const auto tint = [face, button] {
+    const auto tint = [face, button, label] {
         Image* f = face.Get();
         const Button* b = button.Get();
-        if (f && b)
-            f->SetColor(b->Interactable() ? palette::Tangerine : kDisabled);
+        if (!f || !b)
+            return;
+        f->SetColor(b->Interactable() ? palette::Tangerine : kDisabled);
+        if (Text* l = label.Get())
+            l->SetText(b->Interactable() ? "UNLOCK RANDOM" : "NOT ENOUGH COINS");
     };
     c->AddState("Idle", 1.0f, true).OnPose = [tint](Animator& a, float) {
         tint();
@@ -279,8 +283,8 @@ void BuildButtons(Transform& panel, TabSelector& selector) {
                            s->OnRandomPurchase();
                    });
     Transform& p = purchase->GetTransform();
-    MakeText("PurchaseLabel", p, {{0.5f, 0.5f}, {-104.0f, 0.0f}, {340.0f, 110.0f}}, "UNLOCK RANDOM", 40.0f,
-             palette::Cream);
+    Text* purchaseLabel = MakeText("PurchaseLabel", p, {{0.5f, 0.5f}, {-104.0f, 0.0f}, {340.0f, 110.0f}},
+                                   "UNLOCK RANDOM", 40.0f, palette::Cream);
     Image* price = MakeImage("PricePanel", p, {{0.5f, 0.5f}, {178.0f, 0.0f}, {200.0f, 92.0f}},
                              palette::Shadow, "", 46.0f);
     MakeImage("PriceCoin", price->GetTransform(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {58.0f, 58.0f}},
@@ -291,8 +295,8 @@ void BuildButtons(Transform& panel, TabSelector& selector) {
     auto* purchaseButton = purchase->GetComponent<Button>();
     selector.m_PurchaseRandom = purchaseButton;
     auto* animator = purchase->AddComponent<Animator>();
-    animator->SetController(
-        PurchaseController(Ref<Image>(purchase->GetComponent<Image>()), Ref<Button>(purchaseButton)));
+    animator->SetController(PurchaseController(Ref<Image>(purchase->GetComponent<Image>()),
+                                               Ref<Button>(purchaseButton), Ref<Text>(purchaseLabel)));
     selector.m_PurchaseAnimator = animator;
 
     GameObject* watch =

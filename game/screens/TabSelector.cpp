@@ -348,8 +348,15 @@ void TabSelector::OnButtonPressed(Button* button) {
 void TabSelector::OnRandomPurchase() {
     PlayerData* player = PlayerData::Instance();
     const bool shown = m_PurchaseRandom && m_PurchaseRandom->GetGameObject().ActiveInHierarchy();
+    if (player && shown && !m_Purchasing && player->Currency < m_PurchaseCost) {
+        // The button greys out and says so; a purchase asked for all the same buys nothing.
+        HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::Warning);
+        Log::Info("Customization: " + std::to_string(m_PurchaseCost) + " coins needed, " +
+                  std::to_string(player->Currency) + " owned; nothing bought.");
+    }
     if (!player || !shown || player->Currency < m_PurchaseCost || m_Purchasing) {
-        OnPurchaseFinished();
+        if (!m_Purchasing)
+            OnPurchaseFinished();
         return;
     }
     const std::vector<std::string>* icons = Catalogue()->GetIcons(m_SelectedTab, m_SubPage);
