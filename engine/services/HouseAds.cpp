@@ -283,6 +283,11 @@ bool HouseAds::SquareFetched() {
     return g_Square.fetched;
 }
 
+void HouseAds::ResetSquare() {
+    g_Square.current.reset();
+    g_Square.fetched = false;
+}
+
 std::string HouseAds::BehaviourName(Behaviour behaviour) {
     switch (behaviour) {
     case Behaviour::Fill:

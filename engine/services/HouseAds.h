@@ -99,6 +99,8 @@ public:
     static const Square* CurrentSquare();
     // Whether a fetched square waits to be shown.
     static bool SquareFetched();
+    // No square on screen and none fetched, without a log line (between tests).
+    static void ResetSquare();
 };
 
 } // namespace pz
