@@ -364,7 +364,6 @@ void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd) {
     Transform& f = face->GetTransform();
     MakeImage("Rim", f, {{0.5f, 0.5f}, {0, 0}, {150.0f, 150.0f}}, palette::Tangerine, "circle");
     MakeImage("Cat", f, {{0.5f, 0.5f}, {0, -4.0f}, {108.0f, 108.0f}}, palette::Cream, "cathead");
-    MakeImage("Hat", f, {{0.5f, 0.5f}, {0, 50.0f}, {82.0f, 82.0f}}, palette::Cocoa, "Icon_Hat_Party");
     Image* label = MakeImage("CustomizeLabelPanel", widget->GetTransform(),
                              {{0.5f, 0.0f}, {0.0f, 28.0f}, {190.0f, 56.0f}}, palette::CocoaGlass, "", 28.0f);
     MakeText("CustomizeLabel", label->GetTransform(), {{0.5f, 0.5f}, {0, 0}, {186.0f, 52.0f}}, "MY CAT",

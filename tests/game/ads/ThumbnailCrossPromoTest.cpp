@@ -140,6 +140,11 @@ TEST_F(ThumbnailCrossPromoTest, ACoveredScreenHidesTheSquareAndShowsItAgainAtThe
     EXPECT_FLOAT_EQ(HouseAds::CurrentSquare()->y, corner.y);
     EXPECT_TRUE(HouseAds::CurrentSquare()->prefetched) << "hiding prepared the next square";
     ASSERT_NE(DrawnSquare(), nullptr);
+    // Drawn with its top-left corner on the slot's.
+    Step(1);
+    const auto drawn = static_cast<const RectTransform&>(DrawnSquare()->GetTransform()).GetWorldCorners();
+    EXPECT_NEAR(drawn[1].x, corner.x, 0.5f);
+    EXPECT_NEAR(drawn[1].y, corner.y, 0.5f);
 
     thumbnail.Stop();
     EXPECT_FALSE(thumbnail.IsPlaying());
