@@ -187,11 +187,7 @@ TEST_F(CustomizationMenuTest,
         Player().Currency = 0;
         EXPECT_EQ(TabSelector::GetMinimalCost(0, 0), c.price);
         TabSelector& menu = Open();
-        menu.OnValueChanged(0); // the menu may open elsewhere; the first tab is the one here
-        if (menu.SelectedTab() != 0) {
-            // Opening on an affordable tab is fine; come back to the tab under test.
-            ADD_FAILURE() << "could not show tab 0";
-        }
+        ASSERT_EQ(menu.SelectedTab(), 0); // nothing is affordable with no coins
         EXPECT_EQ(Shown("RandomPurchaseButton"), c.buttonShown);
         if (c.buttonShown) {
             EXPECT_EQ(menu.PurchaseCost(), c.price);
