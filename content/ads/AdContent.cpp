@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/BannerPlayer.h"
+#include "game/ads/InGameStoreReview.h"
 #include "game/ads/RVReward.h"
 #include "game/ads/ZunoAdProvider.h"
 #include "game/data/GameSettings.h"
@@ -161,6 +162,43 @@ void BuildAdsPlayer(GameObject& root) {
     });
 }
 
+// The rating dialog of the in-app review service, drawn by the game on a desktop.
+void BuildStoreReview(GameObject& root) {
+    GameObject* holder = GameObject::Create("StoreReview", &root.GetTransform());
+    GameObject* dialog = CanvasUnder("StoreReviewDialog", holder->GetTransform(), 1100);
+    Image* backdrop = MakeFill("Backdrop", dialog->GetTransform())->AddComponent<Image>();
+    backdrop->SetColor(palette::Backdrop);
+    backdrop->SetRaycastTarget(true); // the question is answered before the game goes on
+    Transform& safe = MakeFill("SafeArea", dialog->GetTransform(), true)->GetTransform();
+    Image* card =
+        MakeImage("Card", safe, {{0.5f, 0.5f}, {0.0f, 40.0f}, {860.0f, 760.0f}}, palette::Cream, "", 56.0f);
+    Transform& c = card->GetTransform();
+    Image* badge =
+        MakeImage("Badge", c, {{0.5f, 1.0f}, {0.0f, 0.0f}, {220.0f, 220.0f}}, palette::Tangerine, "circle");
+    MakeImage("Cat", badge->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}}, palette::Cream,
+              "cathead");
+    MakeText("Title", c, {{0.5f, 1.0f}, {0.0f, -190.0f}, {800.0f, 100.0f}}, "ENJOYING PAWZOLLA?", 68.0f,
+             palette::Cocoa);
+    MakeText("Text", c, {{0.5f, 1.0f}, {0.0f, -275.0f}, {780.0f, 70.0f}}, "Tap a star to rate the game.",
+             46.0f, palette::Cocoa);
+
+    auto* review = holder->AddComponent<InGameStoreReview>();
+    for (int i = 0; i < 5; ++i) {
+        Image* star =
+            MakeImage("ReviewStar_" + std::to_string(i + 1), c,
+                      {{0.5f, 0.5f}, {-300.0f + 150.0f * static_cast<float>(i), -20.0f}, {130.0f, 130.0f}},
+                      review->m_StarOff, "star");
+        star->SetRaycastTarget(true);
+        review->m_Stars.emplace_back(star->GetGameObject().AddComponent<Button>());
+        review->m_StarLook.emplace_back(star);
+    }
+    review->m_RateButton = MakeButton("ReviewRate", c, {{0.5f, 0.0f}, {180.0f, 120.0f}, {320.0f, 130.0f}},
+                                      palette::Mint, "RATE", 60.0f);
+    review->m_LaterButton = MakeButton("ReviewLater", c, {{0.5f, 0.0f}, {-180.0f, 120.0f}, {320.0f, 130.0f}},
+                                       palette::CocoaGlass, "LATER", 60.0f);
+    review->m_Dialog = dialog;
+}
+
 void BuildRewardMeter(GameObject& root) {
     GameObject* canvas = CanvasUnder("RVRewardCanvas", root.GetTransform(), 800);
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
@@ -221,6 +259,7 @@ void RegisterAdContent() {
         BuildAdsPlayer(root);
         BuildHouseAds(root);
         BuildRewardMeter(root);
+        BuildStoreReview(root);
     });
     // One house ad over a plain room colour: an interstitial, or with an even --seed a rewarded
     // ad whose watched end shows the reward meter.

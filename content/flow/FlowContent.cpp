@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "game/ads/BannerPlayer.h"
+#include "game/ads/InGameStoreReview.h"
 #include "game/data/GameSettings.h"
 #include "game/flow/ExtendedEnvironmentTrigger.h"
 #include "game/flow/PawzollaGameflow.h"
@@ -26,6 +27,8 @@ void RegisterFlowContent() {
     // So does the banner player, which also hears the flow's resets.
     BannerPlayer::BindEvents(&Gameflow::OnActionPhaseReset, &Gameflow::OnFirstTimeUserExperience,
                              &LevelManager::OnActivateGame);
+    // The review dialog holds the level while the player answers.
+    InGameStoreReview::BindPause([] { Gameflow::PauseGame(); }, [] { Gameflow::ResumeGame(); });
     Resources::RegisterAsset<RoutineStarterInitializer>(
         "RoutineStarterInitializer", [] { return std::make_unique<RoutineStarterInitializer>(); });
     Resources::RegisterAsset<TemplateSpawner>("TemplateSpawner", [] {

@@ -191,6 +191,7 @@ void BuildFrontEndScene() {
 
     BuildLevelProgression(safe);
     BuildObjectivesButton(safe);
+    BuildCustomizeButton(safe, canvas->GetComponent<CanvasGroup>());
 
     GameObject* hint = MakeElement("DragHint", safe, {{0.5f, 0.2f}, {0.0f, 0.0f}, {700.0f, 320.0f}});
     Image* hand = MakeImage("Hand", hint->GetTransform(), {{0.5f, 0.5f}, kHandRest, {170.0f, 170.0f}},

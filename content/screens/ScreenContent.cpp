@@ -15,6 +15,9 @@ void RegisterScreenScenes() {
     RegisterObjectivesScreen();
     SceneManager::RegisterBuilder("DailyRewards", [](Scene) { BuildDailyRewardScene(); });
     RegisterDailyRewardContent();
+    SceneManager::RegisterBuilder("Customization", [](Scene) { BuildCustomizationScene(); });
+    RegisterCustomizationTemplates();
+    RegisterCustomizationIcons();
 }
 
 } // namespace pz::content

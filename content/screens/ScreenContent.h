@@ -1,6 +1,7 @@
 #pragma once
 
 namespace pz {
+class CanvasGroup;
 class PropRespawner;
 class Transform;
 } // namespace pz
@@ -11,7 +12,8 @@ namespace pz::content {
 inline constexpr int kChestRoomChests = 9;
 
 // Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "Pause",
-// "Chests" and "DailyRewards" scene builders, replacing any registered before under those names.
+// "Chests", "DailyRewards" and "Customization" scene builders, replacing any registered before under those
+// names.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
@@ -24,6 +26,14 @@ void BuildPauseScene();
 // The first-time cinematic of the game scene, with its gesture hint and the paw's prompt.
 void BuildFirstTimeCinematics(Transform& gameRoot, PropRespawner* spawner);
 void BuildFrontEndScene();
+// The customization menu ("Customization"): the cat on a turntable, tabs, item pages, buying.
+void BuildCustomizationScene();
+// Its page notch and flying coin templates, and the item icons of the catalogue.
+void RegisterCustomizationTemplates();
+void RegisterCustomizationIcons();
+// The front end's button into the customization menu, with its badge; `frontEnd` is hidden
+// under the menu.
+void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd);
 // The objectives screen ("Objectives"): a card per slot, the coin counter and a way back.
 void BuildObjectivesScene();
 // Registers the "Objectives" scene builder with its sprites and the claimed coin's template.

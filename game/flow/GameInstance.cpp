@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/ads/AdsPlayer.h"
+#include "game/ads/ThumbnailCrossPromo.h"
 #include "game/data/GameSettings.h"
 #include "game/data/LevelContent.h"
 #include "game/player/PlaySession.h"
@@ -17,12 +18,14 @@ namespace {
 
 // The record stands below the flow and reaches this state only through PlaySession. Registered
 // while the program starts, so the record never sees another session once this file is linked;
-// the ad player (also below) pushes the interstitial timer back through the same registration.
+// the ad player (also below) pushes the interstitial timer back through the same registration,
+// and the promotional square counts its result screens in this state.
 class GameInstanceSession final : public PlaySession {
 public:
     GameInstanceSession() {
         PlaySession::Register(this);
         AdsPlayer::SetInterstitialDelayRefresh(&GameInstance::RefreshInterstitialDelay);
+        ThumbnailCrossPromo::BindCounter(&GameInstance::GamesSinceLastThumbnail);
     }
     int Level() const override { return GameInstance::Level(); }
     void SetLevel(int level) override { GameInstance::SetLevel(level); }

@@ -65,14 +65,8 @@ void CatAgent::OnDestroy() {
 
 void CatAgent::OnFirstStart() {
     m_Customization = GetComponent<CatCustomization>();
-    if (CatCustomization* customization = m_Customization.Get()) {
-        if (const PlayerData* player = PlayerData::Instance()) {
-            const auto& equipped = player->EquippedCustomization;
-            customization->SpawnHat(equipped[static_cast<int>(PlayerData::Customization::Hat)]);
-            customization->EquipSkin(equipped[static_cast<int>(PlayerData::Customization::Cat)]);
-            customization->EquipDance(false);
-        }
-    }
+    if (CatCustomization* customization = m_Customization.Get())
+        customization->WearEquipped(false);
     Activate();
     m_Subscriptions += PickupStar::OnLastStarPickedUp.Subscribe([this] { OnLastStarPickedUp(); });
     m_Subscriptions +=

@@ -1,6 +1,7 @@
 #include "game/meta/CatCustomization.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -40,6 +41,10 @@ void CatCustomization::OnDestroy() {
 }
 
 void CatCustomization::OnCustomizationChanged(bool playDance) {
+    WearEquipped(playDance);
+}
+
+void CatCustomization::WearEquipped(bool playDance) {
     const PlayerData* player = PlayerData::Instance();
     if (!player)
         return;
@@ -47,6 +52,11 @@ void CatCustomization::OnCustomizationChanged(bool playDance) {
     SpawnHat(equipped[Slot(PlayerData::Customization::Hat)]);
     EquipSkin(equipped[Slot(PlayerData::Customization::Cat)]);
     EquipDance(playDance);
+    EventLog::Write("customization", {{"action", "wear"},
+                                      {"cat", GetGameObject().Name()},
+                                      {"skin", equipped[Slot(PlayerData::Customization::Cat)]},
+                                      {"hat", equipped[Slot(PlayerData::Customization::Hat)]},
+                                      {"dance", equipped[Slot(PlayerData::Customization::Dance)]}});
 }
 
 void CatCustomization::OnCustomizationPreview(int tab, const std::vector<int>& ids) {

@@ -37,6 +37,9 @@ public:
     int HatIndexDebug = -1;
     int DanceIndexDebug = -1;
 
+    // Dresses the model in the player's equipped set (and sets the dance, played when
+    // playDance); writes a "customization" line to the event log naming the model and the set.
+    void WearEquipped(bool playDance);
     // Replaces the hat: hat 0 (or below) and hats beyond Hats leave the cat bare.
     void SpawnHat(int hatIndex);
     // Puts skin n on the skin renderers; an index outside Skins changes nothing.

@@ -1,0 +1,135 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "game/player/PlayerData.h"
+#include "game/player/SaveSystem.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// tests/scenarios/buy-hat.input played by the real executable on a save the test writes.
+class CustomizationScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = pz::test::TempRoot() / "pz-scenario-customization";
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir / "data");
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    // A player past the first level with `coins`.
+    void WriteSave(int coins) {
+        const std::string previous = pz::Application::PersistentDataPath();
+        pz::Application::SetPersistentDataPath((m_Dir / "data").string());
+        auto record = std::make_unique<pz::PlayerData>();
+        record->Currency = coins;
+        record->Level = 1;
+        record->Initialized = true;
+        pz::PlayerData::SetInstance(std::move(record));
+        ASSERT_TRUE(pz::SaveSystem::Save());
+        pz::PlayerData::SetInstance(nullptr);
+        pz::Application::SetPersistentDataPath(previous);
+    }
+
+    static std::string Run(const std::string& args) {
+        std::FILE* pipe = ::popen(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                   std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1")
+                                      .c_str(),
+                                  "r");
+        EXPECT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
+            output.append(buffer, n);
+        const int status = pipe ? ::pclose(pipe) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        return output;
+    }
+
+    // One headless run on the test's data folder; the event log's lines.
+    std::vector<nlohmann::json> Play(const std::string& extra) {
+        const fs::path log = m_Dir / "events.jsonl";
+        fs::remove(log);
+        Run("--headless --data-dir " + (m_Dir / "data").string() + " --events " + log.string() + " " + extra);
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    // The hat of each "wear" line of the game's cat, up to the first line of type `until`/`event`.
+    static std::vector<int> GameCatHats(const std::vector<nlohmann::json>& lines,
+                                        const std::string& untilEvent) {
+        std::vector<int> hats;
+        for (const auto& j : lines) {
+            if (j["type"] == "flow" && j["event"] == untilEvent)
+                break;
+            if (j["type"] == "customization" && j["cat"] == "Cat(Clone)")
+                hats.push_back(j["hat"].get<int>());
+        }
+        return hats;
+    }
+
+    fs::path m_Dir;
+};
+
+TEST_F(CustomizationScenarioTest, ABoughtHatIsWornInTheNextLevelAndKeptInTheSave) {
+    WriteSave(1000);
+    const auto lines = Play("--input " + std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/buy-hat.input");
+
+    std::vector<std::string> flow;
+    for (const auto& j : lines) {
+        if (j["type"] == "screen")
+            flow.push_back("screen " + j["action"].get<std::string>() + " " + j["scene"].get<std::string>());
+        if (j["type"] == "analytics" && j["kind"] == "design" &&
+            (j["event"].get<std::string>().rfind("Purchase:", 0) == 0 ||
+             j["event"].get<std::string>().rfind("Equipped:", 0) == 0))
+            flow.push_back("design " + j["event"].get<std::string>().substr(0, 19));
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseStart")
+            flow.push_back("flow OnActionPhaseStart");
+    }
+    const std::vector<std::string> expected = {"screen push FrontEnd",       "screen push Customization",
+                                               "design Purchase:Accessory",  "screen close Customization",
+                                               "design Equipped:Accessory:", "flow OnActionPhaseStart",
+                                               "screen close FrontEnd"};
+    std::string all;
+    for (const auto& f : flow)
+        all += "\n  " + f;
+    EXPECT_EQ(flow, expected) << all;
+
+    // The game's cat changes hats with the purchase and starts the level wearing the new one.
+    const std::vector<int> hats = GameCatHats(lines, "OnActionPhaseStart");
+    ASSERT_GE(hats.size(), 2u);
+    EXPECT_EQ(hats.front(), 0);
+    const int hat = hats.back();
+    EXPECT_GE(hat, 1);
+    EXPECT_LE(hat, 8);
+
+    const std::string dump = Run("save dump " + (m_Dir / "data" / "player.dat").string());
+    const nlohmann::json save = nlohmann::json::parse(dump);
+    EXPECT_EQ(save["Currency"], 600);
+    EXPECT_EQ(save["EquippedCustomization"], nlohmann::json::array({0, hat, 0}));
+    EXPECT_EQ(save["UnlockedCustomization"][1], nlohmann::json::array({0, hat}));
+    EXPECT_EQ(save["UnlockedCustomizationFeature"], true);
+
+    // The next boot dresses the cat in it before anything else.
+    const auto next = Play("--frames 30");
+    const std::vector<int> worn = GameCatHats(next, "OnActionPhaseStart");
+    ASSERT_FALSE(worn.empty());
+    EXPECT_EQ(worn.front(), hat);
+}
+
+} // namespace
