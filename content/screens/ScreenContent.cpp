@@ -1,6 +1,7 @@
 #include "content/screens/ScreenContent.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/screens/RevealScreen.h"
 
 namespace pz::content {
 
@@ -11,6 +12,8 @@ void RegisterScreenScenes() {
     SceneManager::RegisterBuilder("FrontEnd", [](Scene) { BuildFrontEndScene(); });
     SceneManager::RegisterBuilder("ResultScreen", [](Scene) { BuildResultScene(true); });
     SceneManager::RegisterBuilder("ResultFail", [](Scene) { BuildResultScene(false); });
+    SceneManager::RegisterBuilder(RevealScreen::SceneName, [](Scene) { BuildRevealScene(); });
+    RevealScreen::BindToRewardMeter();
 }
 
 } // namespace pz::content

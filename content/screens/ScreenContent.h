@@ -7,8 +7,9 @@ class Transform;
 
 namespace pz::content {
 
-// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail" and "Pause" scene
-// builders, replacing any registered before under those names.
+// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "ProgressScreen"
+// and "Pause" scene builders, replacing any registered before under those names, and lets the
+// reward meter open the reveal screen for its gifts.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
@@ -21,7 +22,10 @@ void BuildPauseScene();
 // The first-time cinematic of the game scene, with its gesture hint and the paw's prompt.
 void BuildFirstTimeCinematics(Transform& gameRoot, PropRespawner* spawner);
 void BuildFrontEndScene();
-// The won ("ResultScreen") or lost ("ResultFail") outcome with its "NextButton".
+// The won ("ResultScreen") or lost ("ResultFail") outcome; "NextButton" pays (or retries) and
+// goes on, "MultiplierButton" offers the video that multiplies the coins.
 void BuildResultScene(bool won);
+// The reveal screen of a gift ("ProgressScreen") with its preview cat.
+void BuildRevealScene();
 
 } // namespace pz::content
