@@ -68,11 +68,13 @@ std::shared_ptr<const AnimatorController> IntroController() {
         c->AddBool("Ads", true);
         c->AddState("Wait", 0.05f);
         const auto pose = [](Animator& a, float phase) {
-            Transform* card = a.GetTransform().Find("SafeArea/Card");
+            Transform* safe = a.GetTransform().Find("SafeArea");
+            Transform* card = safe ? safe->Find("Card") : nullptr;
             SetScale(card, 0.6f + 0.4f * Pop(phase / 0.45f));
             SetGroupAlpha(card, phase / 0.2f);
+            Transform* stars = card ? card->Find("Stars") : nullptr;
             for (int i = 0; i < kStarSlots; ++i)
-                SetGroupAlpha(card ? card->Find("Stars/Star_" + std::to_string(i)) : nullptr,
+                SetGroupAlpha(stars ? stars->Find("Star_" + std::to_string(i)) : nullptr,
                               (phase - 0.45f - 0.12f * static_cast<float>(i)) / 0.12f);
         };
         for (const char* ads : {"Ads", "NoAds"}) {
@@ -81,7 +83,7 @@ std::shared_ptr<const AnimatorController> IntroController() {
             AnimationCallback::Attach(
                 intro, {{"ShowFillbox", 0.6f, true}, {std::string(ads) + "AnimationDone", 1.0f, true}});
         }
-        c->AddState("Shown", 1.0f, true).OnPose = pose;
+        c->AddState("Shown", 1.0f, true).OnPose = [pose](Animator& a, float) { pose(a, 1.0f); };
         using Mode = AnimatorController::ConditionMode;
         AnimatorController::Transition& toAds =
             c->AddTransition("Wait", "IntroAds", {{"Ads", Mode::If, 0.0f}});
@@ -178,7 +180,7 @@ void BuildStars(Transform& card, ResultScreen& screen) {
 }
 
 void BuildFeedbackList(Transform& card, ResultScreen& screen) {
-    GameObject* area = MakeElement("FeedbackArea", card, {{0.5f, 0.5f}, {0.0f, -40.0f}, {760.0f, 130.0f}});
+    GameObject* area = MakeElement("FeedbackArea", card, {{0.5f, 0.5f}, {0.0f, 150.0f}, {760.0f, 130.0f}});
     Image* line = MakeImage("FeedbackLine", area->GetTransform(),
                             {{0.5f, 0.5f}, {0.0f, 0.0f}, {740.0f, 112.0f}}, palette::CocoaGlass, "", 56.0f);
     line->GetGameObject().AddComponent<CanvasGroup>();
@@ -194,8 +196,8 @@ void BuildFeedbackList(Transform& card, ResultScreen& screen) {
     GameObject* anim = MakeElement("LineAnimation", line->GetTransform(), {});
     anim->AddComponent<Animator>()->SetController(FeedbackLineController());
 
-    Text* running = MakeText("RunningReward", card, {{0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 70.0f}}, "",
-                             50.0f, palette::Tangerine);
+    Text* running = MakeText("RunningReward", card, {{0.5f, 0.5f}, {0.0f, 75.0f}, {600.0f, 70.0f}}, "", 50.0f,
+                             palette::Tangerine);
     auto* list = area->AddComponent<ResultScreenFeedbackList>();
     list->m_FeedbackLabel = label;
     list->m_CoinLabel = running;
@@ -204,7 +206,7 @@ void BuildFeedbackList(Transform& card, ResultScreen& screen) {
 }
 
 void BuildReward(Transform& card, ResultScreen& screen, Transform& coinCounterIcon) {
-    Image* pill = MakeImage("RewardPanel", card, {{0.5f, 0.5f}, {0.0f, -40.0f}, {520.0f, 140.0f}},
+    Image* pill = MakeImage("RewardPanel", card, {{0.5f, 0.5f}, {0.0f, -60.0f}, {520.0f, 140.0f}},
                             palette::Cocoa, "", 70.0f);
     Image* icon = MakeImage("RewardCoin", pill->GetTransform(),
                             {{0.0f, 0.5f}, {76.0f, 0.0f}, {108.0f, 108.0f}}, palette::Honey, "coin");
@@ -213,7 +215,7 @@ void BuildReward(Transform& card, ResultScreen& screen, Transform& coinCounterIc
                  92.0f, palette::Cream);
     screen.m_RewardObjects.emplace_back(&pill->GetGameObject());
 
-    GameObject* roll = MakeElement("CoinsUp", card, {{0.5f, 0.5f}, {0.0f, -40.0f}, {10.0f, 10.0f}});
+    GameObject* roll = MakeElement("CoinsUp", card, {{0.5f, 0.5f}, {0.0f, -60.0f}, {10.0f, 10.0f}});
     auto* animator = roll->AddComponent<Animator>();
     auto* roller = roll->AddComponent<CoinRoller>();
     roller->Origin = &icon->GetTransform();
@@ -244,7 +246,7 @@ void BuildReward(Transform& card, ResultScreen& screen, Transform& coinCounterIc
 }
 
 void BuildFillBox(Transform& card, ResultScreen& screen) {
-    Image* panel = MakeImage("FillBox", card, {{0.5f, 0.5f}, {0.0f, -250.0f}, {720.0f, 110.0f}},
+    Image* panel = MakeImage("FillBox", card, {{0.5f, 0.5f}, {0.0f, -260.0f}, {720.0f, 110.0f}},
                              palette::CocoaGlass, "", 55.0f);
     MakeImage("GiftIcon", panel->GetTransform(), {{0.0f, 0.5f}, {60.0f, 0.0f}, {90.0f, 90.0f}},
               palette::Coral, "gift");

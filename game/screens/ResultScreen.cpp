@@ -195,6 +195,7 @@ void ResultScreen::OnContinue() {
         if (CanvasGroup* group = root->GetComponent<CanvasGroup>()) {
             group->SetBlocksRaycasts(false);
             group->SetInteractable(false);
+            group->SetAlpha(0.4f); // shown spent while the coins roll
         }
     if (CanvasGroup* own = m_CanvasGroup.Get())
         own->SetBlocksRaycasts(false);
