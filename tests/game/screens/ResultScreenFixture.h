@@ -1,13 +1,17 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 
+#include "engine/core/FileUtil.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/HouseAds.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/UI.h"
 #include "game/data/LevelSettings.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/player/PlayerDataCodec.h"
 #include "game/player/SaveSystem.h"
 #include "game/screens/RevealScreen.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -25,7 +29,11 @@ protected:
         Boot();
         Settings().Ads.Timing = GameSettings::AdsSettings::InterstitialTiming::Never;
         Ads(HouseAds::Behaviour::Fill, 0.5f);
-        m_Level.LevelID = "TestLevel";
+        // The real level, so the table behind the screens stays as it is; only its payout is ours.
+        if (const LevelSettings* real = GameInstance::GetLevelSettings(3))
+            m_Level = *real;
+        m_Level.starBonus.clear();
+        m_Level.progressionReward = false;
         m_Level.displayString = "LEVEL 4";
         m_Level.baseReward = 75;
         Player().Level = 3;
@@ -41,6 +49,17 @@ protected:
         FlowFixture::TearDown();
     }
 
+    // Back to the front end with no level running, as after the boot (between a table's cases).
+    void BackToFrontEnd() {
+        Gameflow::ExitGameplay();
+        Simulate(Settings().LoseDelay + 0.5); // the ended attempt's delay runs out
+        for (int frame = 0; frame < 600 && (Open("ResultScreen") || Open("ResultFail") ||
+                                            Open(RevealScreen::SceneName) || !Open("FrontEnd"));
+             ++frame)
+            Step();
+        Simulate(0.5);
+        ClearEvents();
+    }
     static PlayerData& Player() { return *PlayerData::Instance(); }
     static void Ads(HouseAds::Behaviour rewarded, float seconds) {
         HouseAds::Config config;
@@ -52,11 +71,14 @@ protected:
     static bool Open(const std::string& scene) { return SceneManager::GetSceneByName(scene).IsValid(); }
     // The record as the save file holds it (the current record is left alone).
     static PlayerData Saved() {
-        std::unique_ptr<PlayerData> live = std::make_unique<PlayerData>(Player());
-        SaveSystem::Load();
-        PlayerData saved = Player();
-        PlayerData::SetInstance(std::move(live));
-        return saved;
+        const std::optional<std::string> bytes = FileUtil::ReadAll(SaveSystem::SavePath());
+        EXPECT_TRUE(bytes.has_value());
+        if (!bytes)
+            return PlayerData();
+        auto record = PlayerDataCodec::Decode(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+        EXPECT_TRUE(static_cast<bool>(record));
+        return record ? record.Value() : PlayerData();
     }
     // The items of the progress gift's page.
     std::vector<int> GiftItems() {

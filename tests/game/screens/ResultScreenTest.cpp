@@ -24,7 +24,8 @@ protected:
     ResultScreen& ShowResult() {
         Gameflow::ChangeScreen("ResultScreen");
         Simulate(2.0);
-        ResultScreen* screen = ResultScreen::Instance();
+        ResultScreen* screen = GameObject::FindObjectOfType<ResultScreen>();
+        EXPECT_EQ(screen, ResultScreen::Instance());
         EXPECT_NE(screen, nullptr);
         return *screen;
     }
@@ -87,6 +88,7 @@ TEST_F(ResultScreenTest, TheRewardIsPaidOnceAndSavedBeforeTheRoll) {
         EXPECT_EQ(Player().Currency, 10 + c.paid);
         EXPECT_EQ(Saved().Currency, 10 + c.paid);
         EXPECT_FALSE(Open("ResultScreen")) << "the next level has started";
+        BackToFrontEnd();
     }
 }
 
@@ -143,20 +145,23 @@ TEST_F(ResultScreenTest, TheMultiplierPaysOnlyForAVideoWatchedToItsEnd) {
         Simulate(6.0);
         EXPECT_EQ(Player().Currency, c.paid);
         EXPECT_EQ(Player().Level, 4);
+        BackToFrontEnd();
     }
 }
 
 // A screen closed while its video plays hears nothing when the video ends: nothing is paid and
 // nothing breaks.
 TEST_F(ResultScreenTest, AScreenClosedBeforeItsVideoEndsGetsNothing) {
-    Ads(HouseAds::Behaviour::Fill, 2.0f);
+    Ads(HouseAds::Behaviour::Fill, 4.0f);
     ShowResult();
     ASSERT_TRUE(UI::Click("MultiplierButton"));
     Step();
     Gameflow::PopAllScreens();
-    Step(3);
+    for (int frame = 0; frame < 120 && ResultScreen::Instance(); ++frame)
+        Step();
     ASSERT_EQ(ResultScreen::Instance(), nullptr);
-    Simulate(3.0);
+    ASSERT_TRUE(HouseAds::Current()) << "the video still plays";
+    Simulate(5.0);
     EXPECT_EQ(Player().Currency, 0);
     EXPECT_EQ(Player().Level, 3);
 }
@@ -200,6 +205,7 @@ TEST_F(ResultScreenTest, TheKeyScheduleFollowsACollectedOrMissedKey) {
         EXPECT_EQ(Player().NextKeyLevel, c.expectedNext);
         EXPECT_EQ(Saved().NextKeyLevel, c.expectedNext) << "settled before the save";
         Simulate(4.0);
+        BackToFrontEnd();
     }
 }
 
@@ -234,8 +240,7 @@ TEST_F(ResultScreenTest, AFullMeterRoutesToTheRevealScreenWhileTheGiftPageHasLoc
         Simulate(5.0);
         EXPECT_EQ(Open(RevealScreen::SceneName), c.reveal);
         EXPECT_EQ(!m_Events.empty(), !c.reveal) << "otherwise the next level starts";
-        Gameflow::PopAllScreens();
-        Simulate(1.0);
+        BackToFrontEnd();
     }
 }
 
@@ -255,6 +260,7 @@ TEST_F(ResultScreenTest, TheFailureScreenNamesTheReasonAndReplaysTheLevel) {
         EXPECT_EQ(m_Events, std::vector<std::string>{"Start"});
         EXPECT_EQ(GameInstance::Level(), 3) << "the same level again";
         EXPECT_EQ(Player().Currency, 5);
+        BackToFrontEnd();
         GameInstance::SetCurrentLevel(&m_Level);
     }
 }

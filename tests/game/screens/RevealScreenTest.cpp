@@ -96,7 +96,7 @@ TEST_F(RevealScreenTest, TheGiftIsClaimedOnlyWithAVideoWatchedToItsEnd) {
         Simulate(4.0);
         EXPECT_FALSE(Open(RevealScreen::SceneName));
         EXPECT_FALSE(m_Events.empty()) << "and the next level starts";
-        ClearEvents();
+        BackToFrontEnd();
     }
 }
 
@@ -130,15 +130,17 @@ TEST_F(RevealScreenTest, AFreeGiftNeedsNoVideoAndKeepsTheMeter) {
 
 // A screen closed while its claim video plays unlocks nothing when the video ends.
 TEST_F(RevealScreenTest, AScreenClosedBeforeItsVideoEndsGetsNothing) {
-    Ads(HouseAds::Behaviour::Fill, 2.0f);
+    Ads(HouseAds::Behaviour::Fill, 4.0f);
     ShowGift();
     const int item = RevealScreen::UnlockedItem();
     ASSERT_TRUE(UI::Click("ClaimButton"));
     Step();
     Gameflow::PopAllScreens();
-    Step(3);
+    for (int frame = 0; frame < 120 && RevealScreen::Instance(); ++frame)
+        Step();
     ASSERT_EQ(RevealScreen::Instance(), nullptr);
-    Simulate(3.0);
+    ASSERT_TRUE(HouseAds::Current()) << "the video still plays";
+    Simulate(5.0);
     EXPECT_FALSE(Owns(item));
     EXPECT_EQ(Player().ProgressFill, 1.0f);
 }
