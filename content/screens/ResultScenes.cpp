@@ -124,6 +124,25 @@ std::shared_ptr<const AnimatorController> StarController() {
     return controller;
 }
 
+// The roll's own animator: the reward pill gives a little bounce as the coins leave it.
+std::shared_ptr<const AnimatorController> CoinsUpController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->Name = "ResultCoinsUp";
+        c->AddTrigger("In");
+        c->AddState("Idle", 1.0f, true);
+        c->AddState("In", 0.35f).OnPose = [](Animator& a, float p) {
+            if (Transform* card = a.GetTransform().Parent())
+                SetScale(card->Find("RewardPanel"), 1.0f + 0.12f * std::sin(p * kPi));
+        };
+        c->AddTransition("", "In", {{"In", AnimatorController::ConditionMode::If, 0.0f}});
+        c->AddTransition("In", "Idle").HasExitTime = true;
+        c->DefaultState = "Idle";
+        return std::shared_ptr<const AnimatorController>(std::move(c));
+    }();
+    return controller;
+}
+
 // A trick line: slides up and fades in, holds, fades out and switches its line off, which lets
 // the list go on to the next trick.
 std::shared_ptr<const AnimatorController> FeedbackLineController() {
@@ -217,6 +236,7 @@ void BuildReward(Transform& card, ResultScreen& screen, Transform& coinCounterIc
 
     GameObject* roll = MakeElement("CoinsUp", card, {{0.5f, 0.5f}, {0.0f, -60.0f}, {10.0f, 10.0f}});
     auto* animator = roll->AddComponent<Animator>();
+    animator->SetController(CoinsUpController());
     auto* roller = roll->AddComponent<CoinRoller>();
     roller->Origin = &icon->GetTransform();
     roller->Destination = &coinCounterIcon;

@@ -23,8 +23,8 @@ namespace {
 
 // Where the preview cat sits: this far in front of the main camera, a little below its axis,
 // so it stands in the clear band between the screen's title and its buttons.
-constexpr float kPreviewDistance = 1.9f;
-constexpr float kPreviewDrop = 0.28f;
+constexpr float kPreviewDistance = 2.6f;
+constexpr float kPreviewDrop = 0.45f;
 
 // The cat's own controller, entered at its idle pose: the preview never walks in, so it never
 // raises the walk-in's event that the table's input listens for.
@@ -53,7 +53,7 @@ GameObject* BuildPreviewCat() {
         root->GetTransform().SetPosition(eye.Position() + eye.Forward() * kPreviewDistance -
                                          Vector3(0.0f, kPreviewDrop, 0.0f));
     }
-    root->GetTransform().SetLocalScale(Vector3(1.4f));
+    root->GetTransform().SetLocalScale(Vector3(0.9f));
     return root;
 }
 
@@ -91,20 +91,20 @@ void BuildRevealScene() {
         };
     };
     GameObject* claim =
-        MakeButton("ClaimButton", r, {{0.5f, 0.0f}, {0.0f, 400.0f}, {600.0f, 160.0f}}, palette::Mint, "CLAIM",
+        MakeButton("ClaimButton", r, {{0.5f, 0.0f}, {0.0f, 580.0f}, {600.0f, 160.0f}}, palette::Mint, "CLAIM",
                    72.0f, palette::Cream, call(&RevealScreen::OnClaim));
     MakeImage("PlayIcon", claim->GetTransform(), {{0.0f, 0.5f}, {80.0f, 0.0f}, {76.0f, 76.0f}},
               palette::Cream, "play");
     GameObject* lose =
-        MakeButton("LoseButton", r, {{0.5f, 0.0f}, {0.0f, 240.0f}, {380.0f, 100.0f}}, palette::CocoaGlass,
+        MakeButton("LoseButton", r, {{0.5f, 0.0f}, {0.0f, 420.0f}, {380.0f, 100.0f}}, palette::CocoaGlass,
                    "LOSE IT", 48.0f, palette::Cream, call(&RevealScreen::OnLose));
     screen->m_ClaimButtons = {claim, lose};
     screen->m_NoClaimButton =
-        MakeButton("FreeClaimButton", r, {{0.5f, 0.0f}, {0.0f, 400.0f}, {600.0f, 160.0f}}, palette::Mint,
+        MakeButton("FreeClaimButton", r, {{0.5f, 0.0f}, {0.0f, 580.0f}, {600.0f, 160.0f}}, palette::Mint,
                    "COLLECT", 72.0f, palette::Cream, call(&RevealScreen::OnFreeClaim));
     screen->m_RevealPanel = reveal;
     screen->m_ContinueButton =
-        MakeButton("NextButton", safe, {{0.5f, 0.0f}, {0.0f, 100.0f}, {300.0f, 84.0f}}, palette::CocoaGlass,
+        MakeButton("NextButton", safe, {{0.5f, 0.0f}, {0.0f, 290.0f}, {300.0f, 84.0f}}, palette::CocoaGlass,
                    "CONTINUE", 40.0f, palette::Cream, call(&RevealScreen::OnContinue));
     if (AudioClipPtr clip = AudioClipLibrary::Get("Click"))
         screen->m_ButtonSFX.m_AudioClips = {clip};
