@@ -1,6 +1,7 @@
 #include "content/screens/ScreenContent.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/screens/RevealScreen.h"
 
 namespace pz::content {
 
@@ -18,6 +19,8 @@ void RegisterScreenScenes() {
     SceneManager::RegisterBuilder("Customization", [](Scene) { BuildCustomizationScene(); });
     RegisterCustomizationTemplates();
     RegisterCustomizationIcons();
+    SceneManager::RegisterBuilder(RevealScreen::SceneName, [](Scene) { BuildRevealScene(); });
+    RevealScreen::BindToRewardMeter();
 }
 
 } // namespace pz::content

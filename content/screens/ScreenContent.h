@@ -11,9 +11,10 @@ namespace pz::content {
 // Chests in the chest room ("Chests"); the prize table needs an amount for each but the top one.
 inline constexpr int kChestRoomChests = 9;
 
-// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "Pause",
-// "Chests", "DailyRewards" and "Customization" scene builders, replacing any registered before under those
-// names.
+// Registers the "Loading", "GameUI", "FrontEnd", "ResultScreen", "ResultFail", "ProgressScreen",
+// "Pause", "Chests", "DailyRewards", "Objectives" and "Customization" scene builders, replacing
+// any registered before under those names, and lets the reward meter open the reveal screen for
+// its gifts.
 void RegisterScreenScenes();
 
 // The scene builders themselves (the objects go into the scene being built).
@@ -38,13 +39,16 @@ void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd);
 void BuildObjectivesScene();
 // Registers the "Objectives" scene builder with its sprites and the claimed coin's template.
 void RegisterObjectivesScreen();
-// The won ("ResultScreen") or lost ("ResultFail") outcome with its "NextButton".
-void BuildResultScene(bool won);
 // The chest room: the top prize, a grid of kChestRoomChests chests over their prizes, the keys.
 void BuildChestRoomScene();
 // The daily-reward menu: the week's day cards, the coin counter and the close button.
 void BuildDailyRewardScene();
 // The daily-reward database asset, the menu's sprites and its flying coin.
 void RegisterDailyRewardContent();
+// The won ("ResultScreen") or lost ("ResultFail") outcome; "NextButton" pays (or retries) and
+// goes on, "MultiplierButton" offers the video that multiplies the coins.
+void BuildResultScene(bool won);
+// The reveal screen of a gift ("ProgressScreen") with its preview cat.
+void BuildRevealScene();
 
 } // namespace pz::content

@@ -76,6 +76,26 @@ Sample Hand(Vector2 p) {
     return s;
 }
 
+// A play triangle pointing right, for buttons that start a video.
+Sample Play(Vector2 p) {
+    const bool inside = p.x >= 0.22f && p.x <= 0.86f && std::abs(p.y - 0.5f) <= (0.86f - p.x) * 0.56f;
+    return {inside, 1.0f};
+}
+
+// A present: a box with its lid, a ribbon across both and a bow on top.
+Sample Gift(Vector2 p) {
+    const bool box = Box(p, {0.5f, 0.36f}, {0.34f, 0.26f}, 0.03f) <= 0;
+    const bool lid = Box(p, {0.5f, 0.66f}, {0.40f, 0.07f}, 0.03f) <= 0;
+    const bool bow =
+        glm::length(p - Vector2(0.40f, 0.82f)) <= 0.09f || glm::length(p - Vector2(0.60f, 0.82f)) <= 0.09f;
+    Sample s{box || lid || bow, 1.0f};
+    if (std::abs(p.x - 0.5f) <= 0.06f || bow)
+        s.light = 0.7f; // the ribbon
+    else if (lid)
+        s.light = 0.88f;
+    return s;
+}
+
 } // namespace
 
 void RegisterGameSprites() {
@@ -84,6 +104,8 @@ void RegisterGameSprites() {
     SpriteLibrary::Register("coin", Coin);
     SpriteLibrary::Register("key", Key);
     SpriteLibrary::Register("hand", Hand);
+    SpriteLibrary::Register("play", Play);
+    SpriteLibrary::Register("gift", Gift);
 }
 
 } // namespace pz::content

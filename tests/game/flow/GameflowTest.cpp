@@ -170,7 +170,7 @@ TEST_F(GameflowTest, OneWonAttemptRaisesEveryEventInOrder) {
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Reset", "Leave(FrontEnd)", "Start", "Pause", "Resume",
                                                   "Success", "End(won)"}));
     EXPECT_EQ(Scenes().back(), "ResultScreen");
-    EXPECT_EQ(PlayerData::Instance()->Level, 1) << "the won level advances the player";
+    EXPECT_EQ(PlayerData::Instance()->Level, 0) << "the result screen advances the player when it pays";
 }
 
 TEST_F(GameflowTest, FailureWaitsTheLoseDelayAndRecordsWhy) {

@@ -29,6 +29,7 @@
 #include "game/runtime/MainThreadRunner.h"
 #include "game/screens/DailyRewardAlert.h"
 #include "game/screens/DailyRewardPanel.h"
+#include "game/screens/RevealScreen.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -263,10 +264,17 @@ TEST_F(DailyRewardPanelTest, DaySevenEndsTheWeekAndTheRepeatCyclePaysMore) {
     m_Refreshes = 0;
     EXPECT_EQ(Collect(), 7);
     EXPECT_EQ(m_Refreshes, 0) << "collecting day 7 leaves the other cards as they are";
+    // The dance is shown on the reveal screen and is the player's once claimed there. This test
+    // has no game flow, so the screen the flow would open is opened here.
+    SceneManager::LoadScene(RevealScreen::SceneName, LoadSceneMode::Additive);
+    Simulate(1.0);
+    RevealScreen* reveal = RevealScreen::Instance();
+    ASSERT_NE(reveal, nullptr) << "a customization day opens the reveal screen";
+    EXPECT_FALSE(Player().IsCustomizationUnlocked(PlayerData::Customization::Dance, 7));
+    reveal->OnFreeClaim();
+    Simulate(1.0);
     EXPECT_TRUE(Player().IsCustomizationUnlocked(PlayerData::Customization::Dance, 7));
     EXPECT_EQ(Player().EquippedCustomization[2], 7);
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Info, "Daily reward: the reveal screen is not available; item 1 of "
-                                                "page 2.1 is granted directly."));
 
     // The next week: day 0 counts as collected, day 1 pays a cycle more, day 7 the next dance.
     Clock(At(3, 9));

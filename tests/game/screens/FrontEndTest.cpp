@@ -82,7 +82,8 @@ TEST_F(FrontEndTest, OpensWithoutAPlayerRecord) {
     EXPECT_EQ(TextOf("Title"), "Pawzolla");
 }
 
-TEST_F(FrontEndTest, ResultScreensShowTheOutcomeAndNextButtonStartsTheNextAttempt) {
+// (The success screen, which pays before it goes on, has its own tests.)
+TEST_F(FrontEndTest, TheFailureScreenShowsTheOutcomeAndNextButtonStartsTheNextAttempt) {
     GameObject::Create("RoutineStarter")->AddComponent<RoutineStarter>();
     std::vector<std::string> events;
     m_Subs += Gameflow::OnActionPhaseReset.Subscribe([&] { events.push_back("Reset"); });
@@ -95,8 +96,7 @@ TEST_F(FrontEndTest, ResultScreensShowTheOutcomeAndNextButtonStartsTheNextAttemp
         const char* outcome;
         const char* detail;
     };
-    for (const Case& c : {Case{"ResultScreen", 1, "LEVEL COMPLETE!", ""},
-                          Case{"ResultFail", -1, "LEVEL FAILED", "Out of props!"},
+    for (const Case& c : {Case{"ResultFail", -1, "LEVEL FAILED", "Out of props!"},
                           Case{"ResultFail", 0, "LEVEL FAILED", "The owner came home!"}}) {
         events.clear();
         PlayerData::Instance()->Level = 3;
@@ -105,7 +105,6 @@ TEST_F(FrontEndTest, ResultScreensShowTheOutcomeAndNextButtonStartsTheNextAttemp
         Scene screen = Open(c.scene);
         EXPECT_EQ(TextOf("Outcome"), c.outcome);
         EXPECT_EQ(TextOf("LevelLabel"), "LEVEL 7");
-        EXPECT_EQ(TextOf("ScoreLabel"), "SCORE: 42");
         if (*c.detail)
             EXPECT_EQ(TextOf("FailLabel"), c.detail);
 

@@ -1,0 +1,327 @@
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "game/screens/FillBox.h"
+#include "game/screens/ResultFail.h"
+#include "game/screens/ResultScreen.h"
+#include "tests/game/screens/ResultScreenFixture.h"
+
+using namespace pz;
+
+namespace {
+
+class ResultScreenTest : public test::ResultScreenFixture {
+protected:
+    void SetUp() override {
+        ResultScreenFixture::SetUp();
+        Record(Gameflow::OnActionPhaseStart, "Start");
+    }
+    // The success screen, its intro played and its buttons up.
+    ResultScreen& ShowResult() {
+        Gameflow::ChangeScreen("ResultScreen");
+        Simulate(2.0);
+        ResultScreen* screen = GameObject::FindObjectOfType<ResultScreen>();
+        EXPECT_EQ(screen, ResultScreen::Instance());
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+    static std::string TextOf(const char* name) {
+        GameObject* go = UI::Find(name);
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->GetText() : "<none>";
+    }
+};
+
+// Coins are paid once per won level, with or without the multiplier (from the content, or a
+// remote value that is refused); the record on disk has them before the roll ends.
+TEST_F(ResultScreenTest, TheRewardIsPaidOnceAndSavedBeforeTheRoll) {
+    struct Case {
+        const char* name;
+        const char* remote; // coin_mult; null: the content's multiplier is replaced directly
+        float multiplier;
+        bool video;
+        int paid;
+    } cases[] = {
+        {"continue", nullptr, 2.0f, false, 75},
+        {"video, 2x", nullptr, 2.0f, true, 150},
+        {"video, 1.5x truncated", nullptr, 1.5f, true, 112},
+        {"remote 3", "3", 0.0f, true, 225},
+        {"remote negative: content's 2", "-3", 0.0f, true, 150},
+        {"remote NaN: content's 2", "nan", 0.0f, true, 150},
+        {"remote huge: content's 2", "1e9", 0.0f, true, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoteConfig::Clear();
+        PlayerData::SetInstance(PlayerData::CreateNew());
+        Settings().Ads.m_CoinMultiplier = c.multiplier;
+        if (c.remote) {
+            RemoteConfig::SetValue("coin_mult", c.remote);
+            Settings().Ads.m_CoinMultiplier = -1.0f;
+        }
+        Player().Currency = 10;
+        Player().Level = 3;
+        GameInstance::SetLevel(3);
+        GameInstance::SetCurrentLevel(&m_Level);
+        ResultScreen& screen = ShowResult();
+        EXPECT_EQ(TextOf("RewardLabel"), "75");
+        if (c.video) {
+            ASSERT_TRUE(UI::Click("MultiplierButton"));
+            Simulate(0.7); // the video plays to its end
+        } else {
+            ASSERT_TRUE(UI::Click("NextButton"));
+        }
+        ASSERT_TRUE(screen.CashedIn());
+        Step(3);
+        const PlayerData saved = Saved();
+        EXPECT_EQ(saved.Currency, 10 + c.paid) << "on disk while the coins still roll";
+        EXPECT_EQ(saved.Level, 4);
+        EXPECT_LT(Player().Currency, 10 + c.paid) << "the counter is still rolling up";
+        // Whatever is pressed again pays nothing more.
+        screen.OnContinue();
+        screen.OnWatchMovie();
+        screen.CashInCurrency(false);
+        Simulate(6.0);
+        EXPECT_EQ(Player().Currency, 10 + c.paid);
+        EXPECT_EQ(Saved().Currency, 10 + c.paid);
+        EXPECT_FALSE(Open("ResultScreen")) << "the next level has started";
+        BackToFrontEnd();
+    }
+}
+
+// A game ended during the roll restarts from the save: the coins are there once, and the level
+// is the next one, so no result screen pays them again.
+TEST_F(ResultScreenTest, ARestartDuringTheRollNeitherPaysAgainNorLosesTheCoins) {
+    Player().Currency = 100;
+    ShowResult();
+    ASSERT_TRUE(UI::Click("NextButton"));
+    Step(5);
+    ASSERT_LT(Player().Currency, 175) << "mid-roll";
+    PlayerData::SetInstance(nullptr); // the process ends here
+    SaveSystem::Load();
+    EXPECT_EQ(Player().Currency, 175);
+    EXPECT_EQ(Player().Level, 4);
+}
+
+// What the multiplier's video answers: only a video watched to its end pays more; otherwise the
+// buttons come back and the plain continue pays the reward once.
+TEST_F(ResultScreenTest, TheMultiplierPaysOnlyForAVideoWatchedToItsEnd) {
+    struct Case {
+        const char* name;
+        HouseAds::Behaviour behaviour;
+        bool closeEarly;
+        double wait;
+        int paid;
+    } cases[] = {
+        {"shown", HouseAds::Behaviour::Fill, false, 0.7, 150},
+        {"skipped", HouseAds::Behaviour::Fill, true, 0.3, 75},
+        {"failed", HouseAds::Behaviour::Fail, false, 0.5, 75},
+        {"no fill", HouseAds::Behaviour::NoFill, false, 3.5, 75},
+        {"answered twice", HouseAds::Behaviour::Twice, false, 0.7, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().Ads.m_CoinMultiplier = 2.0f;
+        Ads(c.behaviour, 0.5f);
+        PlayerData::SetInstance(PlayerData::CreateNew());
+        Player().Currency = 0;
+        Player().Level = 3;
+        GameInstance::SetLevel(3);
+        GameInstance::SetCurrentLevel(&m_Level);
+        ResultScreen& screen = ShowResult();
+        ASSERT_TRUE(UI::Click("MultiplierButton"));
+        Step();
+        if (c.closeEarly)
+            EXPECT_TRUE(HouseAds::Close());
+        Simulate(c.wait);
+        if (c.paid == 75) {
+            EXPECT_FALSE(screen.CashedIn());
+            EXPECT_EQ(Player().Currency, 0);
+            ASSERT_TRUE(UI::Click("NextButton")) << "the buttons are back";
+        }
+        Simulate(6.0);
+        EXPECT_EQ(Player().Currency, c.paid);
+        EXPECT_EQ(Player().Level, 4);
+        BackToFrontEnd();
+    }
+}
+
+// A screen closed while its video plays hears nothing when the video ends: nothing is paid and
+// nothing breaks.
+TEST_F(ResultScreenTest, AScreenClosedBeforeItsVideoEndsGetsNothing) {
+    Ads(HouseAds::Behaviour::Fill, 4.0f);
+    ShowResult();
+    ASSERT_TRUE(UI::Click("MultiplierButton"));
+    Step();
+    Gameflow::PopAllScreens();
+    for (int frame = 0; frame < 120 && ResultScreen::Instance(); ++frame)
+        Step();
+    ASSERT_EQ(ResultScreen::Instance(), nullptr);
+    ASSERT_TRUE(HouseAds::Current()) << "the video still plays";
+    Simulate(5.0);
+    EXPECT_EQ(Player().Currency, 0);
+    EXPECT_EQ(Player().Level, 3);
+}
+
+// The key of a key level: collected moves the next key level by the pickup countdown and the
+// chest page's unlocks, missed by the miss countdown; before the key levels nothing changes.
+TEST_F(ResultScreenTest, TheKeyScheduleFollowsACollectedOrMissedKey) {
+    GameSettings::KeysSettings& keys = Settings().Keys;
+    keys.InitialCountdown = 3;
+    keys.PickupCountdown = 4;
+    keys.CustomizationUnlockCountdown = 1;
+    keys.MissCountdown = 2;
+    const int tab = static_cast<int>(keys.CustomizationPage.x),
+              page = static_cast<int>(keys.CustomizationPage.y);
+    const int first = CustomizationDatabase::Instance()->GetFirstIndex(tab, page).value_or(0);
+    struct Case {
+        const char* name;
+        int level, nextKeyLevel;
+        bool collected;
+        int unlocked; // items of the chest page owned
+        int keys, expectedNext;
+    } cases[] = {
+        {"collected", 3, 3, true, 0, 1, 7},
+        {"collected, two chest items owned", 5, 3, true, 2, 1, 11},
+        {"missed", 3, 3, false, 0, 0, 5},
+        {"not a key level yet", 2, 3, true, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::SetInstance(PlayerData::CreateNew());
+        for (int i = 0; i < c.unlocked; ++i)
+            Player().UnlockCustomization(static_cast<PlayerData::Customization>(tab), first + i);
+        Player().Level = c.level;
+        Player().NextKeyLevel = c.nextKeyLevel;
+        GameInstance::SetLevel(c.level);
+        GameInstance::SetCurrentLevel(&m_Level);
+        GameInstance::CollectedKey = c.collected;
+        ResultScreen& screen = ShowResult();
+        screen.OnContinue();
+        EXPECT_EQ(Player().Keys, c.keys);
+        EXPECT_EQ(Player().NextKeyLevel, c.expectedNext);
+        EXPECT_EQ(Saved().NextKeyLevel, c.expectedNext) << "settled before the save";
+        Simulate(4.0);
+        BackToFrontEnd();
+    }
+}
+
+// Routing after the roll, first match wins: a full meter opens the reveal screen even on a
+// level without a progression reward; with the gift page all unlocked it falls through to the
+// next level.
+TEST_F(ResultScreenTest, AFullMeterRoutesToTheRevealScreenWhileTheGiftPageHasLockedItems) {
+    struct Case {
+        const char* name;
+        float fill;
+        bool allUnlocked;
+        bool reveal;
+    } cases[] = {
+        {"full meter", 1.0f, false, true},
+        {"full meter, page unlocked", 1.0f, true, false},
+        {"meter not full", 0.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::SetInstance(PlayerData::CreateNew());
+        if (c.allUnlocked)
+            for (int id : GiftItems())
+                Player().UnlockCustomization(PlayerData::Customization::Hat, id);
+        Player().ProgressFill = c.fill;
+        Player().Level = 3;
+        GameInstance::SetLevel(3);
+        m_Level.progressionReward = false;
+        GameInstance::SetCurrentLevel(&m_Level);
+        ClearEvents();
+        ShowResult();
+        ASSERT_TRUE(UI::Click("NextButton"));
+        Simulate(5.0);
+        EXPECT_EQ(Open(RevealScreen::SceneName), c.reveal);
+        EXPECT_EQ(!m_Events.empty(), !c.reveal) << "otherwise the next level starts";
+        BackToFrontEnd();
+    }
+}
+
+// The failure screen names the reason, pays nothing and replays the same level.
+TEST_F(ResultScreenTest, TheFailureScreenNamesTheReasonAndReplaysTheLevel) {
+    for (int result : {0, -1}) {
+        SCOPED_TRACE(result);
+        Player().Currency = 5;
+        GameInstance::Result = result;
+        Gameflow::ChangeScreen("ResultFail");
+        Simulate(0.5);
+        EXPECT_EQ(TextOf("LevelLabel"), "LEVEL 4");
+        EXPECT_EQ(TextOf("FailLabel"), result == 0 ? "The owner came home!" : "Out of props!");
+        ClearEvents();
+        ASSERT_TRUE(UI::Click("NextButton"));
+        Simulate(1.0);
+        EXPECT_EQ(m_Events, std::vector<std::string>{"Start"});
+        EXPECT_EQ(GameInstance::Level(), 3) << "the same level again";
+        EXPECT_EQ(Player().Currency, 5);
+        BackToFrontEnd();
+        GameInstance::SetCurrentLevel(&m_Level);
+    }
+}
+
+// The meter's gain: the row of the star count (row 1 for 0 or 1 star), less per unlocked item
+// of the gift page, more for the first one, never below the row's minimum. Rows or multipliers
+// that cannot be meant are logged and replaced.
+TEST_F(ResultScreenTest, TheFillGainFollowsTheStarRowAndTheUnlockedItems) {
+    GameSettings::ProgressGiftSettings& gift = Settings().ProgressGift;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Vector3 row;
+        float multiplier;
+        int unlocked;
+        float gain;
+        bool logged;
+    } cases[] = {
+        {"first unlock, doubled", {0.05f, 0.3f, 0.02f}, 2.0f, 0, 0.6f, false},
+        {"four unlocked", {0.05f, 0.3f, 0.02f}, 2.0f, 4, 0.22f, false},
+        {"thirteen unlocked: the minimum", {0.05f, 0.3f, 0.02f}, 2.0f, 13, 0.05f, false},
+        {"negative row", {-1.0f, 0.3f, 0.02f}, 2.0f, 4, 0.17f, true},
+        {"NaN row", {0.05f, nan, 0.02f}, 2.0f, 4, 0.17f, true},
+        {"huge row", {0.05f, 1e9f, 0.02f}, 2.0f, 4, 0.17f, true},
+        {"NaN multiplier", {0.05f, 0.3f, 0.02f}, nan, 0, 0.3f, true},
+        {"huge multiplier", {0.05f, 0.3f, 0.02f}, 1e9f, 0, 0.3f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log->Clear();
+        gift.StarsRewards = {{0.0f, 0.0f, 0.0f}, c.row};
+        gift.FirstUnlockMultiplier = c.multiplier;
+        EXPECT_FLOAT_EQ(FillBox::Gain(0, c.unlocked), c.gain);
+        EXPECT_FLOAT_EQ(FillBox::Gain(1, c.unlocked), c.gain) << "one star reads row 1 too";
+        EXPECT_EQ(m_Log->Count(LogLevel::Error) > 0, c.logged);
+    }
+}
+
+// A meter at 0.9 gaining 0.22 stops at 1 and reports full.
+TEST_F(ResultScreenTest, TheMeterStopsFullAndSaysSo) {
+    Settings().ProgressGift.StarsRewards = {{0.0f, 0.0f, 0.0f}, {0.05f, 0.3f, 0.02f}};
+    Settings().ProgressGift.FirstUnlockMultiplier = 2.0f;
+    const std::vector<int> items = GiftItems();
+    for (size_t i = 0; i < 4; ++i)
+        Player().UnlockCustomization(PlayerData::Customization::Hat, items[i]);
+    Player().ProgressFill = 0.9f;
+    GameObject* go = GameObject::Create("FillBox");
+    go->SetActive(false);
+    auto* box = go->AddComponent<FillBox>();
+    box->m_FillOnStart = false;
+    go->SetActive(true);
+    int full = -1;
+    box->ProgressionScreenFill([&](bool f) { full = f; });
+    Simulate(3.0);
+    EXPECT_EQ(full, 1);
+    EXPECT_FLOAT_EQ(Player().ProgressFill, 1.0f);
+}
+
+TEST(ResultScreenCaption, WholeMultipliersHaveNoDecimals) {
+    EXPECT_EQ(ResultScreen::MultiplierCaption(2.0f), "2x COINS");
+    EXPECT_EQ(ResultScreen::MultiplierCaption(1.5f), "1.5x COINS");
+}
+
+} // namespace

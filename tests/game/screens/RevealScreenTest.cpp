@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "game/screens/RevealScreen.h"
+#include "tests/game/screens/ResultScreenFixture.h"
+
+using namespace pz;
+
+namespace {
+
+class RevealScreenTest : public test::ResultScreenFixture {
+protected:
+    void SetUp() override {
+        ResultScreenFixture::SetUp();
+        Record(Gameflow::OnActionPhaseStart, "Start");
+        Player().ProgressFill = 1.0f;
+    }
+    // The progress gift on the reveal screen, its gift showing.
+    RevealScreen& ShowGift() {
+        const Vector2 page = Settings().ProgressGift.CustomizationPage;
+        RevealScreen::SetReward(FlowChange::Change::StartNextLevel, "", true, static_cast<int>(page.x),
+                                static_cast<int>(page.y));
+        EXPECT_TRUE(RevealScreen::SetRevealScreen());
+        Simulate(1.0);
+        RevealScreen* screen = RevealScreen::Instance();
+        EXPECT_TRUE(screen && screen->GiftShowing());
+        return *screen;
+    }
+    static bool Owns(int item) {
+        const std::vector<int>& hats =
+            Player().UnlockedCustomization[static_cast<size_t>(PlayerData::Customization::Hat)];
+        return std::find(hats.begin(), hats.end(), item) != hats.end();
+    }
+};
+
+// Asking for the screen without a description logs and shows nothing; a page with nothing left
+// to give is refused too.
+TEST_F(RevealScreenTest, ADescriptionIsNeededAndAPageWithNothingLeftIsRefused) {
+    EXPECT_FALSE(RevealScreen::SetRevealScreen());
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "Call RevealScreen.SetReward() first."));
+    for (int id : GiftItems())
+        Player().UnlockCustomization(PlayerData::Customization::Hat, id);
+    const Vector2 page = Settings().ProgressGift.CustomizationPage;
+    RevealScreen::SetReward(FlowChange::Change::StartNextLevel, "", true, static_cast<int>(page.x),
+                            static_cast<int>(page.y));
+    EXPECT_FALSE(RevealScreen::SetRevealScreen());
+    Step(2);
+    EXPECT_FALSE(Open(RevealScreen::SceneName));
+}
+
+// The claim's video: watched to the end, the item is the player's, worn, and the meter starts
+// again, all saved; otherwise the claim buttons come back and nothing changes.
+TEST_F(RevealScreenTest, TheGiftIsClaimedOnlyWithAVideoWatchedToItsEnd) {
+    struct Case {
+        const char* name;
+        HouseAds::Behaviour behaviour;
+        bool closeEarly;
+        double wait;
+        bool claimed;
+    } cases[] = {
+        {"shown", HouseAds::Behaviour::Fill, false, 0.7, true},
+        {"skipped", HouseAds::Behaviour::Fill, true, 0.3, false},
+        {"failed", HouseAds::Behaviour::Fail, false, 0.5, false},
+        {"no fill", HouseAds::Behaviour::NoFill, false, 3.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::SetInstance(PlayerData::CreateNew());
+        Player().ProgressFill = 1.0f;
+        Ads(c.behaviour, 0.5f);
+        RevealScreen& screen = ShowGift();
+        const int item = RevealScreen::UnlockedItem();
+        const std::vector<int> items = GiftItems();
+        ASSERT_NE(std::find(items.begin(), items.end(), item), items.end()) << "an item of the gift page";
+        ASSERT_TRUE(UI::Click("ClaimButton"));
+        Step();
+        if (c.closeEarly)
+            EXPECT_TRUE(HouseAds::Close());
+        Simulate(c.wait);
+        EXPECT_EQ(Owns(item), c.claimed);
+        if (c.claimed) {
+            EXPECT_EQ(Player().EquippedCustomization[1], item);
+            EXPECT_EQ(Player().ProgressFill, 0.0f);
+            const PlayerData saved = Saved();
+            EXPECT_EQ(saved.ProgressFill, 0.0f);
+            EXPECT_EQ(saved.EquippedCustomization[1], item);
+        } else {
+            EXPECT_EQ(Player().ProgressFill, 1.0f);
+            EXPECT_TRUE(UI::Find("ClaimButton")) << "the claim buttons are back";
+            screen.OnContinue();
+        }
+        Simulate(4.0);
+        EXPECT_FALSE(Open(RevealScreen::SceneName));
+        EXPECT_FALSE(m_Events.empty()) << "and the next level starts";
+        BackToFrontEnd();
+    }
+}
+
+// Giving the gift up empties the meter and saves it; the item stays locked.
+TEST_F(RevealScreenTest, LosingTheGiftResetsTheMeterAndKeepsTheItemLocked) {
+    ShowGift();
+    const int item = RevealScreen::UnlockedItem();
+    ASSERT_TRUE(UI::Click("LoseButton"));
+    EXPECT_EQ(Player().ProgressFill, 0.0f);
+    EXPECT_EQ(Saved().ProgressFill, 0.0f);
+    EXPECT_FALSE(Owns(item));
+    Simulate(1.0);
+    EXPECT_EQ(m_Events, std::vector<std::string>{"Start"});
+}
+
+// A customization day's item is free and leads back to the running game.
+TEST_F(RevealScreenTest, AFreeGiftNeedsNoVideoAndKeepsTheMeter) {
+    const Vector2 page = Settings().ProgressGift.CustomizationPage;
+    RevealScreen::SetReward(FlowChange::Change::ResumeGame, "", false, static_cast<int>(page.x),
+                            static_cast<int>(page.y), 0);
+    Record(Gameflow::OnResumeGame, "Resume");
+    ASSERT_TRUE(RevealScreen::SetRevealScreen());
+    Simulate(1.0);
+    EXPECT_FALSE(UI::Find("ClaimButton"));
+    ASSERT_TRUE(UI::Click("FreeClaimButton"));
+    EXPECT_TRUE(Owns(GiftItems()[0]));
+    EXPECT_EQ(Player().ProgressFill, 1.0f) << "a free gift leaves the meter alone";
+    Simulate(1.0);
+    EXPECT_EQ(m_Events, std::vector<std::string>{"Resume"});
+}
+
+// A screen closed while its claim video plays unlocks nothing when the video ends.
+TEST_F(RevealScreenTest, AScreenClosedBeforeItsVideoEndsGetsNothing) {
+    Ads(HouseAds::Behaviour::Fill, 4.0f);
+    ShowGift();
+    const int item = RevealScreen::UnlockedItem();
+    ASSERT_TRUE(UI::Click("ClaimButton"));
+    Step();
+    Gameflow::PopAllScreens();
+    for (int frame = 0; frame < 120 && RevealScreen::Instance(); ++frame)
+        Step();
+    ASSERT_EQ(RevealScreen::Instance(), nullptr);
+    ASSERT_TRUE(HouseAds::Current()) << "the video still plays";
+    Simulate(5.0);
+    EXPECT_FALSE(Owns(item));
+    EXPECT_EQ(Player().ProgressFill, 1.0f);
+}
+
+} // namespace
