@@ -8,7 +8,9 @@
 namespace pz {
 
 // The application window with its OpenGL 3.3 core context (SDL2). Works under X, Xvfb and SDL's
-// offscreen driver (SDL_VIDEODRIVER=offscreen). Main thread only.
+// offscreen driver (SDL_VIDEODRIVER=offscreen). In a browser it is the page's canvas with an
+// OpenGL ES 3.0 (WebGL 2) context, sized by the page's style at the device's pixel ratio.
+// Main thread only.
 class Window {
 public:
     using EventHandler = std::function<void(const void* sdlEvent)>;
