@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Window.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
@@ -27,14 +28,6 @@
 namespace pz::app {
 namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-
-bool HasDisplay() {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
-        return true;
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
-}
 
 // Every check uses the non-throwing calls: an unreadable parent folder is bad input, and is
 // said so in one line like any other.
@@ -139,7 +132,7 @@ struct GameRun {
 };
 
 int RunGame(const AppOptions& o) {
-    if (!o.headless && !HasDisplay()) {
+    if (!o.headless && !Window::HasDisplay()) {
         std::fprintf(stderr, "pawzolla: no display found (set DISPLAY, or run with --headless)\n");
         return 2;
     }

@@ -69,12 +69,12 @@ ensure_deb_src() {
 # Unpacks the Debian source package $1 (with its patches) and echoes its folder.
 fetch_source() {
   local pkg=$1 dir
-  dir=$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -1)
+  dir=$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$2-[0-9]*" | head -1)
   if [[ -z "$dir" ]]; then
     ensure_deb_src
     (cd "$cache/src" && apt-get source -qq "$pkg" >/dev/null 2>&1) ||
       { echo "build-web: apt-get source $pkg failed" >&2; exit 1; }
-    dir=$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -1)
+    dir=$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$2-[0-9]*" | head -1)
   fi
   echo "$dir"
 }

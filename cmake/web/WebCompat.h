@@ -18,8 +18,8 @@ namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 #endif
@@ -27,19 +27,20 @@ constexpr To bit_cast(const From& from) noexcept {
 namespace pz_compat {
 // strtod in the "C" locale, held to what from_chars accepts: no leading space or '+', no
 // hexadecimal form (a "0x" reads as the 0 alone), and the value untouched on failure.
-template <class T>
-from_chars_result FloatFromChars(const char* first, const char* last, T& value) {
+template <class T> from_chars_result FloatFromChars(const char* first, const char* last, T& value) {
     const char* p = first;
     if (p != last && *p == '-')
         ++p;
-    if (p == last || !(*p == '.' || (*p >= '0' && *p <= '9') || *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N'))
+    if (p == last ||
+        !(*p == '.' || (*p >= '0' && *p <= '9') || *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N'))
         return {first, errc::invalid_argument};
     std::string text(first, last);
     if (p + 1 < last && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
         text.resize(static_cast<size_t>(p - first) + 1);
     char* end = nullptr;
     errno = 0;
-    const T parsed = is_same_v<T, float> ? static_cast<T>(strtof(text.c_str(), &end)) : static_cast<T>(strtod(text.c_str(), &end));
+    const T parsed = is_same_v<T, float> ? static_cast<T>(strtof(text.c_str(), &end))
+                                         : static_cast<T>(strtod(text.c_str(), &end));
     if (end == text.c_str())
         return {first, errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
@@ -51,8 +52,7 @@ from_chars_result FloatFromChars(const char* first, const char* last, T& value) 
 
 // The shortest text that reads back as the same value; fixed notation when it is no longer than
 // the scientific one, as to_chars chooses.
-template <class T>
-to_chars_result FloatToChars(char* first, char* last, T value) {
+template <class T> to_chars_result FloatToChars(char* first, char* last, T value) {
     char best[64];
     constexpr int kMaxDigits = is_same_v<T, float> ? 9 : 17;
     auto readsBack = [&](const char* s) {

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/render/Gl.h"
 #include <SDL.h>
@@ -28,6 +29,18 @@ bool Fail(std::string* error, const std::string& message) {
     return false;
 }
 } // namespace
+
+bool Window::HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+#endif
+}
 
 uint64_t Window::CurrentContextId() {
     return g_CurrentContextId;

@@ -20,6 +20,9 @@ public:
     // context.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
                                         std::string* error = nullptr, bool hidden = false);
+    // Whether a window can be opened at all: a display (X, Wayland) or SDL_VIDEODRIVER is set;
+    // in a browser the page is always there.
+    static bool HasDisplay();
     // Identifies the live GL context; 0 when no window is open. Changes with every new window.
     static uint64_t CurrentContextId();
 
