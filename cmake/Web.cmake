@@ -2,12 +2,13 @@
 # the cache scripts/build-web.sh fills (SDL2, SDL2_mixer and Bullet built from Debian's sources)
 # and, for the header-only ones, from Debian's headers, linked one folder at a time so that no
 # other system header can shadow Emscripten's own.
-set(PAWZOLLA_WEB_CACHE "$ENV{PAWZOLLA_WEB_CACHE}" CACHE PATH "The browser build's library cache")
-if(NOT PAWZOLLA_WEB_CACHE)
-  if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
-    set(PAWZOLLA_WEB_CACHE "$ENV{XDG_CACHE_HOME}/pawzolla-web" CACHE PATH "" FORCE)
+if(NOT "$ENV{PAWZOLLA_WEB_CACHE}" STREQUAL "")
+  set(PAWZOLLA_WEB_CACHE "$ENV{PAWZOLLA_WEB_CACHE}" CACHE PATH "The browser build's library cache" FORCE)
+elseif(NOT PAWZOLLA_WEB_CACHE)
+  if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+    set(PAWZOLLA_WEB_CACHE "$ENV{XDG_CACHE_HOME}/pawzolla-web" CACHE PATH "The browser build's library cache")
   else()
-    set(PAWZOLLA_WEB_CACHE "$ENV{HOME}/.cache/pawzolla-web" CACHE PATH "" FORCE)
+    set(PAWZOLLA_WEB_CACHE "$ENV{HOME}/.cache/pawzolla-web" CACHE PATH "The browser build's library cache")
   endif()
 endif()
 set(pz_web_prefix ${PAWZOLLA_WEB_CACHE}/prefix)

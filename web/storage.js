@@ -37,7 +37,16 @@ Module.pzStorage = (function () {
       return;
     }
     busy = true;
-    FS.syncfs(false, function (err) {
+    var settled = false;
+    // A transaction the browser aborts (as when the quota runs out at commit) may never call
+    // back; after this long the copy counts as failed, and the next save tries again.
+    var watchdog = setTimeout(function () {
+      finish(new Error('the browser did not finish keeping the data'));
+    }, 20000);
+    var finish = function (err) {
+      if (settled) return;
+      settled = true;
+      clearTimeout(watchdog);
       busy = false;
       if (err) {
         lastError = describe(err);
@@ -51,7 +60,12 @@ Module.pzStorage = (function () {
         again = false;
         flush();
       }
-    });
+    };
+    try {
+      FS.syncfs(false, finish);
+    } catch (e) {
+      finish(e);
+    }
   }
 
   function onHidden() {

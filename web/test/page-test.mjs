@@ -101,7 +101,7 @@ let differs = -1;
 for (let i = 0; i < Math.max(mine.length, theirs.length); i++) if (mine[i] !== theirs[i]) { differs = i; break; }
 check(differs < 0 && mine.length > 0, `the page's event log equals the desktop's (${theirs.length} lines)`,
       differs >= 0 ? `line ${differs + 1}: page ${mine[differs]} / desktop ${theirs[differs]}` : 'empty');
-check(mine.some((l) => l.includes('"success"') || l.includes('Success')), 'the level is won in the page');
+check(mine.some((l) => l.includes('"event":"OnActionPhaseSuccess"')), 'the level is won in the page');
 await storageSettled(play.page);
 s = await state(play.page);
 check(s.storage.state === 'ready' && s.storage.saved > 0 && !s.storage.lastError, 'the save is kept in the browser',
@@ -121,10 +121,13 @@ await play.context.close();
 // that moment (--screenshot, as a desktop window run takes it) and a screenshot of the page
 // while it plays.
 const frames = Math.round(Number(opts['shot-seconds']) * 60);
-const shot = await open(`input=${script}&args=${args}%20--frames%20${frames}%20--screenshot%20/run/frame.png`,
+const shot = await open(`input=${script}&events&args=${args}%20--frames%20${frames}%20--screenshot%20/run/frame.png`,
                         { wait: 'running' });
 const t0 = Date.now();
-await new Promise((resolve) => setTimeout(resolve, Number(opts['page-shot-after'] || 30) * 1000));
+// The page is captured once the game has logged an event of the level's play (the log is
+// written as it goes): the first prop knocked off.
+await shot.page.waitForFunction(() => /"type":"score"|"action":"leave"|"pattern":"Success"/.test(pawzolla.events() || '') ||
+                                      pawzolla.state !== 'running', { timeout: 900000, polling: 100 });
 await shot.page.screenshot({ path: opts['page-shot'] });
 await shot.page.waitForFunction(() => pawzolla.state === 'ended' || pawzolla.state === 'failed',
                                 { timeout: 900000, polling: 250 });
@@ -137,6 +140,26 @@ check(s.code === 0 && frame && frame.length > 1000, `the page draws the level; i
 check(fs.existsSync(opts['page-shot']), `a screenshot of the page while it plays: ${opts['page-shot']}`);
 console.log(`info: frames drawn per second in the page under swiftshader: ${(frames / drawSeconds).toFixed(1)}`);
 await shot.context.close();
+
+// A phone: touch, a narrow upright screen at three device pixels to the CSS pixel. The canvas
+// fills the screen and draws at the device's pixels.
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+                       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await page.goto(`${site}?args=--frames%20600`);
+  await page.waitForFunction(() => window.pawzolla && pawzolla.state !== 'loading' && pawzolla.frames > 5,
+                             { timeout: 120000, polling: 200 });
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+  });
+  check(size.cssW === 390 && size.cssH === 844 && size.w === size.cssW * 3 && size.h === size.cssH * 3,
+        'on a phone the canvas fills the upright screen at the device pixel ratio', JSON.stringify(size));
+  await page.touchscreen.tap(195, 600);
+  await context.close();
+}
 
 // 4. Bad cases.
 const noGl = await open('args=--frames%2010', {
