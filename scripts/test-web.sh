@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=out/web-test
 scenario=win-star-level.input
-shot_seconds=9
+shot_seconds=5.6
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --out) out=$2; shift 2 ;;
