@@ -141,7 +141,7 @@ check(fs.existsSync(opts['page-shot']), `a screenshot of the page while it plays
 console.log(`info: frames drawn per second in the page under swiftshader: ${(frames / drawSeconds).toFixed(1)}`);
 await shot.context.close();
 
-// A phone: touch, a narrow upright screen at three device pixels to the CSS pixel. The canvas
+// A phone: a touch screen, narrow and upright at three device pixels to the CSS pixel. The canvas
 // fills the screen and draws at the device's pixels.
 {
   const context = await browser.createBrowserContext();
@@ -157,7 +157,6 @@ await shot.context.close();
   });
   check(size.cssW === 390 && size.cssH === 844 && size.w === size.cssW * 3 && size.h === size.cssH * 3,
         'on a phone the canvas fills the upright screen at the device pixel ratio', JSON.stringify(size));
-  await page.touchscreen.tap(195, 600);
   await context.close();
 }
 
