@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -16,10 +17,12 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Window.h"
 #include "engine/services/CollectorUplink.h"
 #include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
@@ -32,14 +35,6 @@
 namespace pz::app {
 namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-
-bool HasDisplay() {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
-        return true;
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
-}
 
 // Every check uses the non-throwing calls: an unreadable parent folder is bad input, and is
 // said so in one line like any other.
@@ -130,8 +125,53 @@ bool ShouldStop(const AppOptions& o, const Engine& engine) {
 }
 } // namespace
 
+// Everything one run holds between frames. It lives on the heap: a browser takes the frames
+// back after each one (MainLoop), and the caller's stack is gone by then.
+struct GameRun {
+    explicit GameRun(const AppOptions& options) : o(options) {}
+    AppOptions o;
+    std::unique_ptr<Platform> platform; // outlives the engine: objects leave the world first
+    std::unique_ptr<Engine> engine;
+    std::chrono::steady_clock::time_point last;
+    bool fixedFrames = true;
+    int exitCode = 0;
+
+    // One frame; false once the run should stop.
+    bool Frame() {
+        if (ShouldStop(o, *engine) || platform->InputEnded() || !platform->PumpEvents())
+            return false;
+        double dt = kHeadlessFrameTime;
+        if (!fixedFrames) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        engine->Tick(dt);
+        platform->Present();
+        return true;
+    }
+
+    int Finish() {
+        if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot))
+            exitCode = 1;
+        return End();
+    }
+
+    int End() {
+        // Undelivered events stay queued for the next run; a request in flight is cut short.
+        CollectorUplink::Shutdown();
+        // The log ends with the run: what shutdown tears down is not part of it.
+        EventLog::Write("exit", {{"code", exitCode}});
+        EventLog::Close();
+        engine.reset();
+        platform.reset();
+        EventLog::Close();
+        return exitCode;
+    }
+};
+
 int RunGame(const AppOptions& o) {
-    if (!o.headless && !HasDisplay()) {
+    if (!o.headless && !Window::HasDisplay()) {
         std::fprintf(stderr, "pawzolla: no display found (set DISPLAY, or run with --headless)\n");
         return 2;
     }
@@ -149,62 +189,43 @@ int RunGame(const AppOptions& o) {
     }
     CollectorUplink::SetCollectorUrl(CollectorUplink::ResolveUrl(o.collector, CollectorFromContent()));
     Random::InitState(o.seed);
-    int exitCode = 0;
-    {
-        std::unique_ptr<Platform> platform; // outlives the engine: objects leave the world first
-        Engine engine;
-        int64_t start = 0;
-        if (!o.clock.empty()) {
-            // The command line checked it; a time that does not parse leaves the default.
-            if (WallClock::ParseIso8601(o.clock.c_str(), start))
-                WallClock::Set(start);
-        } else if (!o.headless && o.inputScript.empty()) {
-            // A player's window runs on the local time; a script replays the same day headless
-            // or in a window, so daily rewards and cooldowns come out the same.
-            WallClock::SetToSystemLocalTime();
-        }
-        EventLog::CaptureLog();
-        EventLog::CaptureScenes();
-        EventLog::Write("run", {{"seed", o.seed}, {"headless", o.headless}, {"scene", o.scene}});
-        Preferences::Load();
-        content::RegisterAll();
-
-        std::string error;
-        platform = Platform::Create(o, engine, &error);
-        if (!platform) {
-            std::fprintf(stderr, "pawzolla: %s\n", error.c_str());
-            exitCode = o.headless ? 1 : 2;
-        } else if (!Start(o)) {
-            exitCode = 1;
-        } else {
-            if (platform->HasWindow())
-                content::SpawnDebugTools(); // the F1 overlay's panels; headless runs have none
-            // Headless and scripted runs advance by a fixed frame, so a script plays the same in a
-            // window as headless; a player's window follows the measured frame time.
-            using Clock = std::chrono::steady_clock;
-            auto last = Clock::now();
-            const bool fixedFrames = !platform->HasWindow() || !o.inputScript.empty();
-            while (!ShouldStop(o, engine) && !platform->InputEnded() && platform->PumpEvents()) {
-                double dt = kHeadlessFrameTime;
-                if (!fixedFrames) {
-                    const auto now = Clock::now();
-                    dt = std::chrono::duration<double>(now - last).count();
-                    last = now;
-                }
-                engine.Tick(dt);
-                platform->Present();
-            }
-            if (!o.screenshot.empty() && !platform->SaveScreenshot(o.screenshot))
-                exitCode = 1;
-        }
-        // Undelivered events stay queued for the next run; a request in flight is cut short.
-        CollectorUplink::Shutdown();
-        // The log ends with the run: what shutdown tears down is not part of it.
-        EventLog::Write("exit", {{"code", exitCode}});
-        EventLog::Close();
+    auto run = std::make_shared<GameRun>(o);
+    run->engine = std::make_unique<Engine>();
+    int64_t start = 0;
+    if (!o.clock.empty()) {
+        // The command line checked it; a time that does not parse leaves the default.
+        if (WallClock::ParseIso8601(o.clock.c_str(), start))
+            WallClock::Set(start);
+    } else if (!o.headless && o.inputScript.empty()) {
+        // A player's window runs on the local time; a script replays the same day headless
+        // or in a window, so daily rewards and cooldowns come out the same.
+        WallClock::SetToSystemLocalTime();
     }
-    EventLog::Close();
-    return exitCode;
+    EventLog::CaptureLog();
+    EventLog::CaptureScenes();
+    EventLog::Write("run", {{"seed", o.seed}, {"headless", o.headless}, {"scene", o.scene}});
+    Preferences::Load();
+    content::RegisterAll();
+
+    std::string error;
+    run->platform = Platform::Create(o, *run->engine, &error);
+    if (!run->platform) {
+        std::fprintf(stderr, "pawzolla: %s\n", error.c_str());
+        run->exitCode = o.headless ? 1 : 2;
+        return run->End();
+    }
+    if (!Start(o)) {
+        run->exitCode = 1;
+        return run->End();
+    }
+    if (run->platform->HasWindow())
+        content::SpawnDebugTools(); // the F1 overlay's panels; headless runs have none
+    // Headless and scripted runs advance by a fixed frame, so a script plays the same in a
+    // window as headless; a player's window follows the measured frame time.
+    run->last = std::chrono::steady_clock::now();
+    run->fixedFrames = !run->platform->HasWindow() || !o.inputScript.empty();
+    return MainLoop::Run([run] { return run->Frame(); }, [run] { return run->Finish(); },
+                         run->fixedFrames ? MainLoop::Pace::AsFastAsCan : MainLoop::Pace::Display);
 }
 
 } // namespace pz::app

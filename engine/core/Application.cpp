@@ -3,7 +3,11 @@
 namespace pz {
 namespace {
 std::string g_DataPath = ".";
+#if defined(PAWZOLLA_CONTENT_DIR)
+std::string g_StreamingAssets = PAWZOLLA_CONTENT_DIR; // packed with the program (the browser build)
+#else
 std::string g_StreamingAssets = PAWZOLLA_SOURCE_DIR "/content";
+#endif
 } // namespace
 
 const std::string& Application::PersistentDataPath() {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/PersistentStorage.h"
+
 namespace pz::FileUtil {
 
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
@@ -43,6 +45,8 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* e
         ::unlink(tmp.c_str());
         return fail("cannot rename");
     }
+    // Only now is the file whole: where the folder is copied elsewhere (a browser), copy it.
+    PersistentStorage::Flush();
     return true;
 }
 

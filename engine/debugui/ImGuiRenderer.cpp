@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <imgui.h>
 
 #include "engine/core/Log.h"
@@ -10,7 +10,7 @@
 
 namespace pz {
 namespace {
-const char* const kVertex = R"(#version 330 core
+const char* const kVertex = R"(
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-const char* const kFragment = R"(#version 330 core
+const char* const kFragment = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_Texture;

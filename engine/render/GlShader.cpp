@@ -1,6 +1,6 @@
 #include "engine/render/GlShader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
@@ -9,7 +9,9 @@ namespace pz {
 namespace {
 GLuint CompileStage(GLenum stage, const char* source, const std::string& name) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The sources hold no version line: the prelude gives the one this build's GL speaks.
+    const char* parts[] = {gl::kShaderPrelude, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

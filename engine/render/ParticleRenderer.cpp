@@ -1,6 +1,6 @@
 #include "engine/render/ParticleRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,7 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -184,7 +184,7 @@ bool SceneRenderer::EnsureShadowMap(int size) {
         glDeleteTextures(1, &m_ShadowTexture);
     glGenTextures(1, &m_ShadowTexture);
     glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    glTexImage2D(GL_TEXTURE_2D, 0, gl::kShadowDepthFormat, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -195,7 +195,8 @@ bool SceneRenderer::EnsureShadowMap(int size) {
     glGenFramebuffers(1, &m_ShadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowTexture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE; // glDrawBuffer is not in ES
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     m_ShadowSize = size;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {

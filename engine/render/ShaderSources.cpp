@@ -2,7 +2,7 @@
 
 namespace pz::ShaderSources {
 
-const char* const kLitVertex = R"(#version 330 core
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
@@ -32,7 +32,7 @@ void main() {
 // colours; bias i is the exponent that shapes the blend from colour i to i+1 (1 = linear, larger = later and
 // sharper). A palette index picks one flat colour instead. Lighting: hemisphere ambient plus a wrapped (soft)
 // directional term with PCF shadows, a little specular and rim for a toy-like look.
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
@@ -124,19 +124,19 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
+const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_Position;
 uniform mat4 u_Model;
 uniform mat4 u_LightViewProjection;
 void main() { gl_Position = u_LightViewProjection * u_Model * vec4(a_Position, 1.0); }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kShadowFragment = R"(
 void main() {}
 )";
 
 // Camera-facing quads, one instance per particle.
-const char* const kParticleVertex = R"(#version 330 core
+const char* const kParticleVertex = R"(
 layout(location = 0) in vec2 a_Corner;
 layout(location = 1) in vec4 a_PositionSize;
 layout(location = 2) in vec4 a_Color;
@@ -153,7 +153,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
+const char* const kParticleFragment = R"(
 in vec2 v_Corner;
 in vec4 v_Color;
 out vec4 o_Color;
@@ -167,7 +167,7 @@ void main() {
 
 // One program for every UI primitive: u_Mode 0 = rounded rect (optional sprite from the atlas),
 // 1 = text from the signed-distance glyph atlas. Fills clip by horizontal or radial amount.
-const char* const kUIVertex = R"(#version 330 core
+const char* const kUIVertex = R"(
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 uniform vec2 u_ScreenSize;
@@ -180,7 +180,7 @@ void main() {
 }
 )";
 
-const char* const kUIFragment = R"(#version 330 core
+const char* const kUIFragment = R"(
 in vec2 v_Pixel;
 in vec2 v_Uv;
 uniform int u_Mode;

@@ -1,9 +1,10 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/render/Gl.h"
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -29,6 +30,18 @@ bool Fail(std::string* error, const std::string& message) {
 }
 } // namespace
 
+bool Window::HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+#endif
+}
+
 uint64_t Window::CurrentContextId() {
     return g_CurrentContextId;
 }
@@ -51,8 +64,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     std::unique_ptr<Window> window(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -67,14 +81,18 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     window->m_Context = SDL_GL_CreateContext(AsSdl(window->m_Window));
     if (!window->m_Context) {
-        Fail(error, std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
+        Fail(error, gl::kEs ? std::string("This browser cannot draw the game: it offers no WebGL 2 (") +
+                                  SDL_GetError() + ")"
+                            : std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(AsSdl(window->m_Window), window->m_Context);
+#if !defined(__EMSCRIPTEN__)
     if (epoxy_gl_version() < 33) {
         Fail(error, "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")");
         return nullptr;
     }
+#endif
     g_CurrentContextId = g_NextContextId++;
     window->m_ContextId = g_CurrentContextId;
     window->UpdateSize();

@@ -8,7 +8,9 @@
 namespace pz {
 
 // The application window with its OpenGL 3.3 core context (SDL2). Works under X, Xvfb and SDL's
-// offscreen driver (SDL_VIDEODRIVER=offscreen). Main thread only.
+// offscreen driver (SDL_VIDEODRIVER=offscreen). In a browser it is the page's canvas with an
+// OpenGL ES 3.0 (WebGL 2) context, sized by the page's style at the device's pixel ratio.
+// Main thread only.
 class Window {
 public:
     using EventHandler = std::function<void(const void* sdlEvent)>;
@@ -18,6 +20,9 @@ public:
     // context.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
                                         std::string* error = nullptr, bool hidden = false);
+    // Whether a window can be opened at all: a display (X, Wayland) or SDL_VIDEODRIVER is set;
+    // in a browser the page is always there.
+    static bool HasDisplay();
     // Identifies the live GL context; 0 when no window is open. Changes with every new window.
     static uint64_t CurrentContextId();
 

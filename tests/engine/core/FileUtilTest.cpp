@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/FileUtil.h"
+#include "engine/core/PersistentStorage.h"
 #include "tests/support/TempDir.h"
 
 using namespace pz;
@@ -54,4 +56,21 @@ TEST_F(FileUtilTest, RefusesWhatIsNotARegularFile) {
     }
     EXPECT_FALSE(FileUtil::ReadAll((m_Dir / "nothing").string(), &error).has_value());
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+}
+
+// Where the data folder is copied to other storage (a browser's), the copy is asked for once per
+// write, only once the file is whole and the temporary is gone, and never for a failed write, so
+// a copy can never hold half a save.
+TEST_F(FileUtilTest, AsksForTheFolderToBeKeptOnlyOnceAWriteIsWhole) {
+    const std::string path = (m_Dir / "player.dat").string();
+    std::vector<std::string> seen;
+    PersistentStorage::SetFlushHandler([&] {
+        seen.push_back(FileUtil::ReadAll(path).value_or("<missing>") +
+                       (fs::exists(path + ".tmp") ? " +tmp" : ""));
+    });
+    ASSERT_TRUE(FileUtil::WriteAtomic(path, std::string_view("first save")));
+    ASSERT_TRUE(FileUtil::WriteAtomic(path, std::string_view("second save")));
+    EXPECT_FALSE(FileUtil::WriteAtomic((m_Dir / "missing-dir" / "f").string(), std::string_view("x")));
+    PersistentStorage::SetFlushHandler({});
+    EXPECT_EQ(seen, (std::vector<std::string>{"first save", "second save"}));
 }

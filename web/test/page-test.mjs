@@ -1,0 +1,223 @@
+// Plays the browser edition in headless Chromium and checks it against the desktop build.
+// node page-test.mjs --site DIR --scenarios DIR --script NAME --args "..." --native-log FILE
+//                    --native-save FILE --shot FILE --shot-seconds S --out DIR
+// Serves DIR on a local port (and the scenarios under /scenarios/), then:
+//  1. plays the input script in the page, headless as the desktop run was, and compares the
+//     page's event log (what only a window or the page logs taken out) and its save with the
+//     desktop's;
+//  2. reloads the page: the save must come back from the browser's storage, byte for byte;
+//  3. draws the same script in the page's canvas up to --shot-seconds and takes a screenshot;
+//  4. checks the bad cases: no WebGL 2, storage denied, storage full, a tab hidden mid-save.
+// Prints one line per check and "N passed, N failed"; exits 1 on any failure.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+// The driver is installed outside the repository (scripts/test-web.sh puts it in the cache).
+const require = createRequire(path.join(process.env.PAWZOLLA_NODE_MODULES || '.', 'x.js'));
+const puppeteer = require('puppeteer-core');
+
+const opts = {};
+for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+fs.mkdirSync(opts.out, { recursive: true });
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.json': 'application/json', '.webmanifest': 'application/manifest+json' };
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://localhost');
+  let file = decodeURIComponent(url.pathname);
+  const base = file.startsWith('/scenarios/') ? opts.scenarios : opts.site;
+  if (file.startsWith('/scenarios/')) file = file.slice('/scenarios'.length);
+  const full = path.join(base, path.normalize(file).replace(/^(\.\.[/\\])+/, ''));
+  fs.readFile(full, (err, data) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream',
+                         'Content-Length': data.length, 'Cache-Control': 'no-store' });
+    res.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const site = `http://127.0.0.1:${server.address().port}/index.html`;
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: 'new',
+  args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+
+let passed = 0, failed = 0;
+function check(ok, what, detail) {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? ': ' + detail : ''}`);
+}
+
+const consoleLog = fs.createWriteStream(path.join(opts.out, 'console.log'));
+// A page in a browser context of its own (its own storage) unless `context` is given.
+async function open(query, { context, before, timeout = 600000, wait = 'ended' } = {}) {
+  context = context || await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  const lines = [];
+  page.on('console', (m) => { lines.push(m.text()); consoleLog.write(`[${query}] ${m.text()}\n`); });
+  page.on('pageerror', (e) => { lines.push('pageerror: ' + e.message); consoleLog.write(`[${query}] pageerror ${e.message}\n`); });
+  if (before) await page.evaluateOnNewDocument(before);
+  const start = Date.now();
+  await page.goto(`${site}?${query}`);
+  if (wait)
+    await page.waitForFunction((w) => window.pawzolla && (pawzolla.state === w || pawzolla.state === 'failed'),
+                               { timeout, polling: 200 }, wait);
+  return { page, context, lines, seconds: (Date.now() - start) / 1000 };
+}
+const state = (page) => page.evaluate(() => ({ state: pawzolla.state, code: pawzolla.exitCode,
+                                              storage: pawzolla.storage(), messages: pawzolla.messages }));
+async function storageSettled(page) {
+  await page.waitForFunction(() => { const s = pawzolla.storage(); return s && !s.busy; }, { timeout: 60000, polling: 100 });
+}
+
+// The event log with what only a window or a page has taken out; as the desktop's window replay
+// test compares its window run with a headless one.
+function comparable(text) {
+  return text.split('\n').filter(Boolean).map((line) => JSON.parse(line)).filter((j) => {
+    if (j.type !== 'log') return true;
+    const m = j.message || '';
+    return !(m.startsWith('Window: ') || m.startsWith('Audio: ') || m.startsWith('Render: '));
+  }).map((j) => { if (j.type === 'run') delete j.headless; return JSON.stringify(j); });
+}
+
+const script = `scenarios/${opts.script}`;
+const args = encodeURIComponent(opts.args);
+const nativeSave = fs.readFileSync(opts['native-save']);
+
+// 1. The scenario, headless, in the page.
+const play = await open(`input=${script}&events&args=--headless%20${args}`);
+let s = await state(play.page);
+check(s.state === 'ended' && s.code === 0, 'the page plays the scenario to its end', JSON.stringify(s));
+const events = await play.page.evaluate(() => pawzolla.events());
+fs.writeFileSync(path.join(opts.out, 'page-events.jsonl'), events || '');
+const mine = comparable(events || ''), theirs = comparable(fs.readFileSync(opts['native-log'], 'utf8'));
+let differs = -1;
+for (let i = 0; i < Math.max(mine.length, theirs.length); i++) if (mine[i] !== theirs[i]) { differs = i; break; }
+check(differs < 0 && mine.length > 0, `the page's event log equals the desktop's (${theirs.length} lines)`,
+      differs >= 0 ? `line ${differs + 1}: page ${mine[differs]} / desktop ${theirs[differs]}` : 'empty');
+check(mine.some((l) => l.includes('"event":"OnActionPhaseSuccess"')), 'the level is won in the page');
+await storageSettled(play.page);
+s = await state(play.page);
+check(s.storage.state === 'ready' && s.storage.saved > 0 && !s.storage.lastError, 'the save is kept in the browser',
+      JSON.stringify(s.storage));
+const savedInPage = await play.page.evaluate(() => Array.from(Module.FS.readFile('/data/player.dat')));
+check(Buffer.from(savedInPage).equals(nativeSave), "the page's player.dat is byte-identical to the desktop's");
+
+// 2. A reload reads the save back from the browser's storage.
+const again = await open('args=--headless%20--frames%2030', { context: play.context });
+const loaded = await again.page.evaluate(() => pawzolla.loadedFile('player.dat'));
+check(loaded && Buffer.from(loaded).equals(nativeSave), 'after a reload the stored save comes back whole',
+      loaded ? `${loaded.length} bytes` : 'no player.dat in the browser storage');
+check(!again.lines.some((l) => l.includes('Created new save file')), 'and the game boots on it, not on a fresh record');
+await play.context.close();
+
+// 3. The same script drawn in the canvas up to a moment of the level: the game's own frame of
+// that moment (--screenshot, as a desktop window run takes it) and a screenshot of the page
+// while it plays.
+const frames = Math.round(Number(opts['shot-seconds']) * 60);
+const shot = await open(`input=${script}&events&args=${args}%20--frames%20${frames}%20--screenshot%20/run/frame.png`,
+                        { wait: 'running' });
+const t0 = Date.now();
+// The page is captured once the game has logged an event of the level's play (the log is
+// written as it goes): the first prop knocked off.
+await shot.page.waitForFunction(() => /"type":"score"|"action":"leave"|"pattern":"Success"/.test(pawzolla.events() || '') ||
+                                      pawzolla.state !== 'running', { timeout: 900000, polling: 100 });
+await shot.page.screenshot({ path: opts['page-shot'] });
+await shot.page.waitForFunction(() => pawzolla.state === 'ended' || pawzolla.state === 'failed',
+                                { timeout: 900000, polling: 250 });
+const drawSeconds = (Date.now() - t0) / 1000;
+const frame = await shot.page.evaluate(() => { try { return Array.from(Module.FS.readFile('/run/frame.png')); } catch (e) { return null; } });
+if (frame) fs.writeFileSync(opts.shot, Buffer.from(frame));
+s = await state(shot.page);
+check(s.code === 0 && frame && frame.length > 1000, `the page draws the level; its frame at ${opts['shot-seconds']} s: ${opts.shot}`,
+      JSON.stringify(s));
+check(fs.existsSync(opts['page-shot']), `a screenshot of the page while it plays: ${opts['page-shot']}`);
+console.log(`info: frames drawn per second in the page under swiftshader: ${(frames / drawSeconds).toFixed(1)}`);
+await shot.context.close();
+
+// A phone: a touch screen, narrow and upright at three device pixels to the CSS pixel. The canvas
+// fills the screen and draws at the device's pixels.
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+                       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await page.goto(`${site}?args=--frames%20600`);
+  await page.waitForFunction(() => window.pawzolla && pawzolla.state !== 'loading' && pawzolla.frames > 5,
+                             { timeout: 120000, polling: 200 });
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+  });
+  check(size.cssW === 390 && size.cssH === 844 && size.w === size.cssW * 3 && size.h === size.cssH * 3,
+        'on a phone the canvas fills the upright screen at the device pixel ratio', JSON.stringify(size));
+  await context.close();
+}
+
+// 4. Bad cases.
+const noGl = await open('args=--frames%2010', {
+  before: () => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  },
+  wait: 'failed', timeout: 30000 });
+const noGlText = await noGl.page.evaluate(() => document.getElementById('status').textContent);
+check(/no WebGL 2/.test(noGlText), 'without WebGL 2 the page says so', noGlText);
+await noGl.context.close();
+
+const denied = await open('args=--headless%20--frames%2030', {
+  before: () => {
+    Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
+  } });
+s = await state(denied.page);
+check(s.state === 'ended' && s.code === 0 && s.storage.state === 'unavailable' &&
+      s.messages.some((m) => /will not be kept/.test(m.text)),
+      'with storage denied the game still runs and the page says progress is not kept', JSON.stringify(s));
+await denied.context.close();
+
+// Storage full: a good save first, then a copy the browser refuses; the stored save stays whole.
+const full = await open('args=--headless%20--frames%2030');
+await storageSettled(full.page);
+const before = await full.page.evaluate(() => Array.from(Module.FS.readFile('/data/player.dat')));
+await full.page.evaluate(() => {
+  IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  Module.FS.writeFile('/data/player.dat', new Uint8Array(5000).fill(7));
+  Module.pzStorage.flush();
+});
+await storageSettled(full.page);
+s = await state(full.page);
+check(/full/.test(s.storage.lastError || '') && s.messages.some((m) => m.kind === 'error' && /full/.test(m.text)) &&
+      full.lines.some((l) => /could not be kept/.test(l)),
+      'with storage full the page and its console say the progress was not kept', JSON.stringify(s));
+const afterFull = await open('args=--headless%20--frames%2010', { context: full.context });
+const kept = await afterFull.page.evaluate(() => pawzolla.loadedFile('player.dat'));
+check(kept && Buffer.from(kept).equals(Buffer.from(before)), 'and the stored save is the last whole one');
+
+// A tab hidden while a copy runs: the console says so, and the copy completes whole.
+await afterFull.page.evaluate(() => {
+  Module.FS.writeFile('/data/player.dat', new Uint8Array(3000).fill(9));
+  Module.pzStorage.flush();
+  Object.defineProperty(document, 'visibilityState', { get: () => 'hidden', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+});
+await storageSettled(afterFull.page);
+check(afterFull.lines.some((l) => /background while keeping the save/.test(l)), 'a tab hidden mid-save is told in the console');
+const afterHidden = await open('args=--headless%20--frames%2010', { context: full.context });
+const whole = await afterHidden.page.evaluate(() => pawzolla.loadedFile('player.dat'));
+check(whole && whole.length === 3000 && whole.every((b) => b === 9), 'and the save it was keeping is stored whole');
+await full.context.close();
+
+await browser.close();
+server.close();
+consoleLog.end();
+console.log(`info: scenario run in the page: ${play.seconds.toFixed(1)} s`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
