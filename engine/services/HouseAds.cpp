@@ -26,13 +26,6 @@ struct State {
 };
 State g_State;
 
-struct SquareState {
-    std::optional<HouseAds::Square> current;
-    bool fetched = false;
-    uint64_t nextId = 1;
-};
-SquareState g_Square;
-
 void Write(std::string_view request, nlohmann::ordered_json fields) {
     nlohmann::ordered_json line = {{"source", "houseads"}, {"request", request}};
     for (auto& [key, value] : fields.items())
@@ -237,55 +230,6 @@ bool HouseAds::Close() {
         return false;
     Finish(!ad->rewarded || ad->elapsed >= ad->duration, "button");
     return true;
-}
-
-void HouseAds::FetchSquare() {
-    if (g_Square.fetched)
-        return; // one is waiting already
-    g_Square.fetched = true;
-    Write("fetch", {{"placement", "square"}});
-}
-
-void HouseAds::ShowSquare(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        Write("show", {{"placement", "square"}, {"result", "failed"}});
-        return;
-    }
-    if (!g_Square.current) {
-        Square square;
-        square.id = g_Square.nextId++;
-        square.prefetched = std::exchange(g_Square.fetched, false);
-        g_Square.current = square;
-    }
-    g_Square.current->x = x;
-    g_Square.current->y = y;
-    Write("show", {{"placement", "square"},
-                   {"id", g_Square.current->id},
-                   {"result", "shown"},
-                   {"x", std::round(x * 10.0f) / 10.0f},
-                   {"y", std::round(y * 10.0f) / 10.0f},
-                   {"prefetched", g_Square.current->prefetched}});
-}
-
-void HouseAds::CloseSquare() {
-    if (g_Square.current) {
-        Write("close", {{"placement", "square"}, {"id", g_Square.current->id}});
-        g_Square.current.reset();
-    }
-    FetchSquare();
-}
-
-const HouseAds::Square* HouseAds::CurrentSquare() {
-    return g_Square.current ? &*g_Square.current : nullptr;
-}
-
-bool HouseAds::SquareFetched() {
-    return g_Square.fetched;
-}
-
-void HouseAds::ResetSquare() {
-    g_Square.current.reset();
-    g_Square.fetched = false;
 }
 
 std::string HouseAds::BehaviourName(Behaviour behaviour) {

@@ -79,28 +79,6 @@ public:
     static bool Close();
 
     static std::string BehaviourName(Behaviour behaviour);
-
-    // The promotional square: a small card for one of our games drawn over the game with its
-    // top-left corner at a point of the screen. It never reports to the game, which never waits
-    // for it. Initialize leaves it alone.
-    struct Square {
-        uint64_t id = 0; // 1 for the first square shown in the process, then counting up
-        float x = 0.0f;  // top-left corner, screen pixels from the bottom-left
-        float y = 0.0f;
-        bool prefetched = false; // it had been fetched before it was shown
-    };
-    // Asks for a square in advance, so the next show has it at once.
-    static void FetchSquare();
-    // Shows a square at (x, y); a square already on screen moves there.
-    static void ShowSquare(float x, float y);
-    // Hides the square on screen, if any, and fetches the next one.
-    static void CloseSquare();
-    // The square on screen, or null.
-    static const Square* CurrentSquare();
-    // Whether a fetched square waits to be shown.
-    static bool SquareFetched();
-    // No square on screen and none fetched, without a log line (between tests).
-    static void ResetSquare();
 };
 
 } // namespace pz

@@ -8,8 +8,8 @@ namespace pz {
 // The promotional square shown in a slot of the result screens every few finished levels
 // (GameSettings::Ads.ThumbnailLevelCount, counting success and failure screens alike); on the
 // screens where it is not shown it is fetched in advance. The component sits on the slot's
-// rectangle: the square's top-left corner is the slot's. Until the publisher's layer exists the
-// square is the house-ad provider's. Main thread.
+// rectangle: the square's top-left corner is the slot's. The square is the publisher's, asked for
+// through its callback object. Main thread.
 class ThumbnailCrossPromo final : public Component {
 public:
     // Where the count of result screens since the last square lives (the session state stands

@@ -36,8 +36,10 @@ void PromoPresenter::ShowPromotion() {
 void PromoPresenter::ShowSquare(const PromoLibrary::Square& square) {
     if (RectTransform* rect = m_SquareRect.Get()) {
         if (square.normalized) {
-            // The library counts y from the top.
+            // The library counts y from the top, and places the square by its top-left corner
+            // (the thumbnail's slot corner), whatever pivot the content gave it.
             rect->SetAnchors({square.x, 1.0f - square.y}, {square.x, 1.0f - square.y});
+            rect->SetPivot({0.0f, 1.0f});
             rect->SetAnchoredPosition({0.0f, 0.0f});
         }
         rect->SetLocalEulerAngles({0.0f, 0.0f, square.rotation});

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "content/ads/AdContent.h"
+#include "content/publisher/PublisherContent.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
-#include "engine/services/HouseAds.h"
+#include "engine/core/Screen.h"
+#include "engine/services/MediationService.h"
+#include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -14,61 +16,94 @@
 #include "game/data/GameSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
+#include "game/publisher_sdk/QuorvaneInternal.h"
+#include "game/publisher_sdk/QuorvanePromo.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
 
 namespace {
 
-// A result screen's slot on a screen canvas, over the shipped ad services.
+// A result screen's slot on a screen canvas, over the publisher's SDK as the game starts it:
+// the desktop promotion library draws the square through the shipped views (the object
+// "PromoSquare"), and every square it fetches is reported ready through the SDK's bridge.
 class ThumbnailCrossPromoTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        DropServices();
         RemoteConfig::Clear();
         GameInstance::ResetForTests();
-        HouseAds::ResetSquare(); // no square left over from another test
+        Screen::SetSize(720, 1280); // the canvases scale their 1080 x 1920 layout by 2/3
         m_Settings.Ads.UseCrossPromo = true;
         m_Settings.Init();
         PlayerData::SetInstance(std::make_unique<PlayerData>());
-        content::RegisterAdContent();
-        Resources::Instantiate("AdServices");
-        Step(1);
+        content::RegisterPublisherContent();
+        PromoLibrary::Options options;
+        options.scriptedConsent = true; // answered at once: the SDK is up a couple of frames later
+        PromoLibrary::Configure(options);
+        Quorvane::SDKSetup::SetupSDK();
+        Step(2);
+        ASSERT_TRUE(Quorvane::QuorvanePromo::IsInitialized());
+        m_SquareReady = Quorvane::QuorvanePromo::onSquareReady.Subscribe([this] { ++m_Ready; });
     }
     void TearDown() override {
-        HouseAds::ResetSquare();
+        m_SquareReady.End();
+        EXPECT_FALSE(m_Log->Contains(pz::LogLevel::Warning, "shown before one was fetched"));
+        for (const char* name : {"QuorvaneSDK", "Appsflyer", "GameAnalytics", "__QuorvaneMainThreadExecuter"})
+            if (GameObject* go = GameObject::Find(name))
+                Destroy(go);
+        Step();
+        DropServices();
         PlayerData::SetInstance(nullptr);
         RemoteConfig::Clear();
         GameInstance::ResetForTests();
         EngineFixture::TearDown();
     }
+    static void DropServices() {
+        PromoLibrary::Reset();
+        Quorvane::QuorvanePromo::Reset();
+        Quorvane::QuorvaneInternal::Reset();
+        MediationService::Reset();
+    }
 
-    // A result screen with its slot: the thumbnail on a 300 x 300 rectangle at the canvas's
-    // top-left.
-    ThumbnailCrossPromo& Screen() {
+    // A result screen with its slot: the thumbnail on a 300 x 300 rectangle near the canvas's
+    // top-left corner.
+    ThumbnailCrossPromo& OpenScreen() {
         GameObject* canvas = GameObject::CreateWith<RectTransform>("ResultCanvas");
-        canvas->AddComponent<Canvas>();
+        auto* c = canvas->AddComponent<Canvas>();
+        c->SetReferenceResolution({1080.0f, 1920.0f});
         GameObject* slot = GameObject::CreateWith<RectTransform>("ThumbnailSlot", &canvas->GetTransform());
         auto& rect = static_cast<RectTransform&>(slot->GetTransform());
         rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
         rect.SetPivot({0.0f, 1.0f});
         rect.SetSizeDelta({300.0f, 300.0f});
-        rect.SetAnchoredPosition({40.0f, -60.0f});
+        rect.SetAnchoredPosition({60.0f, -90.0f});
         m_Screens.push_back(canvas);
         return *slot->AddComponent<ThumbnailCrossPromo>();
     }
     void CloseScreen() {
         Destroy(m_Screens.back());
         m_Screens.pop_back();
-        Step(1);
+        Step(1); // gone at the end of the frame
     }
+    // The square the library drew, or null while none shows.
     static const GameObject* DrawnSquare() {
-        const GameObject* square = GameObject::Find("Square");
+        const GameObject* square = GameObject::Find("PromoSquare");
         return square && square->ActiveInHierarchy() ? square : nullptr;
     }
+    static Vector2 TopLeft(const GameObject& go) {
+        const auto corners = static_cast<const RectTransform&>(go.GetTransform()).GetWorldCorners();
+        return {corners[1].x, corners[1].y};
+    }
+    // Requests reach the library on the next frame; its answers come back on the one after.
+    void Settle() { Step(2); }
 
     GameSettings m_Settings;
     std::vector<GameObject*> m_Screens;
+    int m_Ready = 0; // squares the library reported fetched
+    Subscription m_SquareReady;
 };
 
 } // namespace
@@ -95,60 +130,60 @@ TEST_F(ThumbnailCrossPromoTest, TheSquareShowsEveryCountedResultScreenAndIsFetch
         RemoteConfig::SetValue("thumb_levelcount", c.remoteCount);
         for (size_t i = 0; i < c.shown.size(); ++i) {
             SCOPED_TRACE(i);
-            ThumbnailCrossPromo& thumbnail = Screen();
+            m_Ready = 0;
+            ThumbnailCrossPromo& thumbnail = OpenScreen();
             EXPECT_EQ(thumbnail.PlayIfAvailable(), c.shown[i]);
             EXPECT_EQ(thumbnail.IsPlaying(), c.shown[i]);
             EXPECT_EQ(GameInstance::GamesSinceLastThumbnail, c.counter[i]);
-            EXPECT_EQ(HouseAds::CurrentSquare() != nullptr, c.shown[i]);
+            Settle();
             EXPECT_EQ(DrawnSquare() != nullptr, c.shown[i]);
-            // Fetched ahead on the screens before one that shows; nothing at all when off.
-            if (!c.shown[i])
-                EXPECT_EQ(HouseAds::SquareFetched(), c.useCrossPromo);
+            // Fetched ahead on the screens where it does not show; nothing at all when off.
+            EXPECT_EQ(m_Ready, !c.shown[i] && c.useCrossPromo ? 1 : 0);
+            m_Ready = 0;
             CloseScreen();
-            EXPECT_EQ(HouseAds::CurrentSquare(), nullptr) << "the square goes with its screen";
-            if (c.shown[i])
-                HouseAds::ResetSquare(); // its close fetched the next one
+            Settle();
+            EXPECT_EQ(DrawnSquare(), nullptr) << "the square goes with its screen";
+            EXPECT_EQ(m_Ready, c.shown[i] ? 1 : 0) << "hiding the square prepares the next one";
         }
     }
 }
 
 TEST_F(ThumbnailCrossPromoTest, ACoveredScreenHidesTheSquareAndShowsItAgainAtTheSameCorner) {
     RemoteConfig::SetValue("thumb_levelcount", "1");
-    ThumbnailCrossPromo& thumbnail = Screen();
+    ThumbnailCrossPromo& thumbnail = OpenScreen();
     ASSERT_TRUE(thumbnail.PlayIfAvailable());
-    const HouseAds::Square first = *HouseAds::CurrentSquare();
+    // The slot's top-left corner in screen pixels: (60, 1920 - 90) canvas units at 2/3.
     const Vector2 corner = thumbnail.AdPosition();
-    EXPECT_FLOAT_EQ(first.x, corner.x);
-    EXPECT_FLOAT_EQ(first.y, corner.y);
-    // The slot's top-left corner in screen pixels.
-    const auto corners =
-        static_cast<const RectTransform&>(thumbnail.GetGameObject().GetTransform()).GetWorldCorners();
-    EXPECT_FLOAT_EQ(corner.x, corners[1].x);
-    EXPECT_FLOAT_EQ(corner.y, corners[1].y);
+    const Vector2 slot = TopLeft(thumbnail.GetGameObject());
+    EXPECT_FLOAT_EQ(corner.x, slot.x);
+    EXPECT_FLOAT_EQ(corner.y, slot.y);
+    EXPECT_NEAR(corner.x, 40.0f, 0.01f);
+    EXPECT_NEAR(corner.y, 1220.0f, 0.01f);
+    Settle();
+    ASSERT_NE(DrawnSquare(), nullptr);
+    // Drawn with its own top-left corner on the slot's.
+    EXPECT_NEAR(TopLeft(*DrawnSquare()).x, corner.x, 0.5f);
+    EXPECT_NEAR(TopLeft(*DrawnSquare()).y, corner.y, 0.5f);
 
     thumbnail.Pause();
     EXPECT_TRUE(thumbnail.IsPaused());
-    EXPECT_EQ(HouseAds::CurrentSquare(), nullptr);
-    EXPECT_EQ(DrawnSquare(), nullptr);
     thumbnail.Pause(); // a second pause changes nothing
     EXPECT_TRUE(thumbnail.IsPaused());
+    Settle();
+    EXPECT_EQ(DrawnSquare(), nullptr);
 
     thumbnail.Resume();
     EXPECT_FALSE(thumbnail.IsPaused());
-    ASSERT_NE(HouseAds::CurrentSquare(), nullptr);
-    EXPECT_FLOAT_EQ(HouseAds::CurrentSquare()->x, corner.x);
-    EXPECT_FLOAT_EQ(HouseAds::CurrentSquare()->y, corner.y);
-    EXPECT_TRUE(HouseAds::CurrentSquare()->prefetched) << "hiding prepared the next square";
+    Settle();
     ASSERT_NE(DrawnSquare(), nullptr);
-    // Drawn with its top-left corner on the slot's.
-    Step(1);
-    const auto drawn = static_cast<const RectTransform&>(DrawnSquare()->GetTransform()).GetWorldCorners();
-    EXPECT_NEAR(drawn[1].x, corner.x, 0.5f);
-    EXPECT_NEAR(drawn[1].y, corner.y, 0.5f);
+    EXPECT_NEAR(TopLeft(*DrawnSquare()).x, corner.x, 0.5f);
+    EXPECT_NEAR(TopLeft(*DrawnSquare()).y, corner.y, 0.5f);
 
     thumbnail.Stop();
     EXPECT_FALSE(thumbnail.IsPlaying());
-    EXPECT_EQ(HouseAds::CurrentSquare(), nullptr);
+    Settle();
+    EXPECT_EQ(DrawnSquare(), nullptr);
     thumbnail.Resume(); // a stopped square stays hidden
-    EXPECT_EQ(HouseAds::CurrentSquare(), nullptr);
+    Settle();
+    EXPECT_EQ(DrawnSquare(), nullptr);
 }
