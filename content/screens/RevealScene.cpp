@@ -71,7 +71,7 @@ void BuildRevealScene() {
 
     GameObject* reveal = MakeFill("RevealPanel", safe);
     Transform& r = reveal->GetTransform();
-    Image* top = MakeImage("TopBand", r, {{0.5f, 1.0f}, {0.0f, -60.0f}, {960.0f, 420.0f}, {0.5f, 1.0f}},
+    Image* top = MakeImage("TopBand", r, {{0.5f, 1.0f}, {0.0f, -140.0f}, {960.0f, 400.0f}, {0.5f, 1.0f}},
                            palette::CocoaGlass, "", 56.0f);
     Transform& t = top->GetTransform();
     MakeImage("Ribbon", t, {{0.5f, 1.0f}, {0.0f, 0.0f}, {720.0f, 140.0f}}, palette::Tangerine, "", 70.0f);
