@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
@@ -30,10 +33,13 @@ void PickupCoin::OnFirstStart() {
 }
 
 void PickupCoin::OnTriggerEnter(Collider& other) {
-    (void)other;
     if (m_PickedUp || !Enabled())
         return;
     m_PickedUp = true;
+    const Rigidbody* body = other.AttachedRigidbody();
+    EventLog::Write("pickup", {{"kind", "coin"},
+                               {"amount", m_Amount},
+                               {"prop", (body ? body->GetGameObject() : other.GetGameObject()).Name()}});
     HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::Success);
 
     SpawnVFX();

@@ -1,7 +1,9 @@
 #include "game/gameplay/PickupKey.h"
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/GameSettings.h"
 #include "game/data/LevelSettings.h"
@@ -54,16 +56,25 @@ void PickupKey::EnableCollision(bool enabled) {
 }
 
 void PickupKey::OnTriggerEnter(Collider& other) {
-    (void)other;
-    Collect();
+    const Rigidbody* body = other.AttachedRigidbody();
+    Collect((body ? body->GetGameObject() : other.GetGameObject()).Name());
 }
 
 void PickupKey::Collect() {
+    Collect(std::string());
+}
+
+void PickupKey::Collect(const std::string& prop) {
     if (!GetGameObject().ActiveInHierarchy())
         return;
     const PlayerData* player = PlayerData::Instance();
     const int keyIndex = player ? player->Keys : 0;
     Active = false;
+    // Scripted runs and their tests see which flight took the key (no prop: the ad skip).
+    nlohmann::ordered_json line = {{"kind", "key"}, {"key", Id}, {"level", GameInstance::Level()}};
+    if (!prop.empty())
+        line["prop"] = prop;
+    EventLog::Write("pickup", line);
 
     HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::Success);
     SpawnVFX();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Object.h"
 #include "game/gameplay/Pickup.h"
 
@@ -32,6 +34,8 @@ protected:
     void OnTriggerEnter(Collider& other) override;
 
 private:
+    // `prop` names the body that flew through the key; empty for the ad skip.
+    void Collect(const std::string& prop);
     void SubscribeAdSkip();
     void FlyToKeyPanel(int keyIndex);
 

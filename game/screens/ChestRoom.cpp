@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -298,6 +299,13 @@ void ChestRoom::Pay(int index) {
         }
     }
     SaveRoom();
+    // The chest's prize as the save now holds it, so a run's log accounts for every coin.
+    nlohmann::ordered_json line = {{"source", "chest"}, {"chest", index}, {"coins", record ? coins : 0}};
+    if (item && record) {
+        line["tab"] = static_cast<int>(KeySettings().CustomizationPage.x);
+        line["item"] = m_CustomizationPrizeId;
+    }
+    EventLog::Write("economy", line);
     if (item) {
         if (record)
             record->ShowEquippedCustomization(false);

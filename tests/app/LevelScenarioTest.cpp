@@ -155,7 +155,7 @@ TEST_F(LevelScenarioTest, ThreeNetsWinTheHoopLevel) {
     const auto lines = Play("win-hoops.input");
     const std::vector<std::string> attempt = Attempt(lines);
     const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
+                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
@@ -181,7 +181,7 @@ TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLeve
     const auto lines = Play("win-boss.input");
     const std::vector<std::string> attempt = Attempt(lines);
     const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
+                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
@@ -224,7 +224,7 @@ TEST_F(LevelScenarioTest, TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUp
     const auto lines = Play("win-coin-rush.input");
     const std::vector<std::string> attempt = Attempt(lines);
     const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
+                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
     int score = -1;
@@ -246,6 +246,37 @@ TEST_F(LevelScenarioTest, TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUp
 
     fs::remove_all(m_Dir / "data");
     EXPECT_TRUE(Play("win-coin-rush.input") == lines);
+}
+
+// A fresh player's first key level is raw level 3, so level 26 carries its key; the recorded
+// solution's flight passes through it. The log names the key and the prop that took it, once,
+// and the coin-rush coins each name the amount they add to the level's collected coins.
+TEST_F(LevelScenarioTest, PickupLinesNameTheKeyAndTheCoinsThePropsTake) {
+    const auto keyLines = Play("../solutions/level-26-K09.input");
+    std::vector<nlohmann::json> keys;
+    for (const auto& j : keyLines)
+        if (j["type"] == "pickup" && j["kind"] == "key")
+            keys.push_back(j);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0]["key"], 0);
+    EXPECT_EQ(keys[0]["level"], 26);
+    EXPECT_NE(keys[0]["prop"].get<std::string>().find("(Clone)"), std::string::npos) << keys[0].dump();
+
+    fs::remove_all(m_Dir / "data");
+    const auto coinLines = Play("win-coin-rush.input");
+    int picked = 0;
+    int score = -1;
+    for (const auto& j : coinLines) {
+        if (j["type"] == "pickup" && j["kind"] == "coin") {
+            EXPECT_GT(j["amount"].get<int>(), 0) << j.dump();
+            picked += j["amount"].get<int>();
+        }
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess")
+            score = j["score"].get<int>();
+    }
+    EXPECT_GT(picked, 0);
+    // The score also counts trick feedbacks, never less than the coins picked up.
+    EXPECT_GE(score, picked);
 }
 
 TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
@@ -286,7 +317,7 @@ TEST_F(LevelScenarioTest, PullingTheClothBreaksThePropsAndWinsATableClothLevel) 
     const auto lines = Play("win-table-cloth.input");
     const std::vector<std::string> attempt = Attempt(lines);
     const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd", "flow OnActionPhaseSuccess",
+                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
                                                "flow OnActionPhaseEnd",   "screen push ResultScreen"};
     EXPECT_EQ(attempt, expected) << Join(attempt);
 
