@@ -353,7 +353,7 @@ void RegisterCustomizationTemplates() {
 void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd) {
     // The alert sits outside the button it hides until the feature is first available.
     GameObject* holder =
-        MakeElement("CustomizeAlert", parent, {{0.0f, 0.5f}, {130.0f, -40.0f}, {190.0f, 230.0f}});
+        MakeElement("CustomizeAlert", parent, {{0.0f, 0.5f}, {130.0f, -220.0f}, {190.0f, 230.0f}});
     auto* alert = holder->AddComponent<CustomizationAlert>();
     alert->HideUntilFirstAvailable = true;
 
