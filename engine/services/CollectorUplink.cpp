@@ -41,6 +41,11 @@ void CollectorUplink::Start() {
     Uplink& s = State();
     if (s.Queue)
         return;
+    // Without a data folder the queue would land in whatever folder the process started in.
+    if (Application::PersistentDataPath().empty()) {
+        Log::Warning("Analytics: no data folder; events are not queued for the collector");
+        return;
+    }
     s.Queue =
         std::make_unique<EventQueue>(FileUtil::Join(Application::PersistentDataPath(), EventQueue::FileName));
     if (s.Url.empty())

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
+#include "engine/services/CollectorUplink.h"
 #include "engine/services/EventQueue.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -145,6 +147,28 @@ TEST_F(EventQueueTest, AnEventTooLargeOrNotAnObjectIsRefused) {
     EXPECT_NE(q.Append({{"event", "small"}}), "");
     EXPECT_EQ(Names(EventQueue(Path(), limits)), (std::vector<std::string>{"small"}));
     EXPECT_EQ(m_Log.Count(LogLevel::Warning), 2);
+}
+
+// With no data folder there is nowhere the queue belongs: it is not opened (it used to be made in
+// the folder the process was started from), and events are dropped with one warning.
+TEST(CollectorUplinkTest, WithoutADataFolderNoQueueFileIsMade) {
+    LogCapture log;
+    const std::string before = Application::PersistentDataPath();
+    const fs::path cwd = fs::current_path();
+    const fs::path dir = TempRoot() / "pz-uplink-nodata";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    Application::SetPersistentDataPath("");
+    CollectorUplink::Start();
+    CollectorUplink::Post({{"event", "Dropped"}});
+    EXPECT_FALSE(CollectorUplink::IsStarted());
+    EXPECT_FALSE(fs::exists(dir / EventQueue::FileName));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no data folder"));
+    CollectorUplink::Shutdown();
+    fs::current_path(cwd);
+    Application::SetPersistentDataPath(before);
+    fs::remove_all(dir);
 }
 
 } // namespace pz::test
