@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WorkerThread.h"
 
 namespace pz {
 namespace {
@@ -282,6 +283,8 @@ void Engine::Tick(double realDelta) {
     t.GameTime += t.DeltaTime;
 
     m_Scenes->ProcessPending(t.FrameCount);
+    // Where there are no threads (the browser), the workers' jobs run here; elsewhere nothing.
+    WorkerThread::RunQueuedJobs();
     for (auto& [order, s] : m_Systems)
         s->BeginFrame();
     RunStarts();

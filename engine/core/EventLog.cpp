@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/WorkerThread.h"
 
 namespace pz {
 namespace {
@@ -68,7 +69,8 @@ void EventLog::CaptureLog() {
     const std::thread::id mainThread = std::this_thread::get_id();
     g_LogSink = Log::AddSink([mainThread](LogLevel level, std::string_view message) {
         // Lines from other threads carry no frame: the main thread's time is not theirs to read.
-        if (std::this_thread::get_id() != mainThread)
+        // A worker's job is one of them also where the browser runs it on the main thread.
+        if (std::this_thread::get_id() != mainThread || WorkerThread::InJob())
             return;
         EventLog::Write("log", {{"level", Log::LevelName(level)}, {"message", std::string(message)}});
     });

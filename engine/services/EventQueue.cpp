@@ -7,6 +7,7 @@
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/PersistentStorage.h"
 
 namespace pz {
 namespace {
@@ -204,6 +205,10 @@ bool EventQueue::AppendLine(const std::string& line) {
         ok = std::fflush(f) == 0 && ok;
         ok = std::fclose(f) == 0 && ok;
     }
+    // A rewrite is kept through FileUtil::WriteAtomic; an appended line must be kept as well
+    // where the data folder is only a copy in memory (the browser).
+    if (ok)
+        PersistentStorage::Flush();
     if (!ok) {
         if (!m_WriteFailing)
             Log::Warning("Analytics queue: cannot append to '" + m_Path +

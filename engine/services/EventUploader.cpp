@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#if !defined(__EMSCRIPTEN__)
 #include <httplib.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -19,6 +21,7 @@ public:
     }
 };
 
+#if !defined(__EMSCRIPTEN__)
 void SplitSeconds(double seconds, time_t& sec, time_t& usec) {
     const double clamped = std::max(0.0, seconds);
     sec = static_cast<time_t>(clamped);
@@ -30,6 +33,7 @@ std::string FormatSeconds(double s) {
     std::snprintf(text, sizeof text, "%g", s);
     return text;
 }
+#endif
 } // namespace
 
 std::shared_ptr<RetryClock> RetryClock::Steady() {
@@ -65,7 +69,15 @@ void EventUploader::Start() {
                      "' is not a http:// or https:// URL; events stay queued");
         return;
     }
+#if defined(__EMSCRIPTEN__)
+    // A page has no sockets and no threads, and a collector takes a page's requests only with
+    // cross-origin headers set up for that page: the browser edition keeps its events queued in
+    // the data folder (kept in the browser's storage) and sends none.
+    Log::Warning("Analytics upload: the browser edition sends nothing to " + m_Settings.Url +
+                 "; events stay queued in the data folder");
+#else
     m_Worker = std::thread([this] { Run(); });
+#endif
 }
 
 void EventUploader::Stop() {
@@ -111,6 +123,7 @@ bool EventUploader::WaitUntilEmpty(double timeoutSeconds) const {
     return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 void EventUploader::Run() {
     std::unique_lock lock(m_Mutex);
     while (!m_Stop) {
@@ -220,5 +233,7 @@ bool EventUploader::Send(const std::string& body, size_t count, std::string& err
     }
     return true;
 }
+
+#endif
 
 } // namespace pz

@@ -27,6 +27,8 @@ public:
 // status, a body that is not that answer) keeps the batch and retries it after a back-off that
 // doubles from `FirstBackoff` to `MaxBackoff` seconds and starts over after a delivery. A batch
 // whose answer was lost is sent again; the collector drops events whose id it has seen.
+// The browser edition has no sockets and no threads: there Start says once that nothing is sent,
+// and the events stay in the queue.
 class EventUploader {
 public:
     struct Settings {

@@ -1,84 +1,15 @@
 #include "engine/services/PromoLibrary.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/WorkerThread.h"
 
 namespace pz {
 namespace {
-
-// The worker thread that delivers every answer, as the phone's library calls back on its own.
-class Worker {
-public:
-    ~Worker() { Stop(); }
-
-    void Post(std::function<void()> job) {
-        std::unique_lock lock(m_Mutex);
-        if (!m_Thread.joinable())
-            m_Thread = std::thread([this] { Run(); });
-        m_Jobs.push_back(std::move(job));
-        m_Wake.notify_one();
-    }
-    void WaitIdle() {
-        std::unique_lock lock(m_Mutex);
-        m_Idle.wait(lock, [this] { return m_Jobs.empty() && !m_Busy; });
-    }
-    void Stop() {
-        {
-            std::unique_lock lock(m_Mutex);
-            if (!m_Thread.joinable())
-                return;
-            m_Stopping = true;
-            m_Wake.notify_one();
-        }
-        m_Thread.join();
-        std::unique_lock lock(m_Mutex);
-        m_Stopping = false;
-        m_Jobs.clear();
-        m_Thread = std::thread();
-    }
-    bool OnThread() const { return std::this_thread::get_id() == m_Id.load(); }
-
-private:
-    void Run() {
-        m_Id = std::this_thread::get_id();
-        std::unique_lock lock(m_Mutex);
-        for (;;) {
-            m_Wake.wait(lock, [this] { return m_Stopping || !m_Jobs.empty(); });
-            if (m_Jobs.empty()) { // stopping with nothing left to deliver
-                m_Id = std::thread::id();
-                m_Idle.notify_all();
-                return;
-            }
-            std::function<void()> job = std::move(m_Jobs.front());
-            m_Jobs.pop_front();
-            m_Busy = true;
-            lock.unlock();
-            job();
-            lock.lock();
-            m_Busy = false;
-            if (m_Jobs.empty())
-                m_Idle.notify_all();
-        }
-    }
-
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake, m_Idle;
-    std::deque<std::function<void()>> m_Jobs;
-    std::thread m_Thread;
-    std::atomic<std::thread::id> m_Id{};
-    bool m_Busy = false;
-    bool m_Stopping = false;
-};
 
 // Main-thread state.
 struct State {
@@ -94,7 +25,9 @@ struct State {
     std::function<void()> afterConsent; // opens it
 };
 State g_State;
-Worker g_Worker;
+// Delivers every answer, as the phone's library calls back on its own thread (in the browser,
+// where there is none, its jobs run on the main thread, still after the request has returned).
+WorkerThread g_Worker;
 
 void Write(std::string_view request, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
     nlohmann::ordered_json line = {{"request", request}};
@@ -294,7 +227,7 @@ void PromoLibrary::WaitIdle() {
 }
 
 bool PromoLibrary::OnWorkerThread() {
-    return g_Worker.OnThread();
+    return g_Worker.OnWorker();
 }
 
 void PromoLibrary::Reset() {

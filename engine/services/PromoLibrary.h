@@ -10,8 +10,9 @@ namespace pz {
 // library draws its own windows and calls back on its own threads; here the windows are drawn by
 // whoever registers as the Presenter, and every answer is still delivered on the library's worker
 // thread, as the real one does, so the game's marshalling is exercised. Requests are made on the
-// main thread; callbacks run on the worker thread, in request order. Every request is written to
-// the event log (type "promo").
+// main thread; callbacks run on the worker thread, in request order (in the browser, which has no
+// threads, on the main thread as the worker's jobs, never inside the request: see WorkerThread).
+// Every request is written to the event log (type "promo").
 //
 // Consent is kept in the preference store under StatusKey (0 accepted, 1 refused; absent until
 // the player answered, which the library reports as first launch).
@@ -82,8 +83,8 @@ public:
     static bool ConsentWindowOpen();
     static bool PromotionOpen();
 
-    // Blocks until every callback queued so far has run on the worker thread, so a frame that
-    // follows a request always sees its answer.
+    // Blocks until every callback queued so far has run on the worker thread (in the browser:
+    // runs them), so a frame that follows a request always sees its answer.
     static void WaitIdle();
     // True on the library's worker thread.
     static bool OnWorkerThread();
