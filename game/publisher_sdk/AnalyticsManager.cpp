@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/services/SocialService.h"
 #include "game/publisher_sdk/AppsFlyerManager.h"
 #include "game/publisher_sdk/GameAnalyticsManager.h"
 
@@ -73,6 +75,19 @@ void InternalAnalyticsManager::Initialize() {
         backEnd->ApplicationInstalled();
     for (IAnalyticsManager* backEnd : started)
         backEnd->ApplicationSession();
+    if (started.empty())
+        return;
+    // The social service counts the launch too, once it is up.
+    if (SocialService::IsInitialized()) {
+        SocialService::ActivateApp();
+    } else {
+        SocialService::Init([] {
+            if (SocialService::IsInitialized())
+                SocialService::ActivateApp();
+            else
+                Log::Error("Failed to initialize the social service");
+        });
+    }
 }
 
 void InternalAnalyticsManager::InterstitialShowed(const std::string& impressionData) {

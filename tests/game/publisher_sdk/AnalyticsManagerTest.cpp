@@ -13,6 +13,7 @@
 #include "engine/services/EventQueue.h"
 #include "engine/services/EventUploader.h"
 #include "engine/services/GameAnalyticsService.h"
+#include "engine/services/SocialService.h"
 #include "game/publisher_sdk/AnalyticsManager.h"
 #include "game/publisher_sdk/AppsFlyerManager.h"
 #include "tests/support/EngineFixture.h"
@@ -38,12 +39,14 @@ protected:
         Application::SetPersistentDataPath(m_Dir.string());
         Preferences::Load();
         Preferences::DeleteAll();
+        SocialService::Reset();
         Launch();
     }
     void TearDown() override {
         EndRun();
         CollectorUplink::SetCollectorUrl("");
         AnalyticsManager::ResetForTests();
+        SocialService::Reset();
         Preferences::DeleteAll();
         Application::SetPersistentDataPath(m_OldDataPath);
         fs::remove_all(m_Dir);
@@ -186,6 +189,7 @@ TEST_F(AnalyticsManagerTest, ConsentGivenTwiceInARunDoublesNothing) {
     EXPECT_EQ(Count(q, "attribution: event af_ads_watched"), 1);
     EXPECT_EQ(Count(q, "gameanalytics: design X"), 1);
     EXPECT_EQ(Preferences::GetInt("SessionCount"), 1);
+    EXPECT_EQ(SocialService::Activations(), 1) << "the social service counts one launch";
 }
 
 // Refused (or never answered) consent: no back end starts, nothing is queued or sent, and the
@@ -209,6 +213,7 @@ TEST_F(AnalyticsManagerTest, WithoutConsentNothingStartsAndNothingIsUploaded) {
         EXPECT_FALSE(GameAnalyticsService::IsInitialized());
         EXPECT_FALSE(AttributionService::IsStarted());
         EXPECT_FALSE(Preferences::HasKey("SessionCount"));
+        EXPECT_EQ(SocialService::Activations(), 0);
         EXPECT_FALSE(fs::exists(m_Dir / EventQueue::FileName));
     }
     // Consent arrives later: only then does anything reach the collector.
