@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -43,31 +44,14 @@ protected:
         pz::Application::SetPersistentDataPath(previous);
     }
 
-    static std::string Run(const std::string& args) {
-        std::FILE* pipe = ::popen(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                   std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1")
-                                      .c_str(),
-                                  "r");
-        EXPECT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[4096];
-        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-            output.append(buffer, n);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        return output;
-    }
-
     // One headless run on the test's data folder; the event log's lines.
     std::vector<nlohmann::json> Play(const std::string& extra) {
         const fs::path log = m_Dir / "events.jsonl";
         fs::remove(log);
-        Run("--headless --data-dir " + (m_Dir / "data").string() + " --events " + log.string() + " " + extra);
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
+        pz::test::RunPawzolla("--headless --data-dir " + (m_Dir / "data").string() + " --events " +
+                                  log.string() + " " + extra,
+                              true);
+        return pz::test::ReadEventLog(log);
     }
 
     // The hat of each "wear" line of the game's cat, up to the first line of type `until`/`event`.
@@ -118,7 +102,7 @@ TEST_F(CustomizationScenarioTest, ABoughtHatIsWornInTheNextLevelAndKeptInTheSave
     EXPECT_GE(hat, 1);
     EXPECT_LE(hat, 8);
 
-    const std::string dump = Run("save dump " + (m_Dir / "data" / "player.dat").string());
+    const std::string dump = pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string());
     const nlohmann::json save = nlohmann::json::parse(dump);
     EXPECT_EQ(save["Currency"], 600);
     EXPECT_EQ(save["EquippedCustomization"], nlohmann::json::array({0, hat, 0}));

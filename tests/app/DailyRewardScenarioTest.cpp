@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -27,21 +28,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Dir); }
 
-    static std::string Run(const std::string& args) {
-        std::FILE* pipe = ::popen(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                   std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1")
-                                      .c_str(),
-                                  "r");
-        EXPECT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[4096];
-        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-            output.append(buffer, n);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        return output;
-    }
-
     struct Outcome {
         std::vector<std::string> events; // screens and the daily reward's design events, in order
         nlohmann::json save;
@@ -54,7 +40,7 @@ protected:
                            " --events " + log.string() + " --clock " + clock;
         for (const std::string& arg : pz::ScriptedInputSource::ExtraArgs(script))
             args += " " + arg;
-        Run(args);
+        pz::test::RunPawzolla(args, true);
         Outcome out;
         std::ifstream in(log);
         for (std::string line; std::getline(in, line);) {
@@ -67,7 +53,8 @@ protected:
             if (j["type"] == "notifications" && j["action"] == "schedule")
                 out.events.push_back("notification " + j["id"].dump());
         }
-        out.save = nlohmann::json::parse(Run("save dump " + (m_Dir / "data" / "player.dat").string()));
+        out.save = nlohmann::json::parse(
+            pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string()));
         return out;
     }
 

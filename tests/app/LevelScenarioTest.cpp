@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -30,20 +31,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Dir); }
 
-    // Runs the executable with `args`; its output, or fails the test.
-    static std::string Run(const std::string& args) {
-        std::FILE* pipe =
-            ::popen((std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1").c_str(), "r");
-        EXPECT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[4096];
-        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-            output.append(buffer, n);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        return output;
-    }
-
     // The lines of one type as "<key>=<value>" of one field, in order.
     static std::vector<std::string> Field(const std::vector<nlohmann::json>& lines, const char* type,
                                           const char* key) {
@@ -58,25 +45,12 @@ protected:
     std::vector<nlohmann::json> Play(const std::string& scenario) {
         const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/" + scenario;
         const fs::path log = m_Dir / "events.jsonl";
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                          std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla --headless --data-dir " +
-                          (m_Dir / "data").string() + " --input " + script + " --events " + log.string();
+        std::string args = "--headless --data-dir " + (m_Dir / "data").string() + " --input " + script +
+                           " --events " + log.string();
         for (const std::string& arg : pz::ScriptedInputSource::ExtraArgs(script))
-            cmd += " " + arg;
-        std::FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
-        EXPECT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[4096];
-        while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-            output.append(buffer, n);
-        const int status = pipe ? ::pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
+            args += " " + arg;
+        pz::test::RunPawzolla(args, true);
+        return pz::test::ReadEventLog(log);
     }
 
     // The flow and screen lines of the first attempt, from its reset to the screen that follows
@@ -390,7 +364,8 @@ TEST_F(LevelScenarioTest, PausingSwitchesTheMusicOffForThisRunAndTheNext) {
         << Join(flow);
     EXPECT_EQ(Field(lines, "audio", "audible"), (std::vector<std::string>{"true", "false"}));
 
-    const auto save = nlohmann::json::parse(Run("save dump " + (m_Dir / "data" / "player.dat").string()));
+    const auto save =
+        nlohmann::json::parse(pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string()));
     ASSERT_TRUE(save.contains("Options")) << save.dump();
     EXPECT_EQ(save["Options"], nlohmann::json::array({false, true, true})) << "music, sounds, vibrations";
 
