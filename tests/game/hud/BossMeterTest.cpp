@@ -21,32 +21,19 @@
 #include "game/hud/LevelProgressionMeter.h"
 #include "game/player/PlayerData.h"
 #include "tests/game/data/DataContentFixture.h"
+#include "tests/game/hud/HudSceneFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace pz::test {
 namespace {
 
 // The HUD scene as the content builds it, over a level record the test edits.
-class BossMeterTest : public EngineFixture {
+class BossMeterTest : public HudSceneFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        Screen::SetSize(1080, 1920);
-        Screen::SetSafeArea(Rect{});
-        UI::Reset();
-        GameInstance::ResetForTests();
-        GameInstance::SetCurrentLevel(&m_Level);
-        PlayerData::SetInstance(std::make_unique<PlayerData>());
-        content::BuildGameUIScene();
-        Step();
+        HudSceneFixture::SetUp();
         ASSERT_NE(BossMeter::Instance(), nullptr);
         m_Meter = BossMeter::Instance();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        PlayerData::SetInstance(nullptr);
-        GameInstance::ResetForTests();
-        UI::Reset();
     }
 
     void Reset(std::string boss, int clothTarget) {
@@ -59,7 +46,6 @@ protected:
         return widget && widget->GetGameObject().ActiveSelf();
     }
 
-    LevelSettings m_Level;
     BossMeter* m_Meter = nullptr;
 };
 

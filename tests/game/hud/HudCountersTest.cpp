@@ -21,6 +21,7 @@
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
 #include "game/player/PlayerData.h"
+#include "tests/game/hud/HudSceneFixture.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -28,26 +29,8 @@ using namespace pz;
 namespace {
 
 // The HUD scene as the content builds it, over a level record the test edits.
-class HudCountersTest : public test::EngineFixture {
+class HudCountersTest : public test::HudSceneFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Screen::SetSize(1080, 1920);
-        Screen::SetSafeArea(Rect{});
-        UI::Reset();
-        GameInstance::ResetForTests();
-        GameInstance::SetCurrentLevel(&m_Level);
-        PlayerData::SetInstance(std::make_unique<PlayerData>());
-        content::BuildGameUIScene();
-        Step();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        PlayerData::SetInstance(nullptr);
-        GameInstance::ResetForTests();
-        UI::Reset();
-    }
-
     void ResetLevel(int stars, int hoops = 0, std::string boss = "") {
         m_Level.stars.assign(static_cast<size_t>(stars), LevelSettings::StarSetup{});
         m_Level.CatsketBallTarget = hoops;
@@ -67,8 +50,6 @@ protected:
     static bool LitUp(int slot) {
         return StarPanel::GetStar(slot)->GetComponent<Animator>()->GetBool("LitUp");
     }
-
-    LevelSettings m_Level;
 };
 
 TEST_F(HudCountersTest, StarPanelShowsASlotPerStarOrNetAndHidesOnBossLevels) {

@@ -21,6 +21,7 @@
 #include "game/gameplay/PickupKey.h"
 #include "game/hud/KeyPanel.h"
 #include "game/player/PlayerData.h"
+#include "tests/game/hud/HudSceneFixture.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -29,29 +30,17 @@ namespace {
 
 // The HUD scene as the content builds it, with a main camera for flights into it and a player
 // whose key count the test sets.
-class KeyPanelTest : public test::EngineFixture {
+class KeyPanelTest : public test::HudSceneFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Screen::SetSize(1080, 1920);
-        Screen::SetSafeArea(Rect{});
-        UI::Reset();
-        GameInstance::ResetForTests();
-        GameInstance::SetCurrentLevel(&m_Level);
-        PlayerData::SetInstance(std::make_unique<PlayerData>());
+    void BeforeBuild() override {
         GameObject* camera = GameObject::Create("Main Camera");
         camera->SetTag(Camera::kMainCameraTag);
         camera->AddComponent<Camera>();
         camera->GetTransform().SetPosition({0, 1, -10});
-        content::BuildGameUIScene();
-        Step();
     }
     void TearDown() override {
         KeyPanel::ClearOverride();
-        EngineFixture::TearDown();
-        PlayerData::SetInstance(nullptr);
-        GameInstance::ResetForTests();
-        UI::Reset();
+        HudSceneFixture::TearDown();
     }
 
     static void SetPlayerKeys(int keys) { PlayerData::Instance()->Keys = keys; }
@@ -62,8 +51,6 @@ protected:
         return on;
     }
     static float Alpha() { return KeyPanel::Instance()->GetComponent<CanvasGroup>()->Alpha(); }
-
-    LevelSettings m_Level;
 };
 
 TEST_F(KeyPanelTest, RefreshShowsAnIconForEachKeyHeld) {
