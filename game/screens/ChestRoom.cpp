@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,7 @@
 #include "game/player/SaveSystem.h"
 #include "game/screens/ChestButton.h"
 #include "game/screens/PrizeUI.h"
+#include "game/screens/RevealScreen.h"
 #include "game/widgets/CoinRoller.h"
 
 namespace pz {
@@ -48,24 +50,15 @@ void PrizePage(int& tab, int& page) {
     page = static_cast<int>(p.y);
 }
 
-// [first, end) of the tab-wide indices of `page`, over every page of the tab (active or not).
+// [first, end) of the tab-wide indices of `page`, by the catalogue's own numbering.
 bool PageRange(int tab, int page, int& first, int& end) {
     const CustomizationDatabase* database = CustomizationDatabase::Instance();
-    if (!database || page < 0)
+    const std::optional<int> start = database ? database->GetFirstIndex(tab, page) : std::nullopt;
+    const TabSettingsData* data = database ? database->GetTab(tab, page) : nullptr;
+    if (!start || !data)
         return false;
-    first = 0;
-    int count = -1;
-    for (const TabSettingsData& d : database->CustomizationsDTO) {
-        if (d.tab != tab)
-            continue;
-        if (d.page < page)
-            first += std::max(0, d.count);
-        else if (d.page == page && count < 0)
-            count = std::max(0, d.count);
-    }
-    if (count < 0)
-        return false;
-    end = first + count;
+    first = *start;
+    end = first + std::max(0, data->count);
     return true;
 }
 
@@ -203,10 +196,7 @@ ChestRoom::TopItem ChestRoom::FetchRandomCustomizationItem() {
     const PlayerData* record = PlayerData::Instance();
     if (tab < 0 || tab >= PlayerData::CustomizationCount || !record || !PageRange(tab, page, first, end))
         return out;
-    std::vector<int> candidates;
-    for (int id = first; id < end; ++id)
-        if (!record->IsCustomizationUnlocked(static_cast<PlayerData::Customization>(tab), id))
-            candidates.push_back(id);
+    const std::vector<int> candidates = RevealScreen::GetCustomizationIndiciesAvailable(tab, page);
     if (candidates.empty())
         return out;
     const int id = candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
