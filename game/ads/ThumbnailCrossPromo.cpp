@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/publisher_sdk/QuorvaneCallback.h"
 #include "game/data/GameSettings.h"
+#include "game/publisher_sdk/QuorvaneCallback.h"
 
 namespace pz {
 
@@ -52,6 +52,13 @@ void ThumbnailCrossPromo::Stop() {
         return;
     Quorvane::QuorvaneCallback::CloseInterstitial();
     m_Playing = false;
+}
+
+void ThumbnailCrossPromo::FollowScreen(bool screenOnTop) {
+    if (screenOnTop && IsPaused())
+        Resume();
+    else if (!screenOnTop && !IsPaused())
+        Pause();
 }
 
 void ThumbnailCrossPromo::OnDestroy() {

@@ -29,6 +29,9 @@ public:
     void Resume();
     // Hides the square for good (the player goes on).
     void Stop();
+    // Every frame of the screen that started it: shown while that screen is the one on top,
+    // hidden (and kept for later) while another covers it.
+    void FollowScreen(bool screenOnTop);
     bool IsPlaying() const { return m_Playing; }
     bool IsPaused() const { return m_Paused; }
     // The slot's top-left corner in screen pixels, as taken by the last PlayIfAvailable.

@@ -36,13 +36,8 @@ void ResultFail::OnFirstStart() {
 void ResultFail::Update() {
     if (!m_PlayingCrossPromo)
         return;
-    if (ThumbnailCrossPromo* promo = m_ThumbNailCrossPromo.Get()) {
-        const bool current = Gameflow::CurrentScene() == GetGameObject().GetScene();
-        if (current && promo->IsPaused())
-            promo->Resume();
-        else if (!current && !promo->IsPaused())
-            promo->Pause();
-    }
+    if (ThumbnailCrossPromo* promo = m_ThumbNailCrossPromo.Get())
+        promo->FollowScreen(Gameflow::CurrentScene() == GetGameObject().GetScene());
 }
 
 void ResultFail::OnContinue() {

@@ -119,13 +119,8 @@ void ResultScreen::OnFirstStart() {
 
 void ResultScreen::Update() {
     if (m_PlayingCrossPromo)
-        if (ThumbnailCrossPromo* promo = m_ThumbNailCrossPromo.Get()) {
-            const bool current = Gameflow::CurrentScene() == GetGameObject().GetScene();
-            if (current && promo->IsPaused())
-                promo->Resume();
-            else if (!current && !promo->IsPaused())
-                promo->Pause();
-        }
+        if (ThumbnailCrossPromo* promo = m_ThumbNailCrossPromo.Get())
+            promo->FollowScreen(Gameflow::CurrentScene() == GetGameObject().GetScene());
     for (const Ref<CanvasGroup>& slot : m_Stars)
         if (CanvasGroup* group = slot.Get())
             if (Animator* animator = group->GetComponent<Animator>())
