@@ -18,6 +18,7 @@
 #include "game/publisher_sdk/QuorvaneInternal.h"
 #include "game/publisher_sdk/QuorvanePromo.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
+#include "tests/game/publisher_sdk/PublisherServices.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -40,20 +41,13 @@ protected:
         BannerPlayer::BindEvents(nullptr, nullptr, nullptr);
         EngineFixture::TearDown();
     }
-    static void DropServices() {
-        PromoLibrary::Reset();
-        Quorvane::QuorvanePromo::Reset();
-        Quorvane::QuorvaneInternal::Reset();
-        MediationService::Reset();
-    }
+    static void DropServices() { test::ResetPublisherServices(); }
     // The whole road of an ad: the provider over the SDK, its advertisement manager, the
     // mediation service and the house inventory, which reads the remote values when it starts.
     // Consent is answered at once, so the SDK is up a frame later.
     GameObject& MakeProvider() {
         DropServices();
-        PromoLibrary::Options options;
-        options.scriptedConsent = true;
-        PromoLibrary::Configure(options);
+        test::AnswerConsentWithoutAPerson();
         GameObject* go = GameObject::Create("HouseAds");
         go->SetActive(false);
         auto* view = go->AddComponent<Quorvane::MediatedAdView>();

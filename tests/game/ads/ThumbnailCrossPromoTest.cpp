@@ -19,6 +19,7 @@
 #include "game/publisher_sdk/QuorvaneInternal.h"
 #include "game/publisher_sdk/QuorvanePromo.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
+#include "tests/game/publisher_sdk/PublisherServices.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -40,9 +41,7 @@ protected:
         m_Settings.Init();
         PlayerData::SetInstance(std::make_unique<PlayerData>());
         content::RegisterPublisherContent();
-        PromoLibrary::Options options;
-        options.scriptedConsent = true; // answered at once: the SDK is up a couple of frames later
-        PromoLibrary::Configure(options);
+        test::AnswerConsentWithoutAPerson(); // at once: the SDK is up a couple of frames later
         Quorvane::SDKSetup::SetupSDK();
         Step(2);
         ASSERT_TRUE(Quorvane::QuorvanePromo::IsInitialized());
@@ -61,12 +60,7 @@ protected:
         GameInstance::ResetForTests();
         EngineFixture::TearDown();
     }
-    static void DropServices() {
-        PromoLibrary::Reset();
-        Quorvane::QuorvanePromo::Reset();
-        Quorvane::QuorvaneInternal::Reset();
-        MediationService::Reset();
-    }
+    static void DropServices() { test::ResetPublisherServices(); }
 
     // A result screen with its slot: the thumbnail on a 300 x 300 rectangle near the canvas's
     // top-left corner.

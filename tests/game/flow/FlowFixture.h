@@ -25,6 +25,7 @@
 #include "game/publisher_sdk/QuorvaneSDK.h"
 #include "game/runtime/Bootstrap.h"
 #include "game/runtime/MainThreadRunner.h"
+#include "tests/game/publisher_sdk/PublisherServices.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -63,10 +64,7 @@ protected:
         GameInstance::ResetForTests();
         MainThreadRunner::ResetForTests();
         PlayerData::SetInstance(nullptr);
-        PromoLibrary::Reset();
-        Quorvane::QuorvanePromo::Reset();
-        Quorvane::QuorvaneInternal::Reset();
-        MediationService::Reset();
+        ResetPublisherServices();
     }
 
     void Add(std::string name) {
@@ -84,9 +82,7 @@ protected:
     // Loads the first scene and initialises the boot systems, as the application does.
     // Nobody answers the consent window in a test: it is accepted, as in a scripted run.
     void Boot(double seconds = 3.0) {
-        PromoLibrary::Options promo;
-        promo.scriptedConsent = true;
-        PromoLibrary::Configure(promo);
+        AnswerConsentWithoutAPerson();
         SceneManager::LoadScene("Boot");
         QelBootstrap::Bootstrap::AutoLoad();
         Quorvane::SDKSetup::SetupSDK();

@@ -23,6 +23,7 @@
 #include "game/publisher_sdk/QuorvaneInternal.h"
 #include "game/publisher_sdk/QuorvanePromo.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
+#include "tests/game/publisher_sdk/PublisherServices.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -43,17 +44,8 @@ protected:
         Preferences::DeleteAll();
         EngineFixture::TearDown();
     }
-    static void Drop() {
-        PromoLibrary::Reset();
-        QuorvanePromo::Reset();
-        QuorvaneInternal::Reset();
-        MediationService::Reset();
-    }
-    static void Configure(std::optional<bool> scripted) {
-        PromoLibrary::Options options;
-        options.scriptedConsent = scripted;
-        PromoLibrary::Configure(options);
-    }
+    static void Drop() { test::ResetPublisherServices(); }
+    static void Configure(std::optional<bool> scripted) { test::AnswerConsentWithoutAPerson(scripted); }
 };
 
 // A presenter that records what it was asked to draw and answers when told.
