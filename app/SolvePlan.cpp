@@ -101,6 +101,8 @@ TryOutcome ReadOutcome(std::istream& log) {
         } else if (type == "pickup" && j.value("kind", "") == "star" && j.contains("star") &&
                    j["star"].is_number_integer()) {
             out.pickups.push_back({time, j["star"].get<int>()});
+        } else if (type == "pickup" && j.value("kind", "") == "key") {
+            out.keyTaken = true;
         } else if (type == "boss" && j.value("event", "") == "hit" && j.contains("hitPoints") &&
                    j["hitPoints"].is_number()) {
             out.bossHits.push_back(

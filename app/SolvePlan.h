@@ -75,6 +75,7 @@ struct TryOutcome {
     bool ran = false; // the log could be read and the attempt started
     bool won = false;
     double wonAt = 0.0;
+    bool keyTaken = false; // a flight took the level's key (a key level that shows one)
     std::vector<Leave> leaves;
     std::vector<Pickup> pickups;
     std::vector<BossHit> bossHits;

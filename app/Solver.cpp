@@ -190,6 +190,11 @@ public:
         });
         const size_t won = wins.size();
         const size_t tried = m_Tries;
+        // How often a win also takes the key: a designer's measure of where the key hangs.
+        const size_t keys = static_cast<size_t>(
+            std::count_if(wins.begin(), wins.end(), [](const Candidate& c) { return c.outcome.keyTaken; }));
+        const std::string keyFigure =
+            record.keys.empty() ? std::string("no key") : std::to_string(keys) + " of the wins took the key";
 
         const std::string script = Recorded(best);
         if (!Write(script))
@@ -198,11 +203,11 @@ public:
         std::fprintf(
             stderr,
             "solve: level %d (%s, %s, timer %g s): solved after %zu tries in %.1f s; %zu of %zu tries "
-            "won (%.1f %%), fewest drags %zu; %.1f s in all\n",
+            "won (%.1f %%), fewest drags %zu; %s; %.1f s in all\n",
             m_Level.number, record.LevelID.c_str(), Solutions::Mode(record).c_str(),
             static_cast<double>(targets.timer), searchTries, searchSeconds, won, tried,
             100.0 * static_cast<double>(won) / static_cast<double>(tried), DragsToWin(best),
-            Seconds(m_Started));
+            keyFigure.c_str(), Seconds(m_Started));
         return 0;
     }
 

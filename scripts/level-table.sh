@@ -66,16 +66,18 @@ awk -F'\t' '
   echo "input with a player's imprecision (each drag a little off in length, height, speed and moment),"
   echo "so a level that is found at once and forgives a careless hand scores high, and one that takes"
   echo "a long search and a precise flick scores low. Seconds are the solver's wall time on the machine"
-  echo "that ran it, with every processor playing."
+  echo "that ran it, with every processor playing. The key column is the share of those wins whose"
+  echo "flights also took the level's key (on a level where a key is due; \"-\" where the level shows none)."
   echo
   echo "![Difficulty along the progression]($(basename "$svg"))"
   echo
-  echo "| level | id | mode | timer (s) | won | share of tries won | fewest drags | tries | solver time (s) |"
-  echo "| ---: | --- | --- | ---: | --- | ---: | ---: | ---: | ---: |"
+  echo "| level | id | mode | timer (s) | won | share of tries won | fewest drags | wins that took the key | tries | solver time (s) |"
+  echo "| ---: | --- | --- | ---: | --- | ---: | ---: | ---: | ---: | ---: |"
   awk -F'\t' 'NR > 1 {
     won = $5 == "solved" ? "yes" : "**not yet**"
     share = $5 == "solved" ? sprintf("%s %%", $8) : "-"
-    printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, won, share, $9, $6, $10
+    key = ($11 == "" || $11 == "-") ? "-" : sprintf("%s %%", $11)
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, won, share, $9, key, $6, $10
   }' "$figures"
   if [[ -s tests/solutions/UNSOLVED ]] && grep -qv '^#' tests/solutions/UNSOLVED; then
     echo

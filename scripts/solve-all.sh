@@ -38,7 +38,7 @@ dir=tests/solutions
 mkdir -p "$dir"
 figures="$dir/figures.tsv"
 unsolved="$dir/UNSOLVED"
-header=$'level\tid\tmode\ttimer\tstatus\ttries\twon\tshare\tdrags\tseconds'
+header=$'level\tid\tmode\ttimer\tstatus\ttries\twon\tshare\tdrags\tseconds\tkey'
 [[ -f "$figures" ]] || echo "$header" >"$figures"
 touch "$unsolved"
 
@@ -66,9 +66,13 @@ for entry in "${levels[@]}"; do
   awk -v k="$id" '$1 != k' "$unsolved" >"$unsolved.tmp" && mv "$unsolved.tmp" "$unsolved"
   if [[ -s "$file.new" ]]; then
     mv "$file.new" "$file"
-    # "... solved after 32 tries in 0.4 s; 71 of 80 tries won (88.8 %), fewest drags 2; 1.0 s in all"
-    read -r won tried share drags seconds < <(sed -E 's/.*; ([0-9]+) of ([0-9]+) tries won \(([0-9.]+) %\), fewest drags ([0-9]+); ([0-9.]+) s in all.*/\1 \2 \3 \4 \5/' <<<"$report")
-    printf '%s\t%s\t%s\t%s\tsolved\t%s\t%s\t%s\t%s\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$won" "$share" "$drags" "$seconds" >>"$figures"
+    # "... solved after 32 tries in 0.4 s; 71 of 80 tries won (88.8 %), fewest drags 2;
+    #  35 of the wins took the key; 1.0 s in all" (or "no key" where the level shows none)
+    read -r won tried share drags keys seconds < <(sed -E 's/.*; ([0-9]+) of ([0-9]+) tries won \(([0-9.]+) %\), fewest drags ([0-9]+); (no key|([0-9]+) of the wins took the key); ([0-9.]+) s in all.*/\1 \2 \3 \4 \6- \7/' <<<"$report")
+    # The key's share of the wins, in percent; "-" where the level shows no key.
+    key=-
+    [[ "$keys" != "-" ]] && key=$(awk -v k="${keys%-}" -v w="$won" 'BEGIN { printf "%.1f", 100 * k / w }')
+    printf '%s\t%s\t%s\t%s\tsolved\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$won" "$share" "$drags" "$seconds" "$key" >>"$figures"
   else
     rm -f "$file.new" "$file"
     tried=$(sed -nE 's/.*no winning input in ([0-9]+) tries.*/\1/p' <<<"$report")
@@ -80,7 +84,7 @@ for entry in "${levels[@]}"; do
       *) reason="$mode level: no winning input in $tried tries (the best took $best)" ;;
     esac
     echo "$id $reason" >>"$unsolved"
-    printf '%s\t%s\t%s\t%s\tunsolved\t%s\t0\t0\t-\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$seconds" >>"$figures"
+    printf '%s\t%s\t%s\t%s\tunsolved\t%s\t0\t0\t-\t%s\t-\n' "$n" "$id" "$mode" "$timer" "$tried" "$seconds" >>"$figures"
   fi
 done
 

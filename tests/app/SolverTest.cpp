@@ -36,6 +36,7 @@ TEST(SolvePlanTest, AnEventLogGivesTheWinTheFlightsAndTheStarsTaken) {
                     {"vy", -0.3}}) +
         line(4.27, {{"type", "pickup"}, {"kind", "star"}, {"star", 1}, {"prop", "Book(Clone)"}}) +
         "not json at all\n" + line(4.5, {{"type", "pickup"}, {"kind", "star"}, {"star", 1}}) +
+        line(4.8, {{"type", "pickup"}, {"kind", "key"}, {"key", 0}, {"level", 3}}) +
         line(9.0, {{"type", "flow"}, {"event", "OnActionPhaseSuccess"}, {"score", 3}}));
     const TryOutcome o = ReadOutcome(log);
     EXPECT_TRUE(o.ran);
@@ -45,6 +46,9 @@ TEST(SolvePlanTest, AnEventLogGivesTheWinTheFlightsAndTheStarsTaken) {
     EXPECT_FLOAT_EQ(o.leaves[0].velocity.x, 10.2f);
     EXPECT_EQ(o.pickups.size(), 2u);
     EXPECT_EQ(o.StarsTaken(), 1) << "the same star reported twice is one star";
+    EXPECT_TRUE(o.keyTaken);
+    std::istringstream noKey(line(1.0, {{"type", "flow"}, {"event", "OnActionPhaseStart"}}));
+    EXPECT_FALSE(ReadOutcome(noKey).keyTaken);
 }
 
 TEST(SolvePlanTest, AFlightThroughAStarMissesItByLessThanOneThatFliesAway) {
