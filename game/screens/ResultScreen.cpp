@@ -91,13 +91,18 @@ void ResultScreen::OnFirstStart() {
     m_TriggerProgressionScreen = !m_FillBox && level && level->progressionReward;
 
     m_Reward = level ? level->baseReward : 0;
+    // An attempt without a rating shows no star row: three dark stars over a won level read as
+    // a failure.
+    const bool rated = GameInstance::Stars > 0;
     for (size_t i = 0; i < m_Stars.size(); ++i) {
         const bool lit = static_cast<int>(i) < GameInstance::Stars;
-        if (CanvasGroup* slot = m_Stars[i].Get())
+        if (CanvasGroup* slot = m_Stars[i].Get()) {
+            slot->GetGameObject().SetActive(rated);
             if (Animator* animator = slot->GetComponent<Animator>()) {
                 animator->SetBool("In", lit);
                 animator->SetSpeed(0.0f);
             }
+        }
         if (lit && level && level->starBonus.size() > i)
             m_Reward = std::min(kMaxPayout, m_Reward + level->starBonus[i]);
     }

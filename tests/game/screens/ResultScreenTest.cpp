@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/screens/FillBox.h"
 #include "game/screens/ResultFail.h"
@@ -90,6 +91,28 @@ TEST_F(ResultScreenTest, TheRewardIsPaidOnceAndSavedBeforeTheRoll) {
         EXPECT_FALSE(Open("ResultScreen")) << "the next level has started";
         BackToFrontEnd();
     }
+}
+
+// Attempts are not rated today, so the star row stays away rather than showing three dark stars
+// over a won level; a rated attempt shows it, lit up to its rating, with the stars' bonus.
+TEST_F(ResultScreenTest, TheStarRowShowsOnlyForARatedAttempt) {
+    m_Level.starBonus = {5, 10, 20};
+    for (const int stars : {0, 2}) {
+        SCOPED_TRACE(stars);
+        GameInstance::SetLevel(3);
+        GameInstance::SetCurrentLevel(&m_Level);
+        GameInstance::Stars = stars;
+        ResultScreen& screen = ShowResult();
+        ASSERT_EQ(screen.m_Stars.size(), 3u);
+        for (const Ref<CanvasGroup>& slot : screen.m_Stars)
+            EXPECT_EQ(slot->GetGameObject().ActiveInHierarchy(), stars > 0);
+        EXPECT_EQ(TextOf("RewardLabel"), stars > 0 ? "90" : "75");
+        ASSERT_TRUE(UI::Click("NextButton"));
+        ASSERT_TRUE(screen.CashedIn());
+        Simulate(6.0);
+        BackToFrontEnd();
+    }
+    GameInstance::Stars = 0;
 }
 
 // A game ended during the roll restarts from the save: the coins are there once, and the level
