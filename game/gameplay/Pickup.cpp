@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PropLinks.h"
 
@@ -33,6 +35,11 @@ void Pickup::SubscribePauseAndReset() {
     m_FlowSubscriptions += Gameflow::OnPauseGame.Subscribe([this] { m_Timeflow = 0.0f; });
     m_FlowSubscriptions += Gameflow::OnResumeGame.Subscribe([this] { m_Timeflow = 1.0f; });
     m_FlowSubscriptions += Gameflow::OnActionPhaseReset.Subscribe([this] { m_Timeflow = 1.0f; });
+}
+
+bool Pickup::CanCollect(const Collider& other) {
+    const Rigidbody* body = other.AttachedRigidbody();
+    return body && !body->IsKinematic();
 }
 
 void Pickup::SpawnVFX() const {

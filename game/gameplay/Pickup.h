@@ -7,6 +7,7 @@
 
 namespace pz {
 
+class Collider;
 class Template;
 
 // What stars, coins and keys share: a size pulse on a clock that freezes while the game is
@@ -32,6 +33,10 @@ protected:
     // Pause freezes the pulse; resume and action-phase reset run it again. Re-subscribing
     // replaces the earlier subscriptions.
     void SubscribePauseAndReset();
+    // Whether what entered the trigger can take a pickup: a body that physics moves (a prop or
+    // a piece of one). Kinematic level furniture (a swinging hoop, a sliding barrier) and the
+    // paw pass through pickups without taking them.
+    static bool CanCollect(const Collider& other);
     // Instantiates m_VFX at the pickup's world position (nothing when unset).
     void SpawnVFX() const;
 

@@ -33,7 +33,7 @@ void PickupCoin::OnFirstStart() {
 }
 
 void PickupCoin::OnTriggerEnter(Collider& other) {
-    if (m_PickedUp || !Enabled())
+    if (m_PickedUp || !Enabled() || !CanCollect(other))
         return;
     m_PickedUp = true;
     const Rigidbody* body = other.AttachedRigidbody();

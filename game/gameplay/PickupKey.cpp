@@ -56,6 +56,8 @@ void PickupKey::EnableCollision(bool enabled) {
 }
 
 void PickupKey::OnTriggerEnter(Collider& other) {
+    if (!CanCollect(other))
+        return;
     const Rigidbody* body = other.AttachedRigidbody();
     Collect((body ? body->GetGameObject() : other.GetGameObject()).Name());
 }

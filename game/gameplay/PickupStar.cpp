@@ -97,7 +97,7 @@ void PickupStar::EnableCollision(bool enabled) {
 
 void PickupStar::OnTriggerEnter(Collider& other) {
     // A prop with several colliders can report more than one entry in the same step.
-    if (!Enabled())
+    if (!Enabled() || !CanCollect(other))
         return;
     Collect(other);
 }

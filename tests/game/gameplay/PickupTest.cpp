@@ -249,6 +249,44 @@ TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
     EXPECT_FALSE(PickupKey::Active);
 }
 
+// Level furniture that moves on a path (a hoop, a barrier) is kinematic: it sweeps through a
+// star, a coin and a key on its way and takes none of them; a prop then takes all three.
+TEST_F(PickupTest, OnlyPropsTakePickupsNotTheKinematicFurnitureThatSweepsThroughThem) {
+    m_Level.stars = {At(3, 1), At(9, 1)}; // two, so the first does not end the attempt
+    m_Level.keys = {At(5, 1)};
+    PickupStar* star = SpawnStars()[0];
+    auto* key = Resources::Instantiate("Key")->GetComponent<PickupKey>();
+    Step(); // the key hides itself when it first starts
+    key->GetGameObject().SetActive(true);
+    key->Initialize();
+    GameObject* coin = Resources::Instantiate("Coin");
+    coin->GetTransform().SetPosition({7.0f, 1.0f, 0.0f});
+    GameInstance::Set("CoinsLeft", 2);
+    GameInstance::Set("CollectedCoins", 0);
+    Step();
+
+    GameObject* hoop = GameObject::Create("Hoop");
+    hoop->GetTransform().SetPosition({2.0f, 1.0f, 0.0f});
+    auto* body = hoop->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    hoop->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    for (int i = 0; i < 60; ++i) {
+        body->SetPosition({2.0f + 0.1f * static_cast<float>(i), 1.0f, 0.0f});
+        Step();
+    }
+    EXPECT_EQ(PickupStar::Collected, 0);
+    EXPECT_FALSE(GameInstance::CollectedKey);
+    EXPECT_EQ(GameInstance::Get("CollectedCoins"), 0.0f);
+
+    for (const Vector3& at : {star->GetTransform().Position(), key->GetTransform().Position(),
+                              coin->GetTransform().Position()})
+        Drop(at);
+    Fall();
+    EXPECT_EQ(PickupStar::Collected, 1);
+    EXPECT_TRUE(GameInstance::CollectedKey);
+    EXPECT_EQ(GameInstance::Get("CollectedCoins"), 1.0f);
+}
+
 TEST_F(PickupTest, PauseFreezesThePulse) {
     const auto stars = SpawnStars();
     Step(10);
