@@ -114,13 +114,15 @@ std::string CollectorFromContent() {
     return url->get<std::string>();
 }
 
-// A headless run with nothing to stop it ends after this much game time.
+// A headless run with nothing to stop it (no --frames, no --seconds, no script that ends itself)
+// ends after this much game time.
 constexpr double kHeadlessDefaultSeconds = 60.0;
 
-bool ShouldStop(const AppOptions& o, const Engine& engine) {
+bool ShouldStop(const AppOptions& o, const Engine& engine, bool scriptEnds) {
     if (o.frames)
         return engine.Time().FrameCount >= *o.frames;
-    const double limit = o.seconds ? *o.seconds : (o.headless ? kHeadlessDefaultSeconds : -1.0);
+    const double limit =
+        o.seconds ? *o.seconds : (o.headless && !scriptEnds ? kHeadlessDefaultSeconds : -1.0);
     return limit >= 0 && engine.Time().GameTime + 1e-9 >= limit;
 }
 } // namespace
@@ -138,7 +140,7 @@ struct GameRun {
 
     // One frame; false once the run should stop.
     bool Frame() {
-        if (ShouldStop(o, *engine) || platform->InputEnded() || !platform->PumpEvents())
+        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() || !platform->PumpEvents())
             return false;
         double dt = kHeadlessFrameTime;
         if (!fixedFrames) {

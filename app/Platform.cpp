@@ -141,6 +141,10 @@ bool Platform::InputEnded() const {
     return m_Impl->script && m_Impl->script->EndReached();
 }
 
+bool Platform::InputHasEnd() const {
+    return m_Impl->script && m_Impl->script->HasEnd();
+}
+
 bool Platform::HasWindow() const {
     return static_cast<bool>(m_Impl->window);
 }

@@ -28,6 +28,8 @@ public:
     void Present();
     // The input script reached its end.
     bool InputEnded() const;
+    // The input script ends itself, so it, not a default length, stops the run.
+    bool InputHasEnd() const;
     // Saves the last drawn frame; false (with a message) headless or on failure.
     bool SaveScreenshot(const std::string& path);
     bool HasWindow() const;

@@ -31,6 +31,8 @@ public:
     void SetTapHandler(TapHandler handler) { m_TapHandler = std::move(handler); }
     // True once a poll has reached the script's end time; the application then stops the run.
     bool EndReached() const { return m_EndReached; }
+    // The script names its own end (an `end` line).
+    bool HasEnd() const { return m_Script.EndTime().has_value(); }
     std::optional<double> EndTime() const { return m_Script.EndTime(); }
     const InputScript& Script() const { return m_Script; }
 

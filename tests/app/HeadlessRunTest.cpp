@@ -107,3 +107,20 @@ TEST_F(HeadlessRunTest, BadArgumentsAndUnknownScenesFailClearly) {
     EXPECT_EQ(RunPawzolla("--help", &out), 0);
     EXPECT_NE(out.find("--headless"), std::string::npos);
 }
+
+// A script that names its end runs to it, even past the default length of a headless run; the
+// scripted chest-room run lasts minutes.
+TEST_F(HeadlessRunTest, AScriptsEndOutlastsTheDefaultLength) {
+    const fs::path script = m_Dir / "long.input", log = m_Dir / "long.jsonl";
+    std::ofstream(script) << "end 60.5\n";
+    ASSERT_EQ(RunPawzolla("--headless --level 1 --data-dir " + (m_Dir / "d").string() + " --input " +
+                          script.string() + " --events " + log.string()),
+              0);
+    std::ifstream in(log);
+    std::string line, last;
+    while (std::getline(in, line))
+        last = line;
+    const auto exit = nlohmann::json::parse(last);
+    EXPECT_EQ(exit["type"], "exit");
+    EXPECT_NEAR(exit["time"].get<double>(), 60.5, 0.02);
+}
