@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
@@ -285,7 +286,8 @@ void ResultScreen::CashInCurrency(bool rewardMeter) {
         return;
     }
     CollectKey();
-    const std::string level = GA::FormatLevel(GameInstance::Level());
+    const int rawLevel = GameInstance::Level();
+    const std::string level = GA::FormatLevel(rawLevel);
     const int reward = m_Reward;
     GA::DesignEvent("Coins:InventoryAtLevel:" + level,
                     static_cast<float>(player->Currency) + static_cast<float>(reward));
@@ -295,6 +297,12 @@ void ResultScreen::CashInCurrency(bool rewardMeter) {
     player->NotifyObjectiveProgress("EarnCoins", true, {static_cast<float>(reward)}, true);
     // Saved before the roll: a game ended during the roll restarts with the coins and the level.
     SaveSystem::Save();
+    // The payout and the key as the save now holds them, so a run's log accounts for every coin.
+    EventLog::Write("economy", {{"source", "result"},
+                                {"level", rawLevel},
+                                {"coins", reward},
+                                {"keys", player->Keys},
+                                {"nextKeyLevel", player->NextKeyLevel}});
 
     if (rewardMeter && !RVReward::Play(MeterId))
         rewardMeter = false;
