@@ -56,7 +56,9 @@ void PickupKey::EnableCollision(bool enabled) {
 }
 
 void PickupKey::OnTriggerEnter(Collider& other) {
-    if (!CanCollect(other))
+    // Taken once: the key stays in the scene while it flies to the panel, and another prop
+    // through it must not take it again.
+    if (!Active || !CanCollect(other))
         return;
     const Rigidbody* body = other.AttachedRigidbody();
     Collect((body ? body->GetGameObject() : other.GetGameObject()).Name());
@@ -72,6 +74,7 @@ void PickupKey::Collect(const std::string& prop) {
     const PlayerData* player = PlayerData::Instance();
     const int keyIndex = player ? player->Keys : 0;
     Active = false;
+    EnableCollision(false);
     // Scripted runs and their tests see which flight took the key (no prop: the ad skip).
     nlohmann::ordered_json line = {{"kind", "key"}, {"key", Id}, {"level", GameInstance::Level()}};
     if (!prop.empty())

@@ -7,6 +7,7 @@
 #include "content/hud/HudContent.h"
 #include "content/pickups/LevelContent.h"
 #include "content/props/PropContent.h"
+#include "content/screens/ScreenContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -247,6 +248,20 @@ TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
     Fall();
     EXPECT_TRUE(GameInstance::CollectedKey);
     EXPECT_FALSE(PickupKey::Active);
+
+    // With the HUD's key panel the key flies there and stays in the scene meanwhile; a second
+    // prop through it on the way takes nothing.
+    content::BuildGameUIScene();
+    Step();
+    key->Initialize();
+    Drop(key->GetTransform().Position());
+    Fall();
+    ASSERT_TRUE(GameInstance::CollectedKey);
+    ASSERT_TRUE(key->GetGameObject().ActiveSelf()) << "flying to the panel";
+    GameInstance::CollectedKey = false;
+    Drop(key->GetTransform().Position());
+    Fall();
+    EXPECT_FALSE(GameInstance::CollectedKey);
 }
 
 // Level furniture that moves on a path (a hoop, a barrier) is kinematic: it sweeps through a
@@ -278,8 +293,8 @@ TEST_F(PickupTest, OnlyPropsTakePickupsNotTheKinematicFurnitureThatSweepsThrough
     EXPECT_FALSE(GameInstance::CollectedKey);
     EXPECT_EQ(GameInstance::Get("CollectedCoins"), 0.0f);
 
-    for (const Vector3& at : {star->GetTransform().Position(), key->GetTransform().Position(),
-                              coin->GetTransform().Position()})
+    for (const Vector3& at :
+         {star->GetTransform().Position(), key->GetTransform().Position(), coin->GetTransform().Position()})
         Drop(at);
     Fall();
     EXPECT_EQ(PickupStar::Collected, 1);
