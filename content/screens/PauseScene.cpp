@@ -91,6 +91,13 @@ void BuildPauseScene() {
                        s->OnClickResume();
                });
     BuildLevelSelector(c);
+    // Shown by the screen only where the law asks for a consent form; it opens the form again.
+    screen->m_GDPRButton =
+        MakeButton("PrivacyButton", c, {{0.5f, 0.0f}, {0.0f, 62.0f}, {360.0f, 76.0f}}, palette::CocoaGlass,
+                   "PRIVACY", 40.0f, palette::Cream, [screen = Ref<PauseScreen>(screen)] {
+                       if (PauseScreen* s = screen.Get())
+                           s->OnClickGDPR();
+                   });
 }
 
 } // namespace pz::content

@@ -7,6 +7,8 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/publisher_sdk/CrossPromoManager.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 #include "game/screens/ActiveMenu.h"
 
 namespace pz {
@@ -68,9 +70,10 @@ void PauseScreen::OnFirstStart() {
         if (scene == own)
             EndPause();
     });
-    // The publisher's consent layer is not part of this build: no country asks for the form.
+    // The consent form can be opened again only where the law asks for one.
+    const Quorvane::CrossPromoManager* promo = Quorvane::QuorvaneSDK::CrossPromo();
     if (GameObject* button = m_GDPRButton.Get())
-        button->SetActive(false);
+        button->SetActive(promo && promo->CheckGdprCountry());
 }
 
 void PauseScreen::OnDestroy() {
@@ -83,7 +86,10 @@ void PauseScreen::OnClickResume() {
 }
 
 void PauseScreen::OnClickGDPR() {
-    Log::Info("PauseScreen: no consent form to show in this build.");
+    if (Quorvane::CrossPromoManager* promo = Quorvane::QuorvaneSDK::CrossPromo())
+        promo->ShowGdpr();
+    else
+        Log::Warning("PauseScreen: the publisher's layer has not started; there is no consent form to show.");
 }
 
 void PauseScreen::OnResetSave() {

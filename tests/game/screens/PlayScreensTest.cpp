@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/WindowFocus.h"
+#include "engine/services/PromoLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
@@ -188,6 +189,34 @@ TEST_F(PlayScreensTest, ThePauseLastsAsLongAsThePauseScreen) {
     Gameflow::ChangeScreen("ResultScreen");
     EXPECT_FALSE(PauseScreen::IsPaused());
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Pause", "Resume", "Pause", "Resume"}));
+}
+
+// The pause screen offers the consent form again only where the law asks for one; its button
+// opens the form (a person answers it here, so it stays open over the pause).
+TEST_F(PlayScreensTest, ThePrivacyButtonShowsWhereAConsentFormIsRequiredAndOpensIt) {
+    for (const bool required : {false, true}) {
+        SCOPED_TRACE(required);
+        Play();
+        PromoLibrary::Options options = PromoLibrary::GetOptions();
+        options.consentCountry = required;
+        options.scriptedConsent.reset();
+        PromoLibrary::Configure(options);
+        ASSERT_TRUE(PauseScreen::Pause("test"));
+        Step();
+        GameObject* button = UI::Find("PrivacyButton", true);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->ActiveInHierarchy(), required);
+        if (required) {
+            EXPECT_TRUE(UI::Click("PrivacyButton"));
+            Simulate(0.2);
+            EXPECT_TRUE(PromoLibrary::ConsentWindowOpen());
+            PromoLibrary::AnswerConsent(true);
+            Simulate(0.2);
+        }
+        EXPECT_TRUE(UI::Click("ResumeButton"));
+        Simulate(0.5);
+        EXPECT_FALSE(PauseOpen());
+    }
 }
 
 TEST_F(PlayScreensTest, NoPauseDuringTheWinDelay) {
