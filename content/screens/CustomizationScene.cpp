@@ -145,6 +145,7 @@ Camera* BuildStage(TabSelector& selector) {
     cat->AddComponent<Animator>()->SetController(controller);
     auto* customization = cat->AddComponent<CatCustomization>();
     ConfigureCatCustomization(*customization, *parts.hatNode);
+    customization->ShowsPreviews = true;
     for (MeshRenderer* fur : parts.fur)
         customization->SkinMeshes.emplace_back(fur);
     cat->AddComponent<Turntable>();

@@ -29,6 +29,7 @@
 #include "game/data/IFileProvider.h"
 #include "game/data/Settings.h"
 #include "game/gameplay/controls/SwipeDetector.h"
+#include "game/meta/CatCustomization.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/TabSettings.h"
 #include "game/player/PlayerData.h"
@@ -298,6 +299,38 @@ TEST_F(CustomizationMenuTest, TappingAnOwnedItemEquipsItAndALockedOneIsOnlyPrevi
     EXPECT_TRUE(Sent("Equipped:Accessory:03"));
     EXPECT_FALSE(m_Log->Contains(LogLevel::Info, "Equipped:Skin:"));
     EXPECT_FALSE(m_Log->Contains(LogLevel::Info, "Equipped:Animation:"));
+}
+
+// The turntable's cat wears what the player looks at; the cat waiting at the table wears the
+// equipped set throughout, and after a close without equipping.
+TEST_F(CustomizationMenuTest, PreviewsDressTheTurntableCatAndNeverTheTableCat) {
+    ShippedLikeCatalogue();
+    Player().UnlockedCustomization[1] = {0, 3};
+    Player().EquippedCustomization[1] = 3;
+    GameObject* tableCat = GameObject::Create("TableCat");
+    auto* table = tableCat->AddComponent<CatCustomization>();
+    content::ConfigureCatCustomization(
+        *table, GameObject::Create("HatNode", &tableCat->GetTransform())->GetTransform());
+    Player().ShowEquippedCustomization(false);
+    const auto hatOn = [](const CatCustomization* cat) {
+        const GameObject* hat = cat ? cat->HatInstance() : nullptr;
+        return hat ? hat->Name() : std::string();
+    };
+    const std::string equipped = table->Hats.at(2) + "(Clone)";
+    const std::string looked = table->Hats.at(4) + "(Clone)";
+    ASSERT_EQ(hatOn(table), equipped);
+
+    TabSelector& menu = Open();
+    menu.OnValueChanged(1);
+    menu.OnButtonPressed(menu.SlotButton(5)); // a locked hat
+    const GameObject* turntable = GameObject::Find("PreviewCat");
+    ASSERT_NE(turntable, nullptr);
+    EXPECT_EQ(hatOn(turntable->GetComponent<CatCustomization>()), looked);
+    EXPECT_EQ(hatOn(table), equipped);
+
+    Close(menu);
+    EXPECT_EQ(Player().EquippedCustomization[1], 3);
+    EXPECT_EQ(hatOn(table), equipped);
 }
 
 TEST_F(CustomizationMenuTest, TabsAndPagesStayWithinTheCatalogue) {
