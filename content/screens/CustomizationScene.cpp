@@ -42,10 +42,34 @@ using namespace screens;
 // The turntable stands far off to the side of the room, so the menu's camera sees only the cat
 // against its own backdrop.
 const Vector3 kStage{300.0f, 0.0f, 0.0f};
-// Level with the stage and below it, so the cat stands in the band between the top bar and the
-// panel.
-const Vector3 kCameraOffset{0.0f, -0.62f, -4.8f};
 constexpr float kCameraFieldOfView = 40.0f;
+
+// The item panel, in the canvas's units (the layout is 1920 high): it fills the screen from just
+// above the banner strip to two thirds of the height.
+constexpr float kLayoutHeight = 1920.0f;
+constexpr float kPanelBottom = 178.0f;
+constexpr float kPanelHeight = 1100.0f;
+
+// What the camera must keep in view above the turntable's top: the cat with the tallest hat at
+// the top of its highest dance jump (hats are worn on the head, so a camera framed on the body
+// alone cuts off the very item on show).
+constexpr float kShowHeight = 1.55f;
+// Where that goes, in fractions of the screen's height from the bottom: the turntable's top just
+// above the panel, so its rim still shows, and the show's top just under the screen's edge; the
+// top bar keeps to the corners, so the middle of the screen is free up there.
+constexpr float kShowBottomOnScreen = (kPanelBottom + kPanelHeight) / kLayoutHeight + 0.025f;
+constexpr float kShowTopOnScreen = 0.965f;
+
+// The camera looks straight along +z, so heights map linearly onto the screen. A window wider than
+// the layout keeps the layout's height, and a taller phone keeps its width, which only lowers
+// the panel: the vertical framing of the portrait layout holds for both.
+Vector3 CameraOffset() {
+    const float slope = std::tan(kCameraFieldOfView * 0.5f * Math::Deg2Rad);
+    const float bottom = kShowBottomOnScreen * 2.0f - 1.0f; // normalised device heights
+    const float top = kShowTopOnScreen * 2.0f - 1.0f;
+    const float distance = kShowHeight / ((top - bottom) * slope);
+    return {0.0f, -bottom * slope * distance, -distance};
+}
 constexpr Color kBackdrop{0.99f, 0.90f, 0.78f};
 
 constexpr const char* kNotchTemplate = "Customization/PageNotch";
@@ -145,6 +169,7 @@ Camera* BuildStage(TabSelector& selector) {
     cat->AddComponent<Animator>()->SetController(controller);
     auto* customization = cat->AddComponent<CatCustomization>();
     ConfigureCatCustomization(*customization, *parts.hatNode);
+    customization->ShowsPreviews = true;
     for (MeshRenderer* fur : parts.fur)
         customization->SkinMeshes.emplace_back(fur);
     cat->AddComponent<Turntable>();
@@ -152,7 +177,7 @@ Camera* BuildStage(TabSelector& selector) {
 
     GameObject* cameraObject = GameObject::Create("CustomizationCamera");
     cameraObject->SetTag(Camera::kMainCameraTag);
-    cameraObject->GetTransform().SetPosition(kStage + kCameraOffset);
+    cameraObject->GetTransform().SetPosition(kStage + CameraOffset());
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->SetFieldOfView(kCameraFieldOfView);
     camera->SetBackgroundColor(kBackdrop);
@@ -417,8 +442,8 @@ void BuildCustomizationScene() {
 
     // Above the banner strip.
     Image* panel = MakeImage("Panel", controls->GetTransform(),
-                             {{0.5f, 0.0f}, {0.0f, 178.0f}, {1060.0f, 1100.0f}, {0.5f, 0.0f}}, palette::Cream,
-                             "", 64.0f);
+                             {{0.5f, 0.0f}, {0.0f, kPanelBottom}, {1060.0f, kPanelHeight}, {0.5f, 0.0f}},
+                             palette::Cream, "", 64.0f);
     Transform& p = panel->GetTransform();
     BuildTopBar(controls->GetTransform(), safe, *selector);
     BuildTabs(p, *selector);

@@ -46,6 +46,7 @@ GameObject* BuildPreviewCat() {
     root->AddComponent<Animator>()->SetController(PreviewController());
     auto* customization = root->AddComponent<CatCustomization>();
     ConfigureCatCustomization(*customization, *parts.hatNode);
+    customization->ShowsPreviews = true;
     for (MeshRenderer* fur : parts.fur)
         customization->SkinMeshes.emplace_back(fur);
     if (const Camera* camera = Camera::Main()) {

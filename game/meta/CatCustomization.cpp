@@ -60,6 +60,8 @@ void CatCustomization::WearEquipped(bool playDance) {
 }
 
 void CatCustomization::OnCustomizationPreview(int tab, const std::vector<int>& ids) {
+    if (!ShowsPreviews)
+        return;
     if (ids.size() < static_cast<size_t>(PlayerData::CustomizationCount)) {
         Log::Error("CatCustomization: a preview needs one id per customization type, got " +
                    std::to_string(ids.size()));

@@ -16,8 +16,8 @@ class MeshRenderer;
 class Transform;
 
 // Dresses a cat model: the skin material, the hat under the head anchor and the win dance.
-// Follows PlayerData's equipped set on OnCustomizationChanged and shows a temporary set on
-// OnCustomizationPreview. Main thread only.
+// Follows PlayerData's equipped set on OnCustomizationChanged; a model on show (ShowsPreviews)
+// also wears the temporary set of OnCustomizationPreview. Main thread only.
 class CatCustomization final : public Component {
 public:
     // The cat customization created last; null once it is destroyed.
@@ -32,6 +32,10 @@ public:
     // children outside HatNode.
     std::vector<Ref<MeshRenderer>> SkinMeshes;
     std::string DanceTrigger; // the trigger the winning cat fires
+    // Set on the models a screen puts on show (the menu's turntable, the reveal screen's cat).
+    // Off for the table's cat: it wears the equipped set only, so an item merely looked at
+    // never follows the player back to the table.
+    bool ShowsPreviews = false;
     // A value of 0 or more replaces the requested index (testing aid).
     int CatIndexDebug = -1;
     int HatIndexDebug = -1;

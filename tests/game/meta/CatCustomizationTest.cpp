@@ -162,7 +162,15 @@ TEST_F(CatCustomizationTest, FollowsTheEquippedSetAndShowsPreviews) {
     EXPECT_TRUE(m_Animator->IsTriggerSet("Win_B"));
     m_Animator->ResetTrigger("Win_B");
 
-    // A hat preview dresses the cat without dancing; a dance preview plays the dance shown.
+    // The table's cat (not on show) wears the equipped set only: previews pass it by.
+    player.PreviewCustomization(PlayerData::Customization::Hat, {2, 1, 3});
+    player.PreviewCustomization(PlayerData::Customization::Dance, {2, 1, 3});
+    EXPECT_EQ(HatName(), "TestHat_Crown(Clone)");
+    EXPECT_EQ(m_Body->SharedMaterial(), m_Ginger);
+    EXPECT_FALSE(m_Animator->IsTriggerSet("Win_D"));
+
+    // On show, a hat preview dresses the cat without dancing; a dance preview plays the dance.
+    m_Customization->ShowsPreviews = true;
     player.PreviewCustomization(PlayerData::Customization::Hat, {2, 1, 3});
     EXPECT_EQ(HatName(), "TestHat_Cap(Clone)");
     EXPECT_EQ(m_Body->SharedMaterial(), m_Tabby);

@@ -19,7 +19,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +32,7 @@
 #include "game/data/IFileProvider.h"
 #include "game/data/Settings.h"
 #include "game/gameplay/controls/SwipeDetector.h"
+#include "game/meta/CatCustomization.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/TabSettings.h"
 #include "game/player/PlayerData.h"
@@ -298,6 +302,130 @@ TEST_F(CustomizationMenuTest, TappingAnOwnedItemEquipsItAndALockedOneIsOnlyPrevi
     EXPECT_TRUE(Sent("Equipped:Accessory:03"));
     EXPECT_FALSE(m_Log->Contains(LogLevel::Info, "Equipped:Skin:"));
     EXPECT_FALSE(m_Log->Contains(LogLevel::Info, "Equipped:Animation:"));
+}
+
+// The turntable's cat wears what the player looks at; the cat waiting at the table wears the
+// equipped set throughout, and after a close without equipping.
+TEST_F(CustomizationMenuTest, PreviewsDressTheTurntableCatAndNeverTheTableCat) {
+    ShippedLikeCatalogue();
+    Player().UnlockedCustomization[1] = {0, 3};
+    Player().EquippedCustomization[1] = 3;
+    GameObject* tableCat = GameObject::Create("TableCat");
+    auto* table = tableCat->AddComponent<CatCustomization>();
+    content::ConfigureCatCustomization(
+        *table, GameObject::Create("HatNode", &tableCat->GetTransform())->GetTransform());
+    Player().ShowEquippedCustomization(false);
+    const auto hatOn = [](const CatCustomization* cat) {
+        const GameObject* hat = cat ? cat->HatInstance() : nullptr;
+        return hat ? hat->Name() : std::string();
+    };
+    const std::string equipped = table->Hats.at(2) + "(Clone)";
+    const std::string looked = table->Hats.at(4) + "(Clone)";
+    ASSERT_EQ(hatOn(table), equipped);
+
+    TabSelector& menu = Open();
+    menu.OnValueChanged(1);
+    menu.OnButtonPressed(menu.SlotButton(5)); // a locked hat
+    const GameObject* turntable = GameObject::Find("PreviewCat");
+    ASSERT_NE(turntable, nullptr);
+    EXPECT_EQ(hatOn(turntable->GetComponent<CatCustomization>()), looked);
+    EXPECT_EQ(hatOn(table), equipped);
+
+    Close(menu);
+    EXPECT_EQ(Player().EquippedCustomization[1], 3);
+    EXPECT_EQ(hatOn(table), equipped);
+}
+
+// Every hat on the turntable's cat, and every dance with the tallest hat on, stays in the picture
+// and clear of the panel and the top bar: on the portrait phone, in a wide window and on a tall
+// phone. What dips below the turntable's top (a back flip's head) is behind the stand anyway.
+TEST_F(CustomizationMenuTest, TheTurntableKeepsTheWholeCatInViewWithAnyHatAndDance) {
+    ShippedLikeCatalogue();
+    struct Size {
+        const char* what;
+        int width, height;
+    };
+    const std::vector<Size> sizes = {
+        {"portrait phone", 720, 1280}, {"wide window", 1600, 900}, {"tall phone", 1080, 2400}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.what);
+        Screen::SetSize(size.width, size.height);
+        TabSelector& menu = Open();
+        const Camera* camera = GameObject::Find("CustomizationCamera")->GetComponent<Camera>();
+        GameObject* cat = GameObject::Find("PreviewCat");
+        ASSERT_NE(cat, nullptr);
+        auto* dress = cat->GetComponent<CatCustomization>();
+        const float standTop = GameObject::Find("CustomizationStage")->GetTransform().Position().y;
+        const auto screenRect = [](const char* name) {
+            return static_cast<RectTransform&>(GameObject::Find(name)->GetTransform()).GetScreenRect();
+        };
+        const Rect panel = screenRect("Panel");
+        const std::vector<Rect> topBar = {screenRect("CustomizationBackButton"), screenRect("CoinPanel")};
+        const float panelTop = panel.y + panel.height;
+        ASSERT_GT(panelTop, 0.3f * static_cast<float>(size.height));
+
+        // The first point of the cat above the stand that is out of the picture or under a control.
+        const auto offender = [&]() -> std::string {
+            const Matrix4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+            for (MeshRenderer* renderer : cat->GetComponentsInChildren<MeshRenderer>()) {
+                if (renderer->GetGameObject().IsDestroying() || !renderer->GetMesh())
+                    continue;
+                const Matrix4 toWorld = renderer->GetTransform().LocalToWorldMatrix();
+                const Matrix4 toClip = viewProjection * toWorld;
+                // Column-major: element (row r, column c) is at c * 4 + r.
+                const float* w = &toWorld[0][0];
+                const float* c = &toClip[0][0];
+                for (const Vector3& v : renderer->GetMesh()->Positions()) {
+                    if (w[1] * v.x + w[5] * v.y + w[9] * v.z + w[13] < standTop)
+                        continue;
+                    const float cw = c[3] * v.x + c[7] * v.y + c[11] * v.z + c[15];
+                    const float x = ((c[0] * v.x + c[4] * v.y + c[8] * v.z + c[12]) / cw * 0.5f + 0.5f) *
+                                    static_cast<float>(size.width);
+                    const float y = ((c[1] * v.x + c[5] * v.y + c[9] * v.z + c[13]) / cw * 0.5f + 0.5f) *
+                                    static_cast<float>(size.height);
+                    bool hidden = x < 0.0f || x > static_cast<float>(size.width) || y < panelTop ||
+                                  y > static_cast<float>(size.height);
+                    for (const Rect& control : topBar)
+                        hidden = hidden || (x > control.x && x < control.x + control.width && y > control.y &&
+                                            y < control.y + control.height);
+                    if (hidden)
+                        return renderer->GetGameObject().Name() + " at " + std::to_string(x) + ", " +
+                               std::to_string(y);
+                }
+            }
+            return "";
+        };
+
+        int tallest = 0;
+        float tallestTop = standTop;
+        for (int hat = 1; hat <= static_cast<int>(dress->Hats.size()); ++hat) {
+            dress->SpawnHat(hat);
+            for (int frame = 0; frame < 2; ++frame) {
+                Step(10);
+                const std::string out = offender();
+                ASSERT_EQ(out, "") << "hat " << hat;
+            }
+            for (const MeshRenderer* part : dress->HatInstance()->GetComponentsInChildren<MeshRenderer>())
+                for (const Vector3& local : part->GetMesh()->Positions())
+                    if (const float y = (part->GetTransform().LocalToWorldMatrix() * Vector4(local, 1.0f)).y;
+                        y > tallestTop) {
+                        tallestTop = y;
+                        tallest = hat;
+                    }
+        }
+        ASSERT_GT(tallest, 0);
+        dress->SpawnHat(tallest);
+        for (int dance = 0; dance < 9; ++dance) {
+            dress->PlayDance(CatCustomization::DanceTriggerFor(dance));
+            for (int frame = 0; frame < 19; ++frame) { // the whole dance, 2.4 s
+                Step(8);
+                const std::string out = offender();
+                ASSERT_EQ(out, "") << "dance " << dance << ", frame " << frame * 8 << ", hat " << tallest;
+            }
+        }
+        Close(menu);
+    }
+    Screen::SetSize(720, 1280);
 }
 
 TEST_F(CustomizationMenuTest, TabsAndPagesStayWithinTheCatalogue) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "game/gameplay/CatAgent.h"
+#include "game/meta/CatCustomization.h"
 #include "game/screens/RevealScreen.h"
 #include "tests/game/screens/ResultScreenFixture.h"
 
@@ -34,6 +36,18 @@ protected:
         const std::vector<int>& hats =
             Player().UnlockedCustomization[static_cast<size_t>(PlayerData::Customization::Hat)];
         return std::find(hats.begin(), hats.end(), item) != hats.end();
+    }
+    // The hat a cat has on, by template name; "" for none.
+    static std::string HatOn(const CatCustomization* cat) {
+        const GameObject* hat = cat ? cat->HatInstance() : nullptr;
+        return hat ? hat->Name() : "";
+    }
+    static std::string HatClone(const CatCustomization& cat, int hat) {
+        return cat.Hats.at(static_cast<size_t>(hat - 1)) + "(Clone)";
+    }
+    static CatCustomization* TableCat() {
+        CatAgent* cat = CatAgent::Instance();
+        return cat ? cat->GetComponent<CatCustomization>() : nullptr;
     }
 };
 
@@ -98,6 +112,33 @@ TEST_F(RevealScreenTest, TheGiftIsClaimedOnlyWithAVideoWatchedToItsEnd) {
         EXPECT_FALSE(m_Events.empty()) << "and the next level starts";
         BackToFrontEnd();
     }
+}
+
+// The gift is worn by the screen's own cat; the table's cat behind the screen keeps the equipped
+// hat, also after the player walks away without claiming.
+TEST_F(RevealScreenTest, OnlyTheScreensCatWearsTheGiftAndTheTableCatKeepsTheEquippedHat) {
+    constexpr int kOwnedHat = 1; // a coin-page hat, never the gift
+    Player().UnlockCustomization(PlayerData::Customization::Hat, kOwnedHat);
+    ASSERT_TRUE(Player().TryEquipCustomization(PlayerData::Customization::Hat, kOwnedHat));
+    Player().ShowEquippedCustomization(false);
+    CatCustomization* table = TableCat();
+    ASSERT_NE(table, nullptr);
+    const std::string equipped = HatClone(*table, kOwnedHat);
+    ASSERT_EQ(HatOn(table), equipped);
+
+    RevealScreen& screen = ShowGift();
+    const int gift = RevealScreen::UnlockedItem();
+    ASSERT_NE(gift, kOwnedHat);
+    const CatCustomization* shown = CatCustomization::Instance();
+    ASSERT_NE(shown, table);
+    EXPECT_EQ(HatOn(shown), HatClone(*table, gift));
+    EXPECT_EQ(HatOn(TableCat()), equipped) << "the table's cat is not the one on show";
+
+    screen.OnContinue();
+    Simulate(4.0);
+    ASSERT_FALSE(Open(RevealScreen::SceneName));
+    EXPECT_FALSE(Owns(gift));
+    EXPECT_EQ(HatOn(TableCat()), equipped) << "the gift left behind is not worn at the table";
 }
 
 // Giving the gift up empties the meter and saves it; the item stays locked.
