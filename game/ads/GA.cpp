@@ -7,6 +7,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/publisher_sdk/AnalyticsManager.h"
+#include "game/publisher_sdk/Level.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
 
 namespace pz {
@@ -26,6 +27,11 @@ template <typename F> void Guarded(F&& send) {
 // absent when the SDK is not up (tools, tests of one screen).
 AnalyticsManager* Sdk() {
     return Quorvane::QuorvaneSDK::Analytics();
+}
+// The SDK's level object for a level's progression: it names the level uniformly and times it;
+// none while the SDK's analytics are not up.
+ILevel* SdkLevel(const std::string& levelName) {
+    return AnalyticsManager::GetLevel(levelName);
 }
 std::string FormatFloat(float v) {
     char buffer[32];
@@ -73,8 +79,8 @@ void GA::StartProgression(const std::string& levelName) {
     Log::Info("GA: level.ProgressionStart();");
     Guarded([&] {
         AnalyticsService::ProgressionEvent("start", levelName);
-        if (AnalyticsManager* sdk = Sdk())
-            sdk->LevelStarted(levelName);
+        if (ILevel* level = SdkLevel(levelName))
+            level->ProgressionStart();
     });
 }
 
@@ -85,8 +91,8 @@ void GA::CompleteProgression(const std::string& levelName, int score) {
     Log::Info("GA: level.Score(" + std::to_string(score) + ");");
     Guarded([&] {
         AnalyticsService::ProgressionEvent("complete", levelName, score);
-        if (AnalyticsManager* sdk = Sdk())
-            sdk->LevelPassed(levelName, score);
+        if (ILevel* level = SdkLevel(levelName))
+            level->ProgressionComplete().Score(score);
     });
 }
 
@@ -97,8 +103,8 @@ void GA::FailProgression(const std::string& levelName, int score) {
     Log::Info("GA: level.Score(" + std::to_string(score) + ");");
     Guarded([&] {
         AnalyticsService::ProgressionEvent("fail", levelName, score);
-        if (AnalyticsManager* sdk = Sdk())
-            sdk->LevelFailed(levelName, score);
+        if (ILevel* level = SdkLevel(levelName))
+            level->ProgressionFailed().Score(score);
     });
 }
 
@@ -107,7 +113,11 @@ void GA::EarnMoney(const std::string& levelName, int earnedValue, int totalValue
         return;
     Log::Info("GA: level.EarnMoney(" + std::to_string(earnedValue) + ", " + std::to_string(totalValue) +
               ");");
-    Guarded([&] { AnalyticsService::EarnMoney(levelName, earnedValue, totalValue); });
+    Guarded([&] {
+        AnalyticsService::EarnMoney(levelName, earnedValue, totalValue);
+        if (ILevel* level = SdkLevel(levelName))
+            level->EarnMoney(earnedValue, totalValue);
+    });
 }
 
 } // namespace pz

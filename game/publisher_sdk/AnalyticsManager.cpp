@@ -17,7 +17,10 @@ constexpr int kGdprAccepted = 0;
 constexpr int kGdprFirstLaunch = 2;
 } // namespace
 
-std::vector<std::unique_ptr<Level>> AnalyticsManager::s_AnalyticsLevels;
+std::vector<std::unique_ptr<Level>>& AnalyticsManager::Levels() {
+    static auto* const levels = new std::vector<std::unique_ptr<Level>>();
+    return *levels;
+}
 
 IAnalyticsManager* InternalAnalyticsManager::Slot::Get() const {
     if (Owned)
@@ -126,7 +129,7 @@ void InternalAnalyticsManager::CustomEvent(const std::string& eventName, float e
 
 void AnalyticsManager::SetInternal(InternalAnalyticsManager* internal) {
     if (internal != g_Internal)
-        s_AnalyticsLevels.clear(); // each level reports to the manager it was made for
+        Levels().clear(); // each level reports to the manager it was made for
     g_Internal = internal;
 }
 
@@ -173,11 +176,11 @@ void AnalyticsManager::CustomEvent(const std::string& eventName, float eventValu
 ILevel* AnalyticsManager::GetLevel(const std::string& levelName) {
     if (!g_Internal)
         return nullptr;
-    for (const auto& level : s_AnalyticsLevels)
+    for (const auto& level : Levels())
         if (level->LevelNumber() == levelName)
             return level.get();
-    s_AnalyticsLevels.push_back(std::make_unique<Level>(*g_Internal, levelName));
-    return s_AnalyticsLevels.back().get();
+    Levels().push_back(std::make_unique<Level>(*g_Internal, levelName));
+    return Levels().back().get();
 }
 
 ILevel* AnalyticsManager::GetLevel(int levelNumber) {
@@ -185,7 +188,7 @@ ILevel* AnalyticsManager::GetLevel(int levelNumber) {
 }
 
 void AnalyticsManager::ResetForTests() {
-    s_AnalyticsLevels.clear();
+    Levels().clear();
     g_Internal = nullptr;
     g_ConsentSource = nullptr;
 }

@@ -88,7 +88,9 @@ public:
     static void ResetForTests();
 
 private:
-    static std::vector<std::unique_ptr<Level>> s_AnalyticsLevels;
+    // The levels seen so far. The list outlives every static: the registry's internal manager
+    // empties it while the program's statics are destroyed.
+    static std::vector<std::unique_ptr<Level>>& Levels();
 };
 
 } // namespace pz

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/GA.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
@@ -151,6 +153,28 @@ TEST_F(AnalyticsManagerTest, ALevelReportsItsProgressionAndDuration) {
                                         "gameanalytics: design Skip:Level_0003 0"}));
     const auto time = nlohmann::json::parse(CollectorUplink::Queue()->Front(100)[launch + 2].Line);
     EXPECT_NEAR(time["value"].get<double>(), 2.5, 0.02);
+}
+
+// The game's facade reports a level's progression through the level object, so the back ends
+// see the uniform level name, the level's duration and then its score.
+TEST_F(AnalyticsManagerTest, TheGamesFacadeReportsALevelThroughItsLevelObject) {
+    Consent(true);
+    m_Public->Initialize();
+    GA::Initialized = true;
+    const size_t launch = Queued().size();
+    GA::StartProgression("0031");
+    Simulate(1.5);
+    GA::CompleteProgression("0031", 12);
+    GA::EarnMoney("0031", 30, 200);
+    GA::Initialized = false;
+    auto q = Queued();
+    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(launch));
+    EXPECT_EQ(q, (std::vector<std::string>{"gameanalytics: progression start Level_0031",
+                                           "gameanalytics: progression complete Level_0031 score 0",
+                                           "gameanalytics: design Time:Level_0031 1",
+                                           "gameanalytics: design Level_0031 12",
+                                           "gameanalytics: design ClaimableMoney:Level_0031 30",
+                                           "gameanalytics: design TotalMoney:Level_0031 200"}));
 }
 
 // Launch by launch: the install event once over the life of the store, the launch count rising
