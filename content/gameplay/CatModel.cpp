@@ -76,10 +76,16 @@ CatParts BuildCatModel(GameObject& root) {
     // A thin segment reads as a stick at a full reach across the table, so the forearm is as thick
     // as a cat's leg and ends in a fluffed wrist and a round paw with toes and pink beans, all
     // large enough to read from the camera. Only the look: the paw's collider is the probe's.
-    GameObject& shoulder = Pivot(model, "Shoulder", {0.12f, 0.28f, -0.1f});
-    furPart(model, "ShoulderBall", PartShape::Sphere, {0.15f, 0.15f, 0.15f}, {0.12f, 0.28f, -0.1f});
+    // At rest the segment spans the shoulder to the paw's rest; a cat with a paw body restretches
+    // it every pose, and one without (the menu's and the reveal screen's) keeps it so.
+    const Vector3 shoulderAt{0.12f, 0.28f, -0.1f};
+    GameObject& shoulder = Pivot(model, "Shoulder", shoulderAt);
+    furPart(model, "ShoulderBall", PartShape::Sphere, {0.15f, 0.15f, 0.15f}, shoulderAt);
+    const Vector3 reach = kPawRest - shoulderAt;
+    const float armLength = glm::length(reach);
     GameObject& arm =
-        furPart(model, "Arm", PartShape::Cylinder, {0.12f, 1.0f, 0.12f}, {0.24f, 0.17f, -0.05f});
+        furPart(model, "Arm", PartShape::Cylinder, {0.12f, armLength, 0.12f}, (shoulderAt + kPawRest) * 0.5f);
+    arm.GetTransform().SetLocalRotation(Math::FromUp(reach / armLength));
     GameObject& paw = Pivot(model, "Paw", kPawRest);
     furPart(paw, "Wrist", PartShape::Sphere, {0.15f, 0.14f, 0.16f}, {-0.06f, 0.005f, 0});
     furPart(paw, "PawBall", PartShape::Sphere, {0.2f, 0.13f, 0.19f}, {0.02f, 0, 0});

@@ -52,6 +52,16 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+Quaternion FromUp(const Vector3& dir) {
+    const Vector3 up(0, 1, 0);
+    const float d = glm::dot(up, dir);
+    if (d > 0.9999f)
+        return Quaternion(1, 0, 0, 0);
+    if (d < -0.9999f)
+        return glm::angleAxis(glm::pi<float>(), Vector3(1, 0, 0));
+    return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(up, dir)));
+}
+
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }

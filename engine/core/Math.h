@@ -36,6 +36,8 @@ Vector3 EulerAngles(const Quaternion& q);
 // Rotation whose forward (+z) is `forward` and whose up (+y) leans towards `up`; identity for a
 // zero forward.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
+// Rotation taking +y onto the unit direction `dir` (a segment stretched between two points).
+Quaternion FromUp(const Vector3& dir);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);
 float InverseLerp(float a, float b, float v);

@@ -7,19 +7,6 @@
 
 namespace pz {
 
-namespace {
-// Rotation taking +y onto dir (unit).
-Quaternion FromUp(const Vector3& dir) {
-    const Vector3 up(0, 1, 0);
-    const float d = glm::dot(up, dir);
-    if (d > 0.9999f)
-        return Quaternion(1, 0, 0, 0);
-    if (d < -0.9999f)
-        return glm::angleAxis(glm::pi<float>(), Vector3(1, 0, 0));
-    return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(up, dir)));
-}
-} // namespace
-
 void PawBody::OnCreate() {
     m_RestLocal = GetTransform().LocalPosition();
     if (Transform* arm = m_Arm.Get())
@@ -44,7 +31,7 @@ void PawBody::Pose(const Vector3& worldOffset) {
     if (length < 1e-4f)
         return;
     arm->SetPosition((from + to) * 0.5f);
-    arm->SetRotation(FromUp((to - from) / length));
+    arm->SetRotation(Math::FromUp((to - from) / length));
     const Vector3 parentScale = arm->Parent() ? arm->Parent()->LossyScale() : Vector3(1.0f);
     arm->SetLocalScale(Vector3(m_ArmThickness, length / parentScale.y, m_ArmThickness));
 }
