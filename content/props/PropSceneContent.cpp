@@ -33,6 +33,8 @@ void ConfigurePropRespawner(PropRespawner& spawner) {
     spawner.m_HoopModel = Optional("CasketballHoop", "hoop levels have no hoops");
     spawner.m_RespawnTime = 1.0f;
     spawner.m_RespawnHeight = 0.6f;
+    // The tables' cloth body is 0.012 thick on the top: a prop starts a hair above it.
+    spawner.m_ClothRespawnHeight = 0.03f;
 }
 
 void ConfigureAssetSwapper(AssetSwapper& swapper) {

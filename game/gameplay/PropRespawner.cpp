@@ -154,9 +154,10 @@ void PropRespawner::RaiseProps() {
 bool PropRespawner::SpawnShifted(float offset, bool clothMaterial) {
     if (!SpawnProp())
         return false;
-    RaiseProps();
+    // Set down on the cloth rather than dropped from the respawn height: landing hard on the
+    // cloth's grip, glasses and pots tipped over and rolled off the table before any pull.
     GameObject* prop = m_SpawnInstance.Get();
-    Shift(*prop, Vector3(offset, 0, 0));
+    Shift(*prop, Vector3(offset, m_ClothRespawnHeight, 0));
     if (clothMaterial)
         TableClothController::ApplyPhysicsMaterial(*prop);
     return true;

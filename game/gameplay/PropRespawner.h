@@ -18,6 +18,9 @@ public:
     std::vector<const Template*> m_Bosses; // matched by name to the level's bossID
     float m_RespawnTime = 1.0f;            // seconds the table must stay empty before a respawn
     float m_RespawnHeight = 0.5f;          // a respawned prop starts this far above its spawn point
+    // A prop set out on the table cloth starts this far above its spawn point: just clear of the
+    // cloth, because a drop onto its grip catches the rim of a prop's base and tips it over.
+    float m_ClothRespawnHeight = 0.03f;
     const Template* m_HoopModel = nullptr;
 
     PropRespawner();
@@ -27,7 +30,8 @@ public:
     static int PropsLeft();
     // The Objects list; empty without a spawner.
     static const std::vector<const Template*>& AllPropsInDatabase();
-    // Table cloth: spawn, raise, shift by offset along +x, then the cloth's physics material.
+    // Table cloth: spawn, lift by m_ClothRespawnHeight, shift by offset along +x, then the
+    // cloth's physics material.
     static void SpawnWithOffset(float offset);
     // Table cloth, every frame: spawns as SpawnWithOffset (keeping the prop's material) once
     // every body of the current prop has reached x <= threshold or left the table, or the

@@ -196,7 +196,8 @@ TEST_F(TableClothControllerTest, AClothLevelPlacesAPropPerOffsetThenOneAtATimePa
     ASSERT_EQ(props.size(), kOffsets.size());
     for (size_t i = 0; i < props.size(); ++i) {
         EXPECT_NEAR(props[i]->GetTransform().Position().x, kOffsets[i], 1e-4f);
-        EXPECT_NEAR(props[i]->GetTransform().Position().y, m_Spawner->m_RespawnHeight, 1e-4f);
+        EXPECT_NEAR(props[i]->GetTransform().Position().y, m_Spawner->m_ClothRespawnHeight, 1e-4f)
+            << "set down on the cloth, not dropped from the respawn height";
         EXPECT_EQ(props[i]->GetComponent<BoxCollider>()->Material(),
                   m_Controller->m_TableClothPhysicsMaterial);
     }
@@ -210,6 +211,7 @@ TEST_F(TableClothControllerTest, AClothLevelPlacesAPropPerOffsetThenOneAtATimePa
     props = Props();
     ASSERT_EQ(props.size(), 4u);
     EXPECT_NEAR(props.back()->GetTransform().Position().x, kOffsets.back(), 1e-4f);
+    EXPECT_NEAR(props.back()->GetTransform().Position().y, m_Spawner->m_ClothRespawnHeight, 1e-4f);
     EXPECT_NE(props.back()->GetComponent<BoxCollider>()->Material(),
               m_Controller->m_TableClothPhysicsMaterial)
         << "later props keep their own material";
