@@ -1,10 +1,28 @@
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/TempDir.h"
 
 namespace pz::test {
+
+namespace {
+// A test program never writes a player's files (save, preferences, analytics queue) into the
+// folder it runs in: until a test names its own, the data folder is the process's scratch folder.
+class ScratchDataFolder final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const std::filesystem::path dir = TempRoot() / "data";
+        std::filesystem::create_directories(dir);
+        Application::SetPersistentDataPath(dir.string());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_ScratchDataFolder =
+    ::testing::AddGlobalTestEnvironment(new ScratchDataFolder);
+} // namespace
 
 LogCapture::LogCapture(bool silence) : m_Silenced(silence) {
     if (silence)
