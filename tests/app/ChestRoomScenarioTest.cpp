@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,11 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Application.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "game/player/PlayerData.h"
-#include "game/player/SaveSystem.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/ScenarioSave.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,16 +30,11 @@ protected:
 
     // A returning player at raw level 30 who has never met a key and has rated the game.
     void WriteSave() {
-        const std::string previous = pz::Application::PersistentDataPath();
-        pz::Application::SetPersistentDataPath((m_Dir / "data").string());
-        auto record = std::make_unique<pz::PlayerData>();
-        record->Level = 30;
-        record->Initialized = true;
-        record->RatedGame = true;
-        pz::PlayerData::SetInstance(std::move(record));
-        ASSERT_TRUE(pz::SaveSystem::Save());
-        pz::PlayerData::SetInstance(nullptr);
-        pz::Application::SetPersistentDataPath(previous);
+        pz::test::WriteScenarioSave(m_Dir / "data", [](pz::PlayerData& record) {
+            record.Level = 30;
+            record.Initialized = true;
+            record.RatedGame = true;
+        });
     }
 
     std::vector<json> Play(std::string args) {

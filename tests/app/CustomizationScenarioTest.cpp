@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Application.h"
-#include "game/player/PlayerData.h"
-#include "game/player/SaveSystem.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/ScenarioSave.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,16 +29,11 @@ protected:
 
     // A player past the first level with `coins`.
     void WriteSave(int coins) {
-        const std::string previous = pz::Application::PersistentDataPath();
-        pz::Application::SetPersistentDataPath((m_Dir / "data").string());
-        auto record = std::make_unique<pz::PlayerData>();
-        record->Currency = coins;
-        record->Level = 1;
-        record->Initialized = true;
-        pz::PlayerData::SetInstance(std::move(record));
-        ASSERT_TRUE(pz::SaveSystem::Save());
-        pz::PlayerData::SetInstance(nullptr);
-        pz::Application::SetPersistentDataPath(previous);
+        pz::test::WriteScenarioSave(m_Dir / "data", [coins](pz::PlayerData& record) {
+            record.Currency = coins;
+            record.Level = 1;
+            record.Initialized = true;
+        });
     }
 
     // One headless run on the test's data folder; the event log's lines.
