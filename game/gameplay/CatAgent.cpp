@@ -114,7 +114,12 @@ void CatAgent::MovePaw(const Vector3& moveDir) {
     if (!target)
         return;
     const Vector3 wanted = m_CenterPosition + moveDir * PawReach;
-    const Vector3 reached = target->Reach(wanted, PushMultiplier);
+    // On table-cloth levels the paw acts only through the cloth: it goes where the finger asks
+    // without sweeping into the props riding the cloth, which it would otherwise throw.
+    const bool cloth = TableClothTarget() >= 1;
+    const Vector3 reached = cloth ? wanted : target->Reach(wanted, PushMultiplier);
+    if (cloth)
+        target->Place(wanted);
 
     // The pose follows where the paw got, not where the finger asked it to go.
     const float h = PawReach != 0.0f ? (reached.x - m_CenterPosition.x) / PawReach : 0.0f;

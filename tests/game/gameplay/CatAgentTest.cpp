@@ -262,6 +262,19 @@ TEST_F(CatAgentTest, OnTableClothLevelsThePawPullsTheClothByItsDrop) {
         }
         Steps(1);
     }
+
+    // A prop in the paw's way rides the cloth untouched: the paw passes it instead of throwing it.
+    cat->ReturnToDefault();
+    Steps(1);
+    const float face = kRest.x + kProbe * 0.5f;
+    GameObject* prop = Prop(face + 0.1f);
+    Steps(1);
+    const Vector3 before = prop->GetTransform().Position();
+    cat->MovePaw({1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(ProbePosition().x, kRest.x + cat->PawReach, 1e-4f);
+    Steps(5);
+    EXPECT_NEAR(prop->GetComponent<Rigidbody>()->Velocity().x, 0.0f, 0.05f);
+    EXPECT_NEAR(prop->GetTransform().Position().x, before.x, 0.01f);
 }
 
 TEST_F(CatAgentTest, LoseReactionPicksEachFailTriggerEvenly) {
