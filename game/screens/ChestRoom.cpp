@@ -43,23 +43,34 @@ bool AdsEnabled() {
     return !settings || settings->Ads.Enabled;
 }
 
-// The prize page of the catalogue: Keys.CustomizationPage, truncated.
-void PrizePage(int& tab, int& page) {
+// The prize page of the catalogue (Keys.CustomizationPage, truncated) and [first, end) of its
+// tab-wide indices by the catalogue's own numbering; none when the catalogue lacks the page.
+struct PrizeRange {
+    int tab = 0, page = 0, first = 0, end = 0;
+};
+std::optional<PrizeRange> PrizePageRange() {
     const Vector2 p = KeySettings().CustomizationPage;
-    tab = static_cast<int>(p.x);
-    page = static_cast<int>(p.y);
+    PrizeRange r{static_cast<int>(p.x), static_cast<int>(p.y)};
+    if (r.tab < 0 || r.tab >= PlayerData::CustomizationCount)
+        return std::nullopt;
+    const CustomizationDatabase* database = CustomizationDatabase::Instance();
+    const std::optional<int> start = database ? database->GetFirstIndex(r.tab, r.page) : std::nullopt;
+    const TabSettingsData* data = database ? database->GetTab(r.tab, r.page) : nullptr;
+    if (!start || !data)
+        return std::nullopt;
+    r.first = *start;
+    r.end = r.first + std::max(0, data->count);
+    return r;
 }
 
-// [first, end) of the tab-wide indices of `page`, by the catalogue's own numbering.
-bool PageRange(int tab, int page, int& first, int& end) {
+// The icon of tab-wide item `id` of the prize page; none when the page has no icon for it.
+const std::string* PrizeIcon(const PrizeRange& r, int id) {
     const CustomizationDatabase* database = CustomizationDatabase::Instance();
-    const std::optional<int> start = database ? database->GetFirstIndex(tab, page) : std::nullopt;
-    const TabSettingsData* data = database ? database->GetTab(tab, page) : nullptr;
-    if (!start || !data)
-        return false;
-    first = *start;
-    end = first + std::max(0, data->count);
-    return true;
+    const std::vector<std::string>* icons = database ? database->GetIcons(r.tab, r.page) : nullptr;
+    const int local = id - r.first;
+    if (!icons || local < 0 || local >= static_cast<int>(icons->size()))
+        return nullptr;
+    return &(*icons)[static_cast<size_t>(local)];
 }
 
 } // namespace
@@ -191,26 +202,24 @@ void ChestRoom::PopulateChests() {
 
 ChestRoom::TopItem ChestRoom::FetchRandomCustomizationItem() {
     TopItem out;
-    int tab = 0, page = 0, first = 0, end = 0;
-    PrizePage(tab, page);
-    const PlayerData* record = PlayerData::Instance();
-    if (tab < 0 || tab >= PlayerData::CustomizationCount || !record || !PageRange(tab, page, first, end))
+    const std::optional<PrizeRange> range = PrizePageRange();
+    if (!range || !PlayerData::Instance())
         return out;
-    const std::vector<int> candidates = RevealScreen::GetCustomizationIndiciesAvailable(tab, page);
+    const std::vector<int> candidates =
+        RevealScreen::GetCustomizationIndiciesAvailable(range->tab, range->page);
     if (candidates.empty())
         return out;
     const int id = candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
-    const CustomizationDatabase* database = CustomizationDatabase::Instance();
-    const std::vector<std::string>* icons = database ? database->GetIcons(tab, page) : nullptr;
-    const int local = id - first;
-    if (!icons || local >= static_cast<int>(icons->size())) {
+    const std::string* icon = PrizeIcon(*range, id);
+    if (!icon) {
         // An item without an icon could not be shown, so it is not offered.
-        Log::Error("ChestRoom: no icon for item " + std::to_string(local) + " of page " +
-                   std::to_string(page) + ", tab " + std::to_string(tab) + "; the top chest pays coins");
+        Log::Error("ChestRoom: no icon for item " + std::to_string(id - range->first) + " of page " +
+                   std::to_string(range->page) + ", tab " + std::to_string(range->tab) +
+                   "; the top chest pays coins");
         return out;
     }
     out.id = id;
-    out.icon = (*icons)[static_cast<size_t>(local)];
+    out.icon = *icon;
     return out;
 }
 
@@ -219,25 +228,23 @@ ChestRoom::TopItem ChestRoom::FetchRandomCustomizationItem() {
 // paid coins (every item gone), and coins are what it shows.
 ChestRoom::TopItem ChestRoom::WonCustomizationItem() const {
     TopItem out;
-    int tab = 0, page = 0, first = 0, end = 0;
-    PrizePage(tab, page);
+    const std::optional<PrizeRange> range = PrizePageRange();
     const PlayerData* record = PlayerData::Instance();
-    if (tab < 0 || tab >= PlayerData::CustomizationCount || !record || !PageRange(tab, page, first, end))
+    if (!range || !record)
         return out;
-    const std::vector<int>& owned = record->UnlockedCustomization[static_cast<size_t>(tab)];
+    const std::vector<int>& owned = record->UnlockedCustomization[static_cast<size_t>(range->tab)];
     bool anyLocked = false;
-    for (int id = first; id < end && !anyLocked; ++id)
+    for (int id = range->first; id < range->end && !anyLocked; ++id)
         anyLocked = std::find(owned.begin(), owned.end(), id) == owned.end();
     if (!anyLocked)
         return out;
-    const auto won =
-        std::find_if(owned.rbegin(), owned.rend(), [&](int id) { return id >= first && id < end; });
-    const CustomizationDatabase* database = CustomizationDatabase::Instance();
-    const std::vector<std::string>* icons = database ? database->GetIcons(tab, page) : nullptr;
-    if (won == owned.rend() || !icons || *won - first >= static_cast<int>(icons->size()))
+    const auto won = std::find_if(owned.rbegin(), owned.rend(),
+                                  [&](int id) { return id >= range->first && id < range->end; });
+    const std::string* icon = won == owned.rend() ? nullptr : PrizeIcon(*range, *won);
+    if (!icon)
         return out;
     out.id = *won;
-    out.icon = (*icons)[static_cast<size_t>(*won - first)];
+    out.icon = *icon;
     return out;
 }
 
