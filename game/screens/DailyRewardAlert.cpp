@@ -55,13 +55,13 @@ bool DailyRewardAlert::UpdateVisibility() {
         return false;
     }
     DailyRewardDatabase::CheckClock();
-    SendArmedNotification();
     if (daily.AutoTriggerInGame) {
         if (root)
             root->SetActive(false);
         CheckAutoDisplay();
         return false;
     }
+    SendArmedNotification(); // the automatic opening, which sends it otherwise, does not run
     if ((HideUntilFirstAvailable && player->Level < daily.DailyRewardLevel()) ||
         (!daily.Repopulate && player->DailyRewardsCollected > 7)) {
         if (root)
