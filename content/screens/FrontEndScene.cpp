@@ -22,6 +22,7 @@
 #include "game/screens/DailyRewardAlertAnalytics.h"
 #include "game/screens/FrontEnd.h"
 #include "game/screens/ObjectiveAlert.h"
+#include "game/screens/ObjectiveAlertAnalytics.h"
 
 namespace pz::content {
 namespace {
@@ -114,10 +115,18 @@ void BuildLevelProgression(Transform& safe) {
 void BuildObjectivesButton(Transform& safe) {
     GameObject* holder =
         MakeElement("ObjectivesWidget", safe, {{0.0f, 0.5f}, {36.0f, 60.0f}, {190.0f, 210.0f}, {0.0f, 0.5f}});
-    GameObject* button =
-        MakeButton("ObjectivesButton", holder->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 210.0f}},
-                   palette::Cream, "", 30.0f, palette::Cocoa,
-                   [] { Gameflow::PushScreen("Objectives", ActiveMenu::CanvasGroup()); });
+    auto* analytics = holder->AddComponent<ObjectiveAlertAnalytics>();
+    analytics->Event = "ObjectivesButton";
+    analytics->EventWithAlert = "ObjectivesButtonAlert";
+    GameObject* button = MakeButton("ObjectivesButton", holder->GetTransform(),
+                                    {{0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 210.0f}}, palette::Cream, "", 30.0f,
+                                    palette::Cocoa, [analytics = Ref<ObjectiveAlertAnalytics>(analytics)] {
+                                        // Reported before the screen opens, while the badge still shows what
+                                        // the player saw.
+                                        if (ObjectiveAlertAnalytics* a = analytics.Get())
+                                            a->Trigger();
+                                        Gameflow::PushScreen("Objectives", ActiveMenu::CanvasGroup());
+                                    });
     static_cast<Image*>(button->GetComponent<Image>())->SetCornerRadius(44.0f);
     MakeImage("Icon", button->GetTransform(), {{0.5f, 0.5f}, {0.0f, 22.0f}, {120.0f, 120.0f}},
               palette::Tangerine, "star");

@@ -15,6 +15,7 @@
 #include "game/gameplay/PropRespawner.h"
 #include "game/hud/BossMeter.h"
 #include "game/hud/Clock.h"
+#include "game/hud/DebugText.h"
 #include "game/hud/KeyPanel.h"
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
@@ -165,6 +166,17 @@ void BuildKeyPanel(Transform& safe) {
     }
 }
 
+// The development lines' area, low on the left above the paw's reach; hidden until a line is
+// added.
+void BuildDebugText(Transform& safe) {
+    Image* panel =
+        MakeImage("DebugTextPanel", safe, {{0.0f, 0.0f}, {24.0f, 24.0f}, {640.0f, 240.0f}, {0.0f, 0.0f}},
+                  palette::CocoaGlass, "", 16.0f);
+    Text* label = MakeText("DebugText", panel->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {616.0f, 224.0f}},
+                           "", 28.0f, palette::Cream, Text::Alignment::Left);
+    label->GetGameObject().AddComponent<DebugText>();
+}
+
 void BuildPauseButton(Transform& safe) {
     // Under the coin counter, opposite the props-left pill: clear of the bar and of the action.
     MakeButton("PauseButton", safe, {{1.0f, 1.0f}, {-48.0f, -196.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}},
@@ -190,6 +202,7 @@ void BuildGameUIScene() {
     BuildTrickFeed(*MakeFill("TrickFeed", safe));
     BuildPauseButton(safe);
     BuildKeyPanel(safe);
+    BuildDebugText(safe);
     BuildLevelIntroBanner();
 }
 

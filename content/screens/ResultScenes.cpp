@@ -21,6 +21,7 @@
 #include "game/screens/ResultFail.h"
 #include "game/screens/ResultScreen.h"
 #include "game/screens/ResultScreenFeedbackList.h"
+#include "game/screens/RetryKeyAnalytics.h"
 #include "game/widgets/AnimationCallback.h"
 #include "game/widgets/CoinRoller.h"
 
@@ -386,10 +387,19 @@ void BuildFailScene() {
         MakeText("FailLabel", c, {{0.5f, 0.5f}, {0.0f, -40.0f}, {800.0f, 100.0f}}, "", 62.0f, palette::Cocoa);
     screen->m_FailMessages = {"The owner came home!", "Out of props!"};
     const Ref<ResultFail> self(screen);
+    // A retry of a key level whose key got away is told apart from any other retry.
+    auto* retry = canvas->AddComponent<RetryKeyAnalytics>();
+    retry->Event = "Retry";
+    retry->RetryEventMissedKey = "RetryMissedKey";
+    retry->Parameter = GameAnalyticsEventTrigger::Param::CurrentLevel;
     MakeButton("NextButton", c, {{0.5f, 0.0f}, {0.0f, 280.0f}, {520.0f, 150.0f}}, palette::Tangerine,
-               "TRY AGAIN", 66.0f, palette::Cream, [self] {
-                   if (ResultFail* s = self.Get())
-                       s->OnContinue();
+               "TRY AGAIN", 66.0f, palette::Cream, [self, retry = Ref<RetryKeyAnalytics>(retry)] {
+                   ResultFail* s = self.Get();
+                   if (!s || s->HasContinued())
+                       return;
+                   if (RetryKeyAnalytics* r = retry.Get())
+                       r->Trigger();
+                   s->OnContinue();
                });
     GameObject* skip = MakeElement("SkipHolder", c, {{0.5f, 0.0f}, {0.0f, 120.0f}, {420.0f, 100.0f}});
     auto* adSkip = skip->AddComponent<AdSkip>();

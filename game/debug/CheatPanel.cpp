@@ -12,9 +12,25 @@
 
 namespace pz {
 
+int CheatPanel::PlayerLevelNumber(int rawLevel) {
+    return rawLevel + 1;
+}
+
+int CheatPanel::RawLevel(int playerLevelNumber) {
+    return playerLevelNumber - 1;
+}
+
+std::string CheatPanel::Summary() {
+    const PlayerData* player = PlayerData::Instance();
+    if (!player)
+        return "";
+    return "LEVEL " + std::to_string(PlayerLevelNumber(GameInstance::Level())) + ", " +
+           std::to_string(player->Currency) + " coins, " + std::to_string(player->Keys) + " keys";
+}
+
 void CheatPanel::OnFirstStart() {
     m_Enabler = GetComponent<CheatMenuEnabler>();
-    m_Level = GameInstance::Level();
+    m_Level = PlayerLevelNumber(GameInstance::Level());
     m_Subscriptions += DebugOverlay::OnDraw.Subscribe([self = Ref<CheatPanel>(this)] {
         if (CheatPanel* panel = self.Get())
             panel->Draw();
@@ -26,10 +42,8 @@ void CheatPanel::Draw() {
     if (!enabler || !enabler->IsEnabled())
         return;
     if (DebugUI::Begin("Cheats", {320, 10, 210, 230})) {
-        if (const PlayerData* player = PlayerData::Instance())
-            DebugUI::Text("level " + std::to_string(GameInstance::Level()) + ", " +
-                          std::to_string(player->Currency) + " coins, " + std::to_string(player->Keys) +
-                          " keys");
+        if (PlayerData::Instance())
+            DebugUI::Text(Summary());
         if (DebugUI::Button("Win level"))
             Cheats::WinLevel();
         if (DebugUI::Button(("+" + std::to_string(kCoins) + " coins").c_str()))
@@ -39,10 +53,10 @@ void CheatPanel::Draw() {
             Cheats::AddKeys(1);
         DebugUI::Separator();
         DebugUI::InputInt("level", m_Level);
-        if (m_Level < 0)
-            m_Level = 0;
+        if (m_Level < 1)
+            m_Level = 1;
         if (DebugUI::Button("Jump to level"))
-            Cheats::JumpToLevel(m_Level);
+            Cheats::JumpToLevel(RawLevel(m_Level));
         DebugUI::Separator();
         if (DebugUI::Button("Reset save"))
             Cheats::ResetSave();

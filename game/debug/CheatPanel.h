@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -14,6 +16,13 @@ class CheatMenuEnabler;
 class CheatPanel final : public Component {
 public:
     static constexpr int kCoins = 100;
+
+    // Players count levels from 1, as the front end's level row and the level labels do: the
+    // panel shows and takes that number, and the cheats work on the raw level under it.
+    static int PlayerLevelNumber(int rawLevel);
+    static int RawLevel(int playerLevelNumber);
+    // The panel's first line: the level being played by its player's number, coins and keys.
+    static std::string Summary();
 
 protected:
     void OnFirstStart() override;

@@ -1,5 +1,6 @@
 #include "game/gameplay/LevelManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,10 +24,12 @@
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropRespawner.h"
 #include "game/gameplay/RandomTemplatePicker.h"
+#include "game/gameplay/TableClothController.h"
 #include "game/gameplay/controls/InputHandler.h"
 #include "game/hud/KeyPanel.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/hud/StarPanel.h"
+#include "game/meta/Pool.h"
 #include "game/player/PlayerData.h"
 #include "game/runtime/RoutineStarter.h"
 
@@ -35,6 +38,8 @@ namespace pz {
 Event<> LevelManager::OnActivateGame;
 
 namespace {
+constexpr const char* kAudioPool = "AudioSource"; // where every sound of the table plays
+
 bool KeysEnabled() {
     const GameSettings* settings = GameSettings::Instance();
     return settings && settings->Keys.Enabled;
@@ -109,6 +114,31 @@ void LevelManager::OnActionPhaseReset() {
         StarPanel::Override(m_HoopHUDIcons[1], m_HoopHUDIcons[0]);
     else
         StarPanel::ClearOverride();
+    ReserveSounds();
+}
+
+int LevelManager::TableVoices() const {
+    const LevelSettings* level = GameInstance::CurrentLevel();
+    if (!level)
+        return 0;
+    // Every pickup sounds once as it is taken, and one throw can take a whole row of them inside
+    // one clip; every prop on the table can break (or be hit) at the same moment, as a pulled
+    // cloth shows; each hoop sounds on a net; the paw sounds on each prop it meets.
+    int voices = static_cast<int>(Stars.size()) + 1; // the stars and the key
+    if (const PropRespawner* spawner = m_PropSpawner.Get())
+        voices += static_cast<int>(spawner->SpawnedCoins().size());
+    voices += static_cast<int>(level->casketballHoops.size());
+    int props = std::max<int>(1, static_cast<int>(level->props.size()));
+    if (const TableClothController* cloth = TableClothController::Instance();
+        cloth && level->TableClothTarget > 0)
+        props = std::max(props, static_cast<int>(cloth->m_PropOffsets.size()));
+    voices += props;
+    voices += 1; // the paw
+    return voices;
+}
+
+void LevelManager::ReserveSounds() const {
+    Pool::Reserve(kAudioPool, TableVoices());
 }
 
 void LevelManager::OnFirstTimeUserExperience() {

@@ -62,6 +62,11 @@ public:
     void SpawnProps();
     void DestroyProps();
     void SpawnStarsAndKey();
+    // Sound sources the table may keep busy at once, on top of the pool's own count: see
+    // ReserveSounds.
+    int TableVoices() const;
+    // Grows the sound pool before the attempt, so that its sounds never wait for a source.
+    void ReserveSounds() const;
     void DisableStars();
     void EnableStarsAndKeyCollisions(bool enabled);
     void EnableCatControls(bool enabled, bool resetInput = false);

@@ -70,6 +70,29 @@ GameObject* Pool::Lend(const std::string& name) {
     return g.Get();
 }
 
+bool Pool::Reserve(const std::string& name, int extra) {
+    Pool* self = s_Instance;
+    if (!self) {
+        Log::Warning("No Pool exists; nothing was reserved for " + name + ".");
+        return false;
+    }
+    const auto data =
+        std::find_if(self->m_Pool.begin(), self->m_Pool.end(), [&](const auto& d) { return d.name == name; });
+    if (data == self->m_Pool.end()) {
+        Log::Error("Pool has no pool named " + name + "; nothing was reserved.");
+        return false;
+    }
+    PoolInstance& pool = self->m_PoolInstances[name];
+    Prune(pool.inactive);
+    Prune(pool.active);
+    const size_t wanted =
+        static_cast<size_t>(std::max(0, data->count)) + static_cast<size_t>(std::max(0, extra));
+    while (pool.active.size() + pool.inactive.size() < wanted)
+        if (!self->Generate(*data, pool))
+            return false;
+    return true;
+}
+
 GameObject* Pool::Get(const std::string& name) {
     if (!s_Instance) {
         Log::Warning("No Pool exists; nothing was lent for " + name + ".");

@@ -40,6 +40,11 @@ public:
     // Deactivates g and puts it back at the end of its pool's idle list.
     static void Return(const std::string& name, GameObject* g);
 
+    // Grows the named pool up front, without a warning, so that it holds its editor count plus
+    // `extra` objects: a scene that knows how many sounds it may play at once asks for them
+    // before they play. Never shrinks a pool. False, after an error, with no such pool.
+    static bool Reserve(const std::string& name, int extra);
+
     // The pools' state, for tools and tests; null for an unknown name.
     const PoolInstance* Find(const std::string& name) const;
 

@@ -61,6 +61,7 @@ bool DailyRewardAlert::UpdateVisibility() {
         CheckAutoDisplay();
         return false;
     }
+    SendArmedNotification(); // the automatic opening, which sends it otherwise, does not run
     if ((HideUntilFirstAvailable && player->Level < daily.DailyRewardLevel()) ||
         (!daily.Repopulate && player->DailyRewardsCollected > 7)) {
         if (root)
@@ -76,18 +77,26 @@ bool DailyRewardAlert::UpdateVisibility() {
 }
 
 void DailyRewardAlert::CheckAutoDisplay() {
-    if (!m_EnableAutoDisplay || m_RefreshTimer > 0.0f)
+    if (!m_EnableAutoDisplay || m_RefreshTimer > 0.0f || !OnCurrentScreen())
         return;
-    const Gameflow* flow = Gameflow::Instance();
-    Scene current;
-    if (!flow || !flow->GetCurrentScene(current) || !(current == GetGameObject().GetScene()))
-        return;
-    if (DailyRewardPanel::HasPendingPushNotification) {
-        DailyRewardPanel::HasPendingPushNotification = false;
-        DailyRewardPanel::SendPushNotification();
-    }
+    SendArmedNotification();
     if (GameInstance::IsDailyRewardAvailable())
         TriggerButton();
+}
+
+void DailyRewardAlert::SendArmedNotification() {
+    // Whether the menu opens by itself or from the button, the player is back on this screen
+    // once the menu has closed: the first reward's reminder goes out then, not never.
+    if (!DailyRewardPanel::HasPendingPushNotification || !OnCurrentScreen())
+        return;
+    DailyRewardPanel::HasPendingPushNotification = false;
+    DailyRewardPanel::SendPushNotification();
+}
+
+bool DailyRewardAlert::OnCurrentScreen() const {
+    const Gameflow* flow = Gameflow::Instance();
+    Scene current;
+    return flow && flow->GetCurrentScene(current) && current == GetGameObject().GetScene();
 }
 
 void DailyRewardAlert::TriggerButton() {

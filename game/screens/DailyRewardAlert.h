@@ -31,6 +31,9 @@ public:
     // Opens the menu by itself when it may: on the flow's current screen, outside a level, not
     // within 5 seconds of the last opening, and a reward is due. Sends an armed notification.
     void CheckAutoDisplay();
+    // Schedules the reminder armed by a new player's first collection, once this button's
+    // screen is the flow's current one again (the daily-reward menu has closed).
+    void SendArmedNotification();
     // The button shows with its badge lit.
     bool IsDisplayingAlert() const;
     bool AutoDisplayEnabled() const { return m_EnableAutoDisplay; }
@@ -40,6 +43,8 @@ protected:
     void Update() override;       // counts the refresh timer down and updates the visibility
 
 private:
+    bool OnCurrentScreen() const;
+
     bool m_EnableAutoDisplay = true;
     Subscriptions m_Subscriptions;
 };

@@ -23,6 +23,8 @@ public:
 
     // The continue button.
     void OnContinue();
+    // The continue button has been pressed: later presses do nothing.
+    bool HasContinued() const { return m_Continued; }
 
 protected:
     void OnFirstStart() override;

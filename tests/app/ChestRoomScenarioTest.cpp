@@ -72,7 +72,10 @@ TEST_F(ChestRoomScenarioTest, ThreeKeysOpenTheChestRoomAndTheSaveHoldsWhatTheLog
     std::vector<int> keyLevels, paidLevels, keysHeld, chests;
     int resultCoins = 0, chestCoins = 0, prizeTab = -1, prizeItem = -1;
     double paidThird = -1.0;
+    std::vector<double> poolGrowth; // when a sound found no idle source and the pool grew on the fly
     for (const json& j : lines) {
+        if (j["type"] == "log" && j.value("message", "").find("Creating pool instance on the fly") == 0)
+            poolGrowth.push_back(j["time"].get<double>());
         if (j["type"] == "pickup" && j["kind"] == "key")
             keyLevels.push_back(j["level"].get<int>());
         if (j["type"] == "economy" && j["source"] == "result") {
@@ -95,6 +98,9 @@ TEST_F(ChestRoomScenarioTest, ThreeKeysOpenTheChestRoomAndTheSaveHoldsWhatTheLog
     EXPECT_EQ(paidLevels, (std::vector<int>{30, 31, 32, 33, 34, 35, 36, 37, 38}));
     EXPECT_EQ(keyLevels, (std::vector<int>{30, 34, 38}));
     EXPECT_EQ(keysHeld, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3}));
+    // Each level sizes the sound pool before it starts, coin rushes with their rows of coins too.
+    EXPECT_TRUE(poolGrowth.empty()) << poolGrowth.size() << " sounds waited for a source, the first at "
+                                    << poolGrowth.front() << " s";
 
     // The third key's payout routes to the room; the room's three keys open three chests, and
     // leaving it starts the next level.

@@ -51,7 +51,8 @@ protected:
                 j["event"].get<std::string>().rfind("DailyReward", 0) == 0)
                 out.events.push_back(j["event"].get<std::string>());
             if (j["type"] == "notifications" && j["action"] == "schedule")
-                out.events.push_back("notification " + j["id"].dump());
+                out.events.push_back("notification " + j["id"].dump() + " at " +
+                                     j["fireTime"].get<std::string>());
         }
         out.save = nlohmann::json::parse(
             pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string()));
@@ -62,24 +63,28 @@ protected:
 };
 
 TEST_F(DailyRewardScenarioTest, TodayThenTomorrowThenNothingAnHourLater) {
-    const std::string notification = "notification " + std::to_string(399133430);
+    const auto notification = [](const char* fireTime) {
+        return "notification " + std::to_string(399133430) + " at " + fireTime;
+    };
     const struct {
         const char* clock;
         std::vector<std::string> events;
         int collected, currency;
         int daysAfterFirst; // the day of the last collection, from the first run's
     } runs[] = {
-        // The menu opens by itself; day 0 is collected, which only arms the notification.
+        // Day 0 is collected from the button; the reminder of the next reward, armed by the
+        // collection, goes out once the player is back on the front end.
         {"2026-03-02T10:00:00",
          {"DailyRewardButtonAlert", "push DailyRewards", "DailyReward:0", "close DailyRewards",
-          "DailyRewardButton", "push DailyRewards", "close DailyRewards"},
+          notification("2026-03-03T00:00:00"), "DailyRewardButton", "push DailyRewards",
+          "close DailyRewards"},
          1,
          50,
          0},
         // A day later day 1 pays 100 and schedules the next reward's notification.
         {"2026-03-03T10:00:00",
-         {"DailyRewardButtonAlert", "push DailyRewards", "DailyReward:1", notification, "close DailyRewards",
-          "DailyRewardButton", "push DailyRewards", "close DailyRewards"},
+         {"DailyRewardButtonAlert", "push DailyRewards", "DailyReward:1", notification("2026-03-04T00:00:00"),
+          "close DailyRewards", "DailyRewardButton", "push DailyRewards", "close DailyRewards"},
          2,
          150,
          1},

@@ -273,6 +273,25 @@ TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
         << Join(analytics);
 }
 
+// The front end's objectives button and the failure screen's retry report their presses, and
+// the reports reach the game-analytics service too.
+TEST_F(LevelScenarioTest, TheObjectivesButtonAndARetryOfAMissedKeyAreReported) {
+    const auto lines = Play("retry-missed-key.input");
+    std::vector<std::string> sent; // design events the game-analytics service was asked for
+    for (const auto& j : lines)
+        if (j["type"] == "services" && j.value("service", "") == "gameanalytics" &&
+            j.value("request", "") == "design")
+            sent.push_back("design " + j["event"].get<std::string>());
+    const std::vector<std::string> analytics = Analytics(lines);
+    const std::vector<std::string> wanted = {"design ObjectivesButton", "design FirstInput:0003",
+                                             "progression fail 0003", "design RetryMissedKey:0003"};
+    EXPECT_TRUE(InOrder(analytics, wanted)) << Join(analytics);
+    EXPECT_TRUE(InOrder(sent, {"design ObjectivesButton", "design RetryMissedKey:0003"})) << Join(sent);
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "design RetryMissedKey:0003"), 1);
+    EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "design Retry:0003"), 0)
+        << "the key was missed: the retry says so";
+}
+
 TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOrComeToRest) {
     const auto lines = Play("props-run-out.input");
     const std::vector<std::string> attempt = Attempt(lines);

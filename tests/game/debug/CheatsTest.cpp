@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "game/data/LevelSettings.h"
+#include "game/data/Settings.h"
+#include "game/debug/CheatPanel.h"
 #include "game/debug/Cheats.h"
+#include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/player/ActiveCheats.h"
+#include "game/runtime/MainThreadRunner.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace pz {
@@ -87,6 +94,37 @@ TEST_F(CheatsTest, ACheatThatCannotApplyChangesNothingAndIsNotLogged) {
     EXPECT_EQ(PlayerData::Instance()->Currency, 0);
     EXPECT_TRUE(ActiveCheats::Set().empty());
     EXPECT_TRUE(CheatLines().empty());
+}
+
+} // namespace
+} // namespace pz
+
+namespace pz {
+namespace {
+
+// The cheat panel names the level as the player sees it: the shipped levels' labels count from
+// 1, and a level jumped to from the panel's field is the one that label names.
+TEST_F(CheatsTest, ThePanelCountsLevelsAsThePlayerDoes) {
+    Application::SetStreamingAssetsPath(PAWZOLLA_SOURCE_DIR "/content");
+    Settings::SetFileProvider(nullptr);
+    MainThreadRunner::ResetForTests();
+    GameObject::Create("Runner")->AddComponent<MainThreadRunner>();
+    GameInstance::ResetForTests();
+    Loaded();
+    PlayerData::Instance()->Currency = 120;
+    PlayerData::Instance()->Keys = 1;
+    for (const int raw : {0, 3, 39}) {
+        SCOPED_TRACE(raw);
+        GameInstance::SetLevel(raw);
+        const LevelSettings* level = GameInstance::CurrentLevel();
+        ASSERT_NE(level, nullptr);
+        const int shown = CheatPanel::PlayerLevelNumber(raw);
+        EXPECT_EQ(level->displayString, "LEVEL " + std::to_string(shown));
+        EXPECT_EQ(CheatPanel::Summary(), level->displayString + ", 120 coins, 1 keys");
+        EXPECT_EQ(CheatPanel::RawLevel(shown), raw);
+    }
+    GameInstance::ResetForTests();
+    MainThreadRunner::ResetForTests();
 }
 
 } // namespace

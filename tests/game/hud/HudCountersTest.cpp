@@ -18,6 +18,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PropRespawner.h"
 #include "game/hud/Clock.h"
+#include "game/hud/DebugText.h"
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
 #include "game/player/PlayerData.h"
@@ -111,6 +112,30 @@ TEST_F(HudCountersTest, StarPanelOverrideSwapsEverySlotsSpritesUntilCleared) {
     StarPanel::ClearOverride();
     EXPECT_EQ(StarPanel::GetStar(9)->Sprite(), "star");
     EXPECT_EQ(Unlit(9).Sprite(), "star");
+}
+
+TEST_F(HudCountersTest, DebugTextShowsItsLinesUntilCleared) {
+    GameObject* panel = UI::Find("DebugTextPanel", true);
+    ASSERT_NE(panel, nullptr);
+    Text* label = UI::Find("DebugText", true)->GetComponent<Text>();
+    EXPECT_FALSE(panel->ActiveSelf()) << "hidden until there is a line to read";
+
+    DebugText::Add("first");
+    DebugText::Add("second");
+    EXPECT_EQ(label->GetText(), "first\nsecond");
+    EXPECT_TRUE(panel->ActiveSelf());
+
+    DebugText::Clear();
+    EXPECT_EQ(label->GetText(), "");
+    EXPECT_FALSE(panel->ActiveSelf());
+    DebugText::Add("again");
+    EXPECT_EQ(label->GetText(), "again") << "a cleared area starts a fresh first line";
+
+    // With the HUD gone there is nowhere to write, and nothing breaks.
+    Destroy(&label->GetGameObject());
+    Step();
+    DebugText::Add("lost");
+    DebugText::Clear();
 }
 
 TEST_F(HudCountersTest, ClockShowsTheOwnersLastThreeSecondsOnlyDuringThePhase) {

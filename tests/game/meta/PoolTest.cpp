@@ -108,3 +108,23 @@ TEST_F(PoolTest, BadRequestsAreLoggedAndLendNothing) {
     EXPECT_EQ(Pool::Get("AudioSource"), nullptr);
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "No Pool exists"));
 }
+
+TEST_F(PoolTest, AReservationGrowsThePoolUpFrontAndNeverShrinksIt) {
+    GameObject* lent = Pool::Get("AudioSource");
+    ASSERT_TRUE(Pool::Reserve("AudioSource", 3)); // the editor's 2 and 3 more, one of them lent
+    EXPECT_EQ(Sources().active.size() + Sources().inactive.size(), 5u);
+    EXPECT_EQ(Names(Sources().inactive), (std::vector<std::string>{"AudioSource_001", "AudioSource_002",
+                                                                   "AudioSource_003", "AudioSource_004"}));
+    for (int i = 0; i < 4; ++i)
+        Pool::Get("AudioSource");
+    EXPECT_EQ(m_Log->Count(LogLevel::Warning), 0) << "every sound found a source";
+
+    // A smaller level leaves the pool as it is.
+    Pool::Return("AudioSource", lent);
+    ASSERT_TRUE(Pool::Reserve("AudioSource", 1));
+    EXPECT_EQ(Sources().active.size() + Sources().inactive.size(), 5u);
+
+    EXPECT_FALSE(Pool::Reserve("Nothing", 1));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "Pool has no pool named Nothing; nothing was reserved."));
+    EXPECT_FALSE(Pool::Reserve("Broken", 2)) << "no template, no objects";
+}

@@ -14,12 +14,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/ads/GA.h"
 #include "game/ads/RVReward.h"
+#include "game/flow/GameInstance.h"
 #include "game/player/SaveDump.h"
 #include "game/player/SaveSystem.h"
 #include "game/screens/ObjectiveAlert.h"
+#include "game/screens/ObjectiveAlertAnalytics.h"
 #include "game/screens/ObjectivePanel.h"
 #include "tests/game/meta/ObjectiveFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace pz::test {
 namespace {
@@ -206,20 +210,41 @@ TEST_F(ObjectivePanelTest, TheBadgeShowsWhileSomethingCanBeClaimed) {
     alert->m_WidgetRoot = button;
     alert->m_AlertCanvas = badge->AddComponent<CanvasGroup>();
     alert->HideUntilFirstAvailable = true;
+    // The button's press, as the front end reports it, with the level appended.
+    auto* analytics = button->AddComponent<ObjectiveAlertAnalytics>();
+    analytics->Event = "ObjectivesButton";
+    analytics->EventWithAlert = "ObjectivesButtonAlert";
+    analytics->Parameter = GameAnalyticsEventTrigger::Param::CurrentLevel;
+    GameInstance::SetLevel(7);
+    LogCapture log;
+    GA::Initialized = true;
+    const auto pressed = [&] {
+        log.Clear();
+        analytics->Trigger();
+        for (const char* name : {"ObjectivesButton:0007", "ObjectivesButtonAlert:0007"})
+            if (log.Contains(LogLevel::Info,
+                             std::string("GA: QuorvaneSDK.Analytics.CustomEvent(") + name + ");"))
+                return std::string(name);
+        return std::string("nothing");
+    };
     Step();
     EXPECT_FALSE(button->ActiveSelf()) << "hidden until the first objective can be claimed";
     EXPECT_FALSE(alert->IsDisplayingAlert());
+    EXPECT_EQ(pressed(), "ObjectivesButton:0007");
 
     Complete("C");
     Step();
     EXPECT_TRUE(button->ActiveSelf());
     EXPECT_TRUE(alert->IsDisplayingAlert());
     EXPECT_TRUE(Player().UnlockedObjectiveFeature);
+    EXPECT_EQ(pressed(), "ObjectivesButtonAlert:0007");
 
     Card(2).OnClaim();
     Step();
     EXPECT_TRUE(button->ActiveSelf()) << "the feature stays unlocked";
     EXPECT_FALSE(alert->IsDisplayingAlert());
+    EXPECT_EQ(pressed(), "ObjectivesButton:0007");
+    GA::Initialized = false;
 }
 
 } // namespace
