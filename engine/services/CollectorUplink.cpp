@@ -1,10 +1,13 @@
 #include "engine/services/CollectorUplink.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/PersistentStorage.h"
 #include "engine/services/EventQueue.h"
 #include "engine/services/EventUploader.h"
 
@@ -74,6 +77,31 @@ void CollectorUplink::Shutdown() {
     Uplink& s = State();
     s.Uploader.reset();
     s.Queue.reset();
+}
+
+void CollectorUplink::Discard() {
+    Uplink& s = State();
+    // The worker goes first: it reads the queue until it has stopped.
+    s.Uploader.reset();
+    const size_t dropped = s.Queue ? s.Queue->Size() : 0;
+    const bool wasOpen = s.Queue != nullptr;
+    s.Queue.reset();
+    if (Application::PersistentDataPath().empty())
+        return;
+    const std::string path = FileUtil::Join(Application::PersistentDataPath(), EventQueue::FileName);
+    std::error_code ec;
+    const bool onDisk = std::filesystem::exists(path, ec);
+    if (!wasOpen && !onDisk)
+        return;
+    if (onDisk && !std::filesystem::remove(path, ec)) {
+        // A file that cannot be removed is emptied instead: its events must not leave later.
+        std::string error;
+        if (!FileUtil::WriteAtomic(path, std::string_view(), &error))
+            Log::Warning("Analytics: cannot remove or empty '" + path + "' (" + ec.message() + "; " + error +
+                         "); its events are not sent while consent is refused");
+    }
+    PersistentStorage::Flush();
+    EventLog::Write("services", {{"service", "uplink"}, {"request", "discard"}, {"dropped", dropped}});
 }
 
 EventQueue* CollectorUplink::Queue() {

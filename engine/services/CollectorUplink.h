@@ -34,6 +34,10 @@ public:
     // Stops the uploader (a request in flight is cut short) and closes the queue; what was not
     // delivered stays in the file for the next start.
     static void Shutdown();
+    // The player withdrew consent: stops the uploader (a request in flight is cut short), forgets
+    // every queued event and removes the queue file, also one left by an earlier run, so nothing
+    // queued so far is ever sent. The next Start begins with an empty queue.
+    static void Discard();
 
     // For tests and tools; empty before Start.
     static EventQueue* Queue();

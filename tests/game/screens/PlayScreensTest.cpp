@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/WindowFocus.h"
+#include "engine/services/AttributionService.h"
+#include "engine/services/CollectorUplink.h"
+#include "engine/services/EventQueue.h"
+#include "engine/services/GameAnalyticsService.h"
+#include "engine/services/MediationService.h"
 #include "engine/services/PromoLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
+#include "game/ads/GA.h"
 #include "game/data/LevelSettings.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/OwnerAgent.h"
@@ -217,6 +224,46 @@ TEST_F(PlayScreensTest, ThePrivacyButtonShowsWhereAConsentFormIsRequiredAndOpens
         Simulate(0.5);
         EXPECT_FALSE(PauseOpen());
     }
+}
+
+// Accepted at boot, refused from the pause screen's PRIVACY button on the real consent window:
+// the frame of the tap stops analytics and attribution, drops what is queued (file and all) and
+// withdraws the mediation service's consent; the game's events after it are kept nowhere but
+// the local record. The answer is kept for the next launch.
+TEST_F(PlayScreensTest, RefusingFromThePrivacyButtonStopsAnalyticsAndAdConsentInThatFrame) {
+    GameAnalyticsService::ResetForTests();
+    AttributionService::ResetForTests();
+    CollectorUplink::Shutdown();
+    Play();
+    ASSERT_TRUE(GameAnalyticsService::IsInitialized());
+    ASSERT_TRUE(MediationService::Consent());
+    const std::filesystem::path queue = m_Dir / EventQueue::FileName;
+    ASSERT_TRUE(std::filesystem::exists(queue)) << "no collector: the events wait in the queue";
+
+    PromoLibrary::Options options = PromoLibrary::GetOptions();
+    options.scriptedConsent.reset(); // a person answers from now on
+    PromoLibrary::Configure(options);
+    ASSERT_TRUE(PauseScreen::Pause("test"));
+    Step();
+    ASSERT_TRUE(UI::Click("PrivacyButton"));
+    Simulate(0.2);
+    ASSERT_TRUE(PromoLibrary::ConsentWindowOpen());
+    ASSERT_TRUE(UI::Click("RefuseButton"));
+    Step();
+    EXPECT_FALSE(MediationService::Consent());
+    EXPECT_FALSE(GameAnalyticsService::IsInitialized());
+    EXPECT_FALSE(AttributionService::IsStarted());
+    EXPECT_FALSE(CollectorUplink::IsStarted());
+    EXPECT_FALSE(std::filesystem::exists(queue));
+    EXPECT_EQ(Preferences::GetInt(PromoLibrary::StatusKey, -1), PromoLibrary::Refused);
+
+    EXPECT_TRUE(UI::Click("ResumeButton"));
+    GA::DesignEvent("AfterRefusal");
+    Simulate(0.5);
+    EXPECT_FALSE(std::filesystem::exists(queue)) << "nothing is queued after a refusal";
+    CollectorUplink::Shutdown();
+    GameAnalyticsService::ResetForTests();
+    AttributionService::ResetForTests();
 }
 
 TEST_F(PlayScreensTest, NoPauseDuringTheWinDelay) {
