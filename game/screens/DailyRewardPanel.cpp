@@ -35,6 +35,12 @@ bool IsCustomization(DailyRewardPanel::State s) {
     return s == DailyRewardPanel::State::ReadyCustomization ||
            s == DailyRewardPanel::State::NormalCustomization;
 }
+
+// How a collection leaves the menu, coins and items alike: back into a running level, else back
+// to the menu below (the front end).
+FlowChange::Change ExitFlow() {
+    return GameInstance::Active ? FlowChange::Change::ResumeGame : FlowChange::Change::Pop;
+}
 } // namespace
 
 void DailyRewardPanel::OnFirstStart() {
@@ -201,8 +207,8 @@ void DailyRewardPanel::OnCollectReward() {
                           ? DailyRewardDatabase::OfferedItem(reward->Data, cycle, *player)
                           : std::nullopt;
     if (item) {
-        RevealScreen::SetReward(FlowChange::Change::ResumeGame, "", false, item->tab, item->page,
-                                item->index);
+        // The reveal screen replaces this menu and leaves the way this menu would have.
+        RevealScreen::SetReward(ExitFlow(), "", false, item->tab, item->page, item->index);
         if (!RevealScreen::SetRevealScreen()) {
             // The item must not be lost with the screen that would have presented it.
             player->UnlockCustomization(static_cast<PlayerData::Customization>(item->tab), item->id);
@@ -242,7 +248,7 @@ void DailyRewardPanel::OnCollectReward() {
 }
 
 void DailyRewardPanel::Leave() {
-    FlowChange::Set(GameInstance::Active ? FlowChange::Change::ResumeGame : FlowChange::Change::Pop);
+    FlowChange::Set(ExitFlow());
 }
 
 void DailyRewardPanel::SendPushNotification() {

@@ -14,6 +14,7 @@
 #include "engine/services/GameAnalyticsService.h"
 #include "engine/services/MediationService.h"
 #include "engine/services/PromoLibrary.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
@@ -25,10 +26,13 @@
 #include "game/gameplay/controls/InputHandler.h"
 #include "game/meta/MusicPlayer.h"
 #include "game/player/SaveSystem.h"
+#include "game/screens/DailyRewardAlert.h"
 #include "game/screens/FTUECinematics.h"
 #include "game/screens/LevelIntro.h"
 #include "game/screens/PauseScreen.h"
+#include "game/screens/RevealScreen.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ScenarioSave.h"
 
 using namespace pz;
 
@@ -338,4 +342,47 @@ TEST_F(PlayScreensTest, AnOptionSwitchedOffStaysOffAcrossARestart) {
     Step();
     const Toggle* toggle = UI::Find("MusicToggle")->GetComponent<Toggle>();
     EXPECT_FALSE(toggle->IsOn()) << "the reopened screen shows the saved option";
+}
+
+// The daily-reward menu opened from the front end goes back to the front end once the reward is
+// collected, whether the day pays coins or an item claimed on the reveal screen that replaced it.
+TEST_F(PlayScreensTest, ADailyRewardCollectedFromTheFrontEndEndsOnTheFrontEnd) {
+    test::WriteScenarioSave(m_Dir, [](PlayerData& record) {
+        record.Level = 3;
+        record.Initialized = true;
+    });
+    DailyRewardAlert::s_AutoDisplay = false;
+    Boot();
+    const struct {
+        const char* name;
+        int collected; // the day of the ladder that is due
+        bool item;
+    } cases[] = {{"day 3, a dance claimed on the reveal screen", 3, true}, {"day 2, coins", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::Instance()->DailyRewardsCollected = c.collected;
+        PlayerData::Instance()->LastDayStamp = 0;
+        Simulate(0.5);
+        ASSERT_TRUE(UI::Click("DailyRewardButton"));
+        Simulate(0.5);
+        ASSERT_EQ(Scenes().back(), "DailyRewards");
+        ASSERT_TRUE(UI::Click("CollectButton"));
+        if (c.item) {
+            Simulate(1.0);
+            ASSERT_EQ(Scenes().back(), RevealScreen::SceneName);
+            ASSERT_TRUE(UI::Click("FreeClaimButton"));
+            EXPECT_TRUE(PlayerData::Instance()->IsCustomizationUnlocked(PlayerData::Customization::Dance, 6));
+        }
+        Simulate(3.0);
+        EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "FrontEnd"}));
+        EXPECT_EQ(Flow().HiddenMenuCount(), 1u) << "only the front end's own entry is left";
+        GameObject* canvas = UI::Find("FrontEndCanvas");
+        ASSERT_NE(canvas, nullptr) << "the front end is gone: the bare table is left";
+        const CanvasGroup* frontEnd = canvas->GetComponent<CanvasGroup>();
+        EXPECT_EQ(frontEnd->Alpha(), 1.0f);
+        EXPECT_TRUE(frontEnd->Interactable());
+        EXPECT_TRUE(frontEnd->BlocksRaycasts());
+        EXPECT_FALSE(GameInstance::Active) << "no level was started";
+        EXPECT_EQ(PlayerData::Instance()->DailyRewardsCollected, c.collected + 1);
+    }
 }
