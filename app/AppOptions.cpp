@@ -10,6 +10,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/services/EventUploader.h"
+#include "game/player/Counter.h"
 
 namespace pz::app {
 namespace {
@@ -61,7 +62,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "persistent data folder: save file, preferences, analytics");
     cli.add_option("--content", o.contentDir, "the folder that holds JSON/ (default: the built-in content)");
     cli.add_option("--seed", o.seed, "seed of the shared random generator");
-    cli.add_option("--level", o.level, "play from raw level N (a development aid)");
+    cli.add_option("--level", o.level, "play from raw level N (a development aid)")
+        ->check(CLI::Range(0, Counter::Max))
+        ->type_name("N");
     cli.add_option("--scene", o.scene, "open one scene by name instead of booting (a development aid)");
     std::string framesText, secondsText;
     auto* frames =

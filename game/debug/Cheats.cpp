@@ -9,8 +9,10 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/player/ActiveCheats.h"
+#include "game/player/Counter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 
 namespace pz {
 namespace {
@@ -51,7 +53,7 @@ bool Cheats::AddCoins(int amount) {
     if (amount < 1 || !GameLoaded("AddCoins"))
         return false;
     PlayerData& player = *PlayerData::Instance();
-    player.Currency += amount;
+    Wallet::Credit(amount, "cheat", Wallet::Save::Later);
     Record("AddCoins", {{"amount", amount}, {"coins", player.Currency}});
     SaveSystem::Save();
     return true;
@@ -61,7 +63,7 @@ bool Cheats::AddKeys(int amount) {
     if (amount < 1 || !GameLoaded("AddKeys"))
         return false;
     PlayerData& player = *PlayerData::Instance();
-    player.Keys += amount;
+    player.Keys = Counter::Add(player.Keys, amount);
     Record("AddKeys", {{"amount", amount}, {"keys", player.Keys}});
     SaveSystem::Save();
     return true;

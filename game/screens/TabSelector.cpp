@@ -23,6 +23,7 @@
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/meta/TabSettings.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/widgets/AnimationCallback.h"
 #include "game/widgets/CoinRoller.h"
 #include "game/widgets/PageIndicator.h"
@@ -370,7 +371,11 @@ void TabSelector::OnRandomPurchase() {
         return;
     }
     BlockInput(true);
-    player->Currency -= m_PurchaseCost;
+    if (!Wallet::Spend(m_PurchaseCost, "purchase", Wallet::Save::Later)) { // saved with the item below
+        BlockInput(false);
+        OnPurchaseFinished();
+        return;
+    }
 
     const size_t slot =
         candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
@@ -435,8 +440,7 @@ void TabSelector::OnWatchRewardedVideo() {
                         if (!watched || !player || !settings)
                             return;
                         const int amount = settings->Ads.RewardedVideoCoins;
-                        player->Currency += amount;
-                        Save();
+                        Wallet::Credit(amount, "customization video");
                         self.RefreshPurchaseButton();
                         if (CoinRoller* roller = self.m_RewardedVideoCoinRoller.Get())
                             roller->RollOut(amount);
