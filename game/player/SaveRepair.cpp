@@ -99,13 +99,14 @@ void Customization(PlayerData& p, const SaveLimits& limits, Repairer& r) {
 }
 
 void Progress(PlayerData& p, const SaveLimits& limits, Repairer& r) {
-    r.Within("Level", p.Level);
+    r.AtLeast("Level", p.Level, 0);
     if (limits.LevelCount && *limits.LevelCount > 0 && !limits.LevelsLoop && p.Level >= *limits.LevelCount) {
         const int last = *limits.LevelCount - 1;
         r.Fix("Level " + std::to_string(p.Level) +
               " is past the last level of a progression that does not loop; set to " + std::to_string(last));
         p.Level = last;
     }
+    r.Within("Level", p.Level);                   // a looping progression has no last level
     r.Within("NextKeyLevel", p.NextKeyLevel, -1); // -1: not scheduled yet
     if (!(p.ProgressFill >= 0.0f && p.ProgressFill <= 1.0f)) {
         const float now = p.ProgressFill > 1.0f ? 1.0f : 0.0f;

@@ -42,7 +42,8 @@ int Wallet::Credit(int coins, std::string_view source, Save save) {
         Log::Warning("Wallet: " + std::to_string(coins) + " coins from " + std::string(source) +
                      " reach the limit of " + std::to_string(Counter::Max) + "; " + std::to_string(added) +
                      " added.");
-    Record("credit", source, added, record->Currency, save);
+    if (added > 0)
+        Record("credit", source, added, record->Currency, save);
     return added;
 }
 
