@@ -70,8 +70,9 @@ bool Cheats::AddKeys(int amount) {
 }
 
 bool Cheats::JumpToLevel(int level) {
-    if (level < 0) {
-        Log::Warning("Cheats: JumpToLevel needs a level of 0 or more, not " + std::to_string(level));
+    if (level < 0 || level > Counter::Max) {
+        Log::Warning("Cheats: JumpToLevel needs a level from 0 to " + std::to_string(Counter::Max) +
+                     ", not " + std::to_string(level));
         return false;
     }
     if (!GameLoaded("JumpToLevel"))
