@@ -109,8 +109,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (kill->count() > 0) {
         o.killAtFrame = ParseFrames(killText);
         if (!o.killAtFrame)
-            return Reject("--kill-at-frame wants a whole number of frames from 0 to " + std::to_string(kMaxFrames) +
-                          ", not '" + killText + "'");
+            return Reject("--kill-at-frame wants a whole number of frames from 0 to " +
+                          std::to_string(kMaxFrames) + ", not '" + killText + "'");
     }
     if (seconds->count() > 0) {
         o.seconds = ParseSeconds(secondsText);

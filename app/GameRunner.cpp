@@ -143,7 +143,8 @@ struct GameRun {
     bool Frame() {
         if (o.killAtFrame && engine->Time().FrameCount >= *o.killAtFrame)
             std::raise(SIGKILL); // no destructor, no flush: what a crash or a killed app leaves
-        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() || !platform->PumpEvents())
+        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() ||
+            !platform->PumpEvents())
             return false;
         double dt = kHeadlessFrameTime;
         if (!fixedFrames) {
