@@ -370,12 +370,12 @@ void TabSelector::OnRandomPurchase() {
         OnPurchaseFinished();
         return;
     }
-    BlockInput(true);
-    if (!Wallet::Spend(m_PurchaseCost, "purchase", Wallet::Save::Later)) { // saved with the item below
-        BlockInput(false);
+    // Saved with the item below, in one write.
+    if (!Wallet::Spend(m_PurchaseCost, "purchase", Wallet::Save::Later)) {
         OnPurchaseFinished();
         return;
     }
+    BlockInput(true);
 
     const size_t slot =
         candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
