@@ -16,8 +16,10 @@
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/PushNotification.h"
+#include "game/player/Counter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/screens/RevealScreen.h"
 #include "game/widgets/CoinRoller.h"
 
@@ -201,7 +203,7 @@ void DailyRewardPanel::OnCollectReward() {
     // The whole collection goes into the record before anything is saved: a save that held the
     // day's stamp without the count would offer the same card again after a restart.
     player->LastDayStamp = DailyRewardDatabase::CollectionStamp(now, daily->TestWith2Minutes);
-    player->DailyRewardsCollected = n + 1;
+    player->DailyRewardsCollected = Counter::Add(n, 1);
 
     const auto item = IsCustomization(m_State)
                           ? DailyRewardDatabase::OfferedItem(reward->Data, cycle, *player)
@@ -227,9 +229,8 @@ void DailyRewardPanel::OnCollectReward() {
     } else {
         const int coins = m_CoinReward > 0 ? m_CoinReward : DailyRewardDatabase::Coins(reward->Data, cycle);
         m_CoinReward = coins;
-        player->Currency += coins;
-        if (daily->AutoSave)
-            SaveSystem::Save();
+        // Saved (when the settings save a collection) with the day's stamp and count.
+        Wallet::Credit(coins, "daily reward", daily->AutoSave ? Wallet::Save::Now : Wallet::Save::Later);
         if (CoinRoller* roller = m_CoinRoller.Get())
             roller->RollOut(coins, [] { Leave(); });
         else
