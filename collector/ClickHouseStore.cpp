@@ -33,7 +33,8 @@ template <typename T> nlohmann::json OrNull(const std::optional<T>& v) {
 
 std::string Tables(const std::string& db) {
     return "CREATE TABLE IF NOT EXISTS " + db +
-           ".events (id String, session String, seq Int64, received_ms Int64, day Date, service String, "
+           ".events (id String, session String, player String, seq Int64, received_ms Int64, day Date, "
+           "service String, "
            "request String, name String, level Nullable(Int64), score Nullable(Int64), value "
            "Nullable(Float64), "
            "body String) ENGINE = ReplacingMergeTree() PARTITION BY day ORDER BY id";
@@ -113,6 +114,7 @@ EventStore::WriteResult ClickHouseStore::Write(const std::vector<StoredEvent>& e
     for (const StoredEvent& e : events) {
         nlohmann::json row = {{"id", e.Id},
                               {"session", e.Session},
+                              {"player", e.Player},
                               {"seq", e.Seq},
                               {"received_ms", e.ReceivedMs},
                               {"day", Day(e.ReceivedMs)},
@@ -143,10 +145,11 @@ EventStore::WriteResult ClickHouseStore::Write(const std::vector<StoredEvent>& e
 
 bool ClickHouseStore::ReadProgression(std::vector<ProgressionRow>& rows, std::string& error) {
     std::string answer;
-    if (!Query("SELECT session, seq, received_ms, if(request = 'design', 'time', name) AS status, level, "
-               "ifNull(value, 0) AS seconds FROM " +
+    if (!Query("SELECT if(player = '', session, player) AS who, seq, received_ms, "
+               "if(request = 'design', 'time', name) AS status, level, ifNull(value, 0) AS seconds FROM " +
                    m_Database +
-                   ".events FINAL WHERE isNotNull(level) ORDER BY session, seq FORMAT JSONEachRow",
+                   ".events FINAL WHERE isNotNull(level) ORDER BY who, received_ms, session, seq FORMAT "
+                   "JSONEachRow",
                {}, answer, error))
         return false;
     std::istringstream lines(answer);
@@ -158,7 +161,7 @@ bool ClickHouseStore::ReadProgression(std::vector<ProgressionRow>& rows, std::st
             return false;
         }
         ProgressionRow row;
-        row.Session = j.value("session", "");
+        row.Player = j.value("who", "");
         // 64-bit integers come quoted from ClickHouse's JSON output.
         auto number = [&](const char* key) {
             const auto& v = j[key];

@@ -34,7 +34,7 @@ bool SplitId(const std::string& id, std::string& session, int64_t& seq) {
 }
 
 // The fields of one request: each name with its kind.
-enum class Kind { Text, Bool, Level, Score, Value, Params };
+enum class Kind { Text, Bool, Level, Score, Value, Params, Player };
 struct Field {
     const char* Name;
     Kind Type;
@@ -55,6 +55,12 @@ std::string CheckField(const Field& f, const Json& v, StoredEvent& out) {
     switch (f.Type) {
     case Kind::Text:
         return CheckText(v);
+    case Kind::Player:
+        if (!v.is_string() || v.get_ref<const std::string&>().size() != 16 ||
+            v.get_ref<const std::string&>().find_first_not_of("0123456789abcdef") != std::string::npos)
+            return "is not 16 hexadecimal digits";
+        out.Player = v.get<std::string>();
+        return {};
     case Kind::Bool:
         return v.is_boolean() ? std::string() : "is not true or false";
     case Kind::Level: {
@@ -160,7 +166,9 @@ std::variant<StoredEvent, std::string> EventSchema::Check(const Json& event, int
     out.Request = known->Name;
 
     std::set<std::string> expected = {"id", "service", "request"};
-    for (const Field& f : known->Fields) {
+    std::vector<Field> fields = known->Fields;
+    fields.push_back({"player", Kind::Player, true});
+    for (const Field& f : fields) {
         expected.insert(f.Name);
         const auto it = event.find(f.Name);
         if (it == event.end()) {

@@ -71,7 +71,7 @@ std::string FunnelWriter::DisagreementLines(const LevelFunnel& funnel) {
 
 std::string FunnelWriter::Markdown(const LevelFunnel& funnel) {
     std::ostringstream out;
-    out << "# Level funnel\n\n" << funnel.Players() << " players (one run of the game each).\n\n|";
+    out << "# Level funnel\n\n" << funnel.Players() << " players.\n\n|";
     for (const std::string& h : kHeader)
         out << " " << h << " |";
     out << "\n|";

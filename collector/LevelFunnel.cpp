@@ -42,10 +42,10 @@ LevelFunnel LevelFunnel::Compute(const std::vector<ProgressionRow>& rows) {
     LevelFunnel funnel;
     size_t i = 0;
     while (i < rows.size()) {
-        const std::string& session = rows[i].Session;
+        const std::string& player = rows[i].Player;
         std::map<int64_t, Progress> levels;
         int64_t last = -1;
-        for (; i < rows.size() && rows[i].Session == session; ++i) {
+        for (; i < rows.size() && rows[i].Player == player; ++i) {
             const ProgressionRow& row = rows[i];
             Progress& p = levels[row.Level];
             last = row.Level;

@@ -10,8 +10,8 @@
 
 namespace pz::collector {
 
-// How players move through the raw levels, computed from the progression events. A player is one
-// run of the game (an id prefix): the events carry no install id.
+// How players move through the raw levels, computed from the progression events and the times the
+// game reports. A player is an installation (its player id), else one run of the game.
 class LevelFunnel {
 public:
     struct Level {
@@ -30,7 +30,7 @@ public:
         std::optional<double> Gap() const;
     };
 
-    // rows ordered by session, then seq (as the stores read them).
+    // rows ordered by player, then as they happened (as the stores read them).
     static LevelFunnel Compute(const std::vector<ProgressionRow>& rows);
     // Adds the solver's predictions from a figures table (tab-separated, a header naming "level",
     // "id" and "share"); false with `error` when the file cannot be read.

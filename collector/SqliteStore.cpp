@@ -8,6 +8,7 @@ const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS events (
     id TEXT PRIMARY KEY,
     session TEXT NOT NULL,
+    player TEXT NOT NULL,
     seq INTEGER NOT NULL,
     received_ms INTEGER NOT NULL,
     service TEXT NOT NULL,
@@ -18,7 +19,7 @@ CREATE TABLE IF NOT EXISTS events (
     value REAL,
     body TEXT NOT NULL
 );
-CREATE INDEX IF NOT EXISTS events_progression ON events (session, seq) WHERE level IS NOT NULL;
+CREATE INDEX IF NOT EXISTS events_levels ON events (level) WHERE level IS NOT NULL;
 CREATE TABLE IF NOT EXISTS rejected (
     key TEXT PRIMARY KEY,
     received_ms INTEGER NOT NULL,
@@ -67,7 +68,7 @@ bool SqliteStore::Prepare(std::string& error) {
     }
     const char* insertEvent =
         "INSERT OR IGNORE INTO events (id, session, seq, received_ms, service, request, "
-        "name, level, score, value, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+        "name, level, score, value, body, player) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
     const char* insertRejected =
         "INSERT OR IGNORE INTO rejected (key, received_ms, reason, body) VALUES (?1, ?2, ?3, ?4)";
     if (sqlite3_prepare_v2(m_Db, insertEvent, -1, &m_InsertEvent, nullptr) != SQLITE_OK ||
@@ -112,6 +113,7 @@ EventStore::WriteResult SqliteStore::Write(const std::vector<StoredEvent>& event
         BindOptional(s, 9, e.Score, sqlite3_bind_int64);
         BindOptional(s, 10, e.Value, sqlite3_bind_double);
         BindText(s, 11, e.Body);
+        BindText(s, 12, e.Player);
         if (sqlite3_step(s) != SQLITE_DONE)
             return Fail("insert");
     }
@@ -133,9 +135,11 @@ EventStore::WriteResult SqliteStore::Write(const std::vector<StoredEvent>& event
 bool SqliteStore::ReadProgression(std::vector<ProgressionRow>& rows, std::string& error) {
     std::lock_guard lock(m_Mutex);
     sqlite3_stmt* s = nullptr;
+    // A player's runs follow one another; within a run the counter gives the order.
     const char* sql =
-        "SELECT session, seq, received_ms, CASE request WHEN 'design' THEN 'time' ELSE name END, "
-        "level, COALESCE(value, 0) FROM events WHERE level IS NOT NULL ORDER BY session, seq";
+        "SELECT CASE player WHEN '' THEN session ELSE player END AS who, seq, received_ms, "
+        "CASE request WHEN 'design' THEN 'time' ELSE name END, level, COALESCE(value, 0) FROM events "
+        "WHERE level IS NOT NULL ORDER BY who, received_ms, session, seq";
     if (sqlite3_prepare_v2(m_Db, sql, -1, &s, nullptr) != SQLITE_OK) {
         error = m_Path + ": " + sqlite3_errmsg(m_Db);
         return false;
@@ -143,7 +147,7 @@ bool SqliteStore::ReadProgression(std::vector<ProgressionRow>& rows, std::string
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         ProgressionRow row;
-        row.Session = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        row.Player = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         row.Seq = sqlite3_column_int64(s, 1);
         row.ReceivedMs = sqlite3_column_int64(s, 2);
         row.Status = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));

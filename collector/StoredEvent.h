@@ -11,6 +11,7 @@ namespace pz::collector {
 struct StoredEvent {
     std::string Id;      // the game's id: "<session prefix>-<counter>"
     std::string Session; // the prefix: one run of the game
+    std::string Player;  // the installation's id, when the game sent one
     int64_t Seq = 0;     // the counter: the order of events within the session
     int64_t ReceivedMs = 0;
     std::string Service;          // "gameanalytics" or "attribution"
@@ -32,7 +33,7 @@ struct RejectedEvent {
 
 // One progression event, or the time a level took, as the report reads it back.
 struct ProgressionRow {
-    std::string Session;
+    std::string Player; // the installation's id, else the run's (older games sent none)
     int64_t Seq = 0;
     int64_t ReceivedMs = 0;
     std::string Status; // "start", "complete" or "fail"; "time" for the seconds a level took

@@ -57,11 +57,17 @@ TEST_F(CollectorGameUpload, WhatTheGameSentIsStoredOnceAcrossTwoRuns) {
     for (std::string line; std::getline(queue, line);)
         arrived.push_back(Json::parse(line));
     EXPECT_EQ(Store().Rejected(), 0u) << Store().Column("SELECT reason FROM rejected").at(0);
-    std::set<std::string> ids;
+    // One installation: both runs carry the player id kept in the data folder.
+    std::set<std::string> ids, players;
     for (Json& e : arrived) {
         EXPECT_TRUE(ids.insert(e["id"].get<std::string>()).second) << "stored and still queued: " << e;
+        players.insert(e.value("player", ""));
         e.erase("id");
+        e.erase("player");
     }
+    EXPECT_EQ(players, (std::set<std::string>{Store().Column("SELECT DISTINCT player FROM events").at(0)}));
+    EXPECT_EQ(players.begin()->size(), 16u);
+    EXPECT_EQ(Store().Column("SELECT DISTINCT session FROM events").size(), 2u);
     EXPECT_EQ(arrived, logged);
     EXPECT_EQ(server.Stop(), 0);
 }

@@ -17,7 +17,7 @@ void Play(std::vector<ProgressionRow>& rows, const std::string& player,
     int64_t seq = 0;
     for (const std::string& step : steps) {
         ProgressionRow row;
-        row.Session = player;
+        row.Player = player;
         row.Seq = ++seq;
         row.ReceivedMs = 1000 * seq;
         char status[16] = {};
