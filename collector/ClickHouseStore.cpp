@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <sstream>
 
@@ -27,6 +29,12 @@ std::string Day(int64_t ms) {
     return text;
 }
 
+// The engine keeps the row of highest version under an id; the earliest arrival gets the highest,
+// so the first event stored under an id stays (as in the embedded store).
+uint64_t FirstWins(int64_t receivedMs) {
+    return UINT64_MAX - static_cast<uint64_t>(std::max<int64_t>(receivedMs, 0));
+}
+
 template <typename T> nlohmann::json OrNull(const std::optional<T>& v) {
     return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
@@ -37,12 +45,12 @@ std::string Tables(const std::string& db) {
            "service String, "
            "request String, name String, level Nullable(Int64), score Nullable(Int64), value "
            "Nullable(Float64), "
-           "body String) ENGINE = ReplacingMergeTree() PARTITION BY day ORDER BY id";
+           "body String, version UInt64) ENGINE = ReplacingMergeTree(version) PARTITION BY day ORDER BY id";
 }
 std::string RejectedTable(const std::string& db) {
     return "CREATE TABLE IF NOT EXISTS " + db +
-           ".rejected (key String, received_ms Int64, day Date, reason String, body String) "
-           "ENGINE = ReplacingMergeTree() PARTITION BY day ORDER BY key";
+           ".rejected (key String, received_ms Int64, day Date, reason String, body String, version UInt64) "
+           "ENGINE = ReplacingMergeTree(version) PARTITION BY day ORDER BY key";
 }
 } // namespace
 
@@ -64,8 +72,10 @@ std::unique_ptr<ClickHouseStore> ClickHouseStore::Open(const std::string& url, s
     std::unique_ptr<ClickHouseStore> store(new ClickHouseStore(rest.substr(0, colon), std::stoi(port), db));
     std::string answer;
     for (const std::string& sql : {"CREATE DATABASE IF NOT EXISTS " + db, Tables(db), RejectedTable(db)})
-        if (!store->Query(sql, {}, answer, error))
+        if (!store->Query(sql, {}, answer, error)) {
+            error = store->Describe() + ": " + error;
             return nullptr;
+        }
     return store;
 }
 
@@ -85,11 +95,11 @@ bool ClickHouseStore::Query(const std::string& sql, const std::string& data, std
     if (status)
         *status = result ? result->status : 0;
     if (!result) {
-        error = Describe() + ": no answer (" + httplib::to_string(result.error()) + ")";
+        error = "no answer (" + httplib::to_string(result.error()) + ")";
         return false;
     }
     if (result->status != 200) {
-        error = Describe() + ": HTTP " + std::to_string(result->status) + ": " + result->body.substr(0, 300);
+        error = "HTTP " + std::to_string(result->status) + ": " + result->body.substr(0, 300);
         return false;
     }
     answer = std::move(result->body);
@@ -124,7 +134,8 @@ EventStore::WriteResult ClickHouseStore::Write(const std::vector<StoredEvent>& e
                               {"level", OrNull(e.Level)},
                               {"score", OrNull(e.Score)},
                               {"value", OrNull(e.Value)},
-                              {"body", e.Body}};
+                              {"body", e.Body},
+                              {"version", FirstWins(e.ReceivedMs)}};
         rows += row.dump() + "\n";
     }
     std::string aside;
@@ -133,7 +144,8 @@ EventStore::WriteResult ClickHouseStore::Write(const std::vector<StoredEvent>& e
                               {"received_ms", r.ReceivedMs},
                               {"day", Day(r.ReceivedMs)},
                               {"reason", r.Reason},
-                              {"body", r.Body}};
+                              {"body", r.Body},
+                              {"version", FirstWins(r.ReceivedMs)}};
         aside += row.dump() + "\n";
     }
     // Two inserts are not one transaction; a failure between them leaves rows a resend rewrites
@@ -157,7 +169,7 @@ bool ClickHouseStore::ReadProgression(std::vector<ProgressionRow>& rows, std::st
     while (std::getline(lines, line)) {
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_object()) {
-            error = Describe() + ": an answer row is not JSON";
+            error = "an answer row is not JSON";
             return false;
         }
         ProgressionRow row;

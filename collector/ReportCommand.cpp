@@ -31,7 +31,7 @@ int ReportCommand::Run(const Options& options) {
     }
     std::vector<ProgressionRow> rows;
     if (!store->ReadProgression(rows, error)) {
-        std::cerr << "pawzolla-collector: " << error << "\n";
+        std::cerr << "pawzolla-collector: cannot read " << store->Describe() << ": " << error << "\n";
         return 1;
     }
     LevelFunnel funnel = LevelFunnel::Compute(rows);

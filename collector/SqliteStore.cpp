@@ -141,7 +141,7 @@ bool SqliteStore::ReadProgression(std::vector<ProgressionRow>& rows, std::string
         "CASE request WHEN 'design' THEN 'time' ELSE name END, level, COALESCE(value, 0) FROM events "
         "WHERE level IS NOT NULL ORDER BY who, received_ms, session, seq";
     if (sqlite3_prepare_v2(m_Db, sql, -1, &s, nullptr) != SQLITE_OK) {
-        error = m_Path + ": " + sqlite3_errmsg(m_Db);
+        error = sqlite3_errmsg(m_Db);
         return false;
     }
     int rc = SQLITE_ROW;
@@ -156,7 +156,7 @@ bool SqliteStore::ReadProgression(std::vector<ProgressionRow>& rows, std::string
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        error = m_Path + ": " + sqlite3_errmsg(m_Db);
+        error = sqlite3_errmsg(m_Db);
     sqlite3_finalize(s);
     return rc == SQLITE_DONE;
 }

@@ -70,7 +70,7 @@ TEST_F(CollectorOutage, AFullDiskIsAnswered503WithNothingAcknowledgedLostAndReco
     const std::set<std::string> afterFull = Store().Ids();
     for (const std::string& id : acknowledged)
         ASSERT_TRUE(afterFull.count(id)) << id << " was acknowledged but is not stored";
-    EXPECT_NE(server.Output().find("cannot store batches"), std::string::npos) << server.Output();
+    EXPECT_TRUE(server.WaitForOutput("cannot store batches")) << server.Output();
 
     // Space again: the refused batches go in, each event once.
     rlimit none{RLIM_INFINITY, RLIM_INFINITY};
@@ -81,7 +81,7 @@ TEST_F(CollectorOutage, AFullDiskIsAnswered503WithNothingAcknowledgedLostAndReco
         acknowledged.insert(ids.begin(), ids.end());
     }
     EXPECT_EQ(Store().Ids(), acknowledged);
-    EXPECT_NE(server.Output().find("stores batches again"), std::string::npos) << server.Output();
+    EXPECT_TRUE(server.WaitForOutput("stores batches again")) << server.Output();
     EXPECT_EQ(server.Stop(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The server on the loopback: what it acknowledges, what it refuses and what it keeps aside.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <gtest/gtest.h>
