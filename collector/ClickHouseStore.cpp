@@ -35,6 +35,12 @@ uint64_t FirstWins(int64_t receivedMs) {
     return UINT64_MAX - static_cast<uint64_t>(std::max<int64_t>(receivedMs, 0));
 }
 
+// One JSONEachRow line. A reason may quote an event's text cut short in the middle of a letter:
+// such bytes become U+FFFD rather than stopping the write.
+std::string Line(const nlohmann::json& row) {
+    return row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 template <typename T> nlohmann::json OrNull(const std::optional<T>& v) {
     return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
@@ -136,7 +142,7 @@ EventStore::WriteResult ClickHouseStore::Write(const std::vector<StoredEvent>& e
                               {"value", OrNull(e.Value)},
                               {"body", e.Body},
                               {"version", FirstWins(e.ReceivedMs)}};
-        rows += row.dump() + "\n";
+        rows += Line(row);
     }
     std::string aside;
     for (const RejectedEvent& r : rejected) {
@@ -146,7 +152,7 @@ EventStore::WriteResult ClickHouseStore::Write(const std::vector<StoredEvent>& e
                               {"reason", r.Reason},
                               {"body", r.Body},
                               {"version", FirstWins(r.ReceivedMs)}};
-        aside += row.dump() + "\n";
+        aside += Line(row);
     }
     // Two inserts are not one transaction; a failure between them leaves rows a resend rewrites
     // into the same ids, which the table keeps once.

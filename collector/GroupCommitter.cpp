@@ -1,5 +1,6 @@
 #include "collector/GroupCommitter.h"
 
+#include <exception>
 #include <vector>
 
 namespace pz::collector {
@@ -47,7 +48,13 @@ void GroupCommitter::Run() {
             all.insert(all.end(), p->Value.Events.begin(), p->Value.Events.end());
             rejected.insert(rejected.end(), p->Value.Rejected.begin(), p->Value.Rejected.end());
         }
-        const EventStore::WriteResult result = m_Store.Write(all, rejected);
+        EventStore::WriteResult result;
+        try {
+            result = m_Store.Write(all, rejected);
+        } catch (const std::exception& e) {
+            // Nothing may end this thread: the batches are answered 503 and sent again.
+            result = {EventStore::Outcome::Unavailable, std::string("the store failed: ") + e.what()};
+        }
         lock.lock();
         for (const auto& p : group) {
             p->Result = result;

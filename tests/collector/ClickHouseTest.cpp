@@ -48,7 +48,11 @@ TEST_F(CollectorClickHouse, KeepsEachIdOnceAcrossResendsAndACollectorKilledAndSt
         events.push_back(DesignEvent("c1", i));
     events.push_back(ProgressionEvent("c1", 41, "start", 2));
     events.push_back(ProgressionEvent("c1", 42, "complete", 2));
-    events.push_back({{"id", "c1-43"}, {"service", "gameanalytics"}, {"request", "refund"}});
+    // Its reason quotes the request cut at 256 bytes, in the middle of a three-byte letter.
+    std::string euros;
+    for (int i = 0; i < 100; ++i)
+        euros += "\u20ac";
+    events.push_back({{"id", "c1-43"}, {"service", "gameanalytics"}, {"request", euros}});
     const std::string body = Json({{"events", events}}).dump();
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto r = Post(body);
