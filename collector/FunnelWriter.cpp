@@ -115,7 +115,7 @@ std::string FunnelWriter::Terminal(const LevelFunnel& funnel) {
 
 std::string FunnelWriter::Svg(const LevelFunnel& funnel) {
     const auto& levels = funnel.Levels();
-    const double left = 60, right = 740, top = 40, bottom = 260;
+    const double left = 100, right = 740, top = 50, bottom = 260;
     const size_t n = std::max<size_t>(levels.size(), 2);
     int maxPlayers = 1;
     for (const auto& l : levels)
@@ -127,12 +127,12 @@ std::string FunnelWriter::Svg(const LevelFunnel& funnel) {
            "font-family=\"sans-serif\" font-size=\"11\">\n<rect width=\"760\" height=\"330\" "
            "fill=\"white\"/>\n"
         << "<text x=\"60\" y=\"18\" font-size=\"13\">Level funnel of " << funnel.Players()
-        << " players: first-try pass rate (blue) beside the solver's winning share (grey); bars: players "
-           "who reached the level</text>\n";
+        << " players: first-try pass rate (blue) beside the solver's winning share (grey, dashed)</text>\n"
+        << "<text x=\"60\" y=\"34\">bars: the players who reached each level</text>\n";
     for (int q = 0; q <= 4; ++q) {
         const double yy = y(q / 4.0);
-        out << "<line x1=\"60\" y1=\"" << Format("%.1f", yy) << "\" x2=\"740\" y2=\"" << Format("%.1f", yy)
-            << "\" stroke=\"#ddd\"/>\n<text x=\"54\" y=\"" << Format("%.1f", yy + 4)
+        out << "<line x1=\"70\" y1=\"" << Format("%.1f", yy) << "\" x2=\"750\" y2=\"" << Format("%.1f", yy)
+            << "\" stroke=\"#ddd\"/>\n<text x=\"64\" y=\"" << Format("%.1f", yy + 4)
             << "\" text-anchor=\"end\">" << q * 25 << " %</text>\n";
     }
     const double barWidth = std::max(2.0, (right - left) / double(n) * 0.6);

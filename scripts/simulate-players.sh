@@ -56,6 +56,7 @@ if [[ -z "$build" ]]; then
   [[ -x build/release/pawzolla && -x build/release/pawzolla-collector ]] && build=release
 fi
 [[ "$build" == release || "$build" == debug ]] || { echo "simulate-players: --build is release or debug" >&2; exit 2; }
+command -v curl >/dev/null || { echo "simulate-players: needs curl (apt-get install curl)" >&2; exit 1; }
 game="build/$build/pawzolla"
 server="build/$build/pawzolla-collector"
 [[ -x "$game" && -x "$server" ]] ||
@@ -100,6 +101,21 @@ perturb() {
     { print }' "$(solution_of "$1")"
 }
 
+# What a player's last run had not sent when it stopped (the game never waits for the collector at
+# exit) would go with its next run; the player has none, so it is sent here, batch by batch, as the
+# game's uploader sends it.
+deliver_rest() {
+  local queue="$1/data/event-queue.jsonl" answer batch
+  [[ -s "$queue" ]] || return 0
+  split -l 50 "$queue" "$1/rest-"
+  for batch in "$1"/rest-*; do
+    answer="$(printf '{"events":[%s]}' "$(paste -sd, "$batch")" |
+      curl -sS --noproxy '*' -m 20 -H 'Content-Type: application/json' --data-binary @- "$collector")" || return 1
+    [[ "$answer" == "{\"accepted\":$(wc -l <"$batch")}" ]] || { echo "collector answered: $answer" >"$1/rest.out"; return 1; }
+  done
+  rm -f "$1"/rest-*
+}
+
 # One player: $1 its number. Writes its folder, its runs' logs and a summary line.
 play() {
   local p="$1" dir="$out/player-$1" rng=$(( seed * 100003 + $1 ))
@@ -127,11 +143,7 @@ play() {
       awk -v r="$roll" -v q="$give_up" 'BEGIN { exit !(r < q) }' && break
     fi
   done
-  # What the last run had not sent yet goes with one more short run.
-  if [[ -s "$dir/data/event-queue.jsonl" ]]; then
-    "$game" --headless --data-dir "$dir/data" --frames 30 --events "$dir/flush.jsonl" --collector "$collector" \
-      >"$dir/flush.out" 2>&1 || status=failed
-  fi
+  deliver_rest "$dir" || status=failed
   echo "$p $status $sigma $run $level" >"$dir/summary"
 }
 
@@ -168,7 +180,7 @@ failed="$(cat "$out"/player-*/summary | awk '$2 != "ok"' | wc -l)"
 # The players' own logs, counted level by level: who started it, and how many starts and passes.
 {
   printf 'level\tplayers\tstarts\tcompletes\tfails\n'
-  for f in "$out"/player-*/run-*.jsonl "$out"/player-*/flush.jsonl; do
+  for f in "$out"/player-*/run-*.jsonl; do
     [[ -f "$f" ]] || continue
     p="${f#"$out"/player-}"
     grep -o '"request":"progression","status":"[a-z]*","level":"Level_[0-9]*"' "$f" |
