@@ -8,7 +8,8 @@
 #   --levels     how far the progression goes: raw levels 0 to K-1 (default 15)
 #   --collector  where the players send (default: a fresh collector this script starts on a free
 #                port with the store DIR/collector.sqlite, and stops at the end)
-#   --build      which preset's binaries play (default: release if built, else debug)
+#   --build      which preset's binaries play (default: release if built, else debug), or
+#   --bin-dir    the folder that holds pawzolla and pawzolla-collector
 #   --jobs       players at once (default: every processor)
 #   --seed       seed of the players' skills and mistakes (default 1)
 #   --out        where the players' folders go (default out/simulate, emptied first)
@@ -23,7 +24,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '4,14p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '4,15p' "$0" | sed 's/^# \{0,1\}//'; }
 [[ $# -ge 1 ]] || { usage >&2; exit 2; }
 players="$1"
 shift
@@ -32,6 +33,7 @@ shift
 levels=15
 collector=""
 build=""
+bin_dir=""
 jobs="$(nproc)"
 seed=1
 out=out/simulate
@@ -40,6 +42,7 @@ while [[ $# -gt 0 ]]; do
     --levels) levels="${2:?--levels needs a number}"; shift 2 ;;
     --collector) collector="${2:?--collector needs a URL}"; shift 2 ;;
     --build) build="${2:?--build needs release or debug}"; shift 2 ;;
+    --bin-dir) bin_dir="${2:?--bin-dir needs a folder}"; shift 2 ;;
     --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
     --seed) seed="${2:?--seed needs a number}"; shift 2 ;;
     --out) out="${2:?--out needs a folder}"; shift 2 ;;
@@ -51,19 +54,28 @@ for n in "$levels" "$jobs" "$seed"; do
   [[ "$n" =~ ^[0-9]+$ ]] || { echo "simulate-players: '$n' is not a whole number" >&2; exit 2; }
 done
 [[ "$levels" -ge 1 && "$jobs" -ge 1 ]] || { echo "simulate-players: --levels and --jobs start at 1" >&2; exit 2; }
-if [[ -z "$build" ]]; then
-  build=debug
-  [[ -x build/release/pawzolla && -x build/release/pawzolla-collector ]] && build=release
+if [[ -z "$bin_dir" ]]; then
+  if [[ -z "$build" ]]; then
+    build=debug
+    [[ -x build/release/pawzolla && -x build/release/pawzolla-collector ]] && build=release
+  fi
+  [[ "$build" == release || "$build" == debug ]] || { echo "simulate-players: --build is release or debug" >&2; exit 2; }
+  bin_dir="build/$build"
 fi
-[[ "$build" == release || "$build" == debug ]] || { echo "simulate-players: --build is release or debug" >&2; exit 2; }
 command -v curl >/dev/null || { echo "simulate-players: needs curl (apt-get install curl)" >&2; exit 1; }
-game="build/$build/pawzolla"
-server="build/$build/pawzolla-collector"
+game="$bin_dir/pawzolla"
+server="$bin_dir/pawzolla-collector"
 [[ -x "$game" && -x "$server" ]] ||
-  { echo "simulate-players: build first: cmake --build --preset $build (no $game or $server)" >&2; exit 1; }
+  { echo "simulate-players: build first: cmake --build --preset ${build:-debug} (no $game or $server)" >&2; exit 1; }
 
+# Only a folder this script made is emptied: never one that holds anything else.
+if [[ -e "$out" && ! -f "$out/.simulate-players" && -n "$(ls -A "$out" 2>/dev/null)" ]]; then
+  echo "simulate-players: $out holds other files; give --out an empty or new folder" >&2
+  exit 2
+fi
 rm -rf "$out"
 mkdir -p "$out"
+touch "$out/.simulate-players"
 out="$(cd "$out" && pwd)"
 server_pid=""
 cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; true; }
@@ -192,6 +204,16 @@ failed="$(cat "$out"/player-*/summary | awk '$2 != "ok"' | wc -l)"
 echo "simulate-players: done; the players' own logs counted in $out/logged.tsv:"
 column -t "$out/logged.tsv"
 if [[ -n "$server_pid" ]]; then
-  echo "simulate-players: the report: $server report --store sqlite:$out/collector.sqlite --out $out/report"
+  # The funnel's players per level, from the collector, against the logs' count.
+  "$server" report --store "sqlite:$out/collector.sqlite" --out "$out/report" >"$out/report.txt"
+  awk 'table && $1 ~ /^[0-9]+$/ { print $1 "\t" $3 } $1 == "level" { table = 1 } /^$/ && table { exit }' \
+    "$out/report.txt" >"$out/reported.tsv"
+  if ! diff <(tail -n +2 "$out/logged.tsv" | cut -f1,2) "$out/reported.tsv" >"$out/players.diff"; then
+    echo "simulate-players: the collector's players per level differ from the logs (level, players; < logs, > report):" >&2
+    cat "$out/players.diff" >&2
+    exit 1
+  fi
+  echo "simulate-players: the collector's players per level match the logs; the report is in $out/report/"
+  echo "  ($server report --store sqlite:$out/collector.sqlite)"
 fi
 [[ "$failed" -eq 0 ]] || { echo "simulate-players: $failed players had a run that failed (see their run-*.out)" >&2; exit 1; }
