@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pawzolla needs to build, play and test.
 # Usage: scripts/install-deps.sh [--test]   (--test adds the test-only peers: Mono, Xvfb, the
-# collector's ClickHouse server)
+# collector's ClickHouse server, curl for its simulated players)
 set -euo pipefail
 
 packages=(
@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(mono-mcs mono-runtime xvfb xauth clickhouse-server)
+  packages+=(mono-mcs mono-runtime xvfb xauth clickhouse-server curl)
 fi
 
 missing=()
