@@ -23,6 +23,8 @@ public:
     int64_t CountEvents() override;
     int64_t CountRejected() override;
     std::string Describe() const override;
+    // Each write is a request of its own: while one is inserted the next group is sent.
+    int ConcurrentWrites() const override { return 4; }
 
 private:
     ClickHouseStore(std::string host, int port, std::string database)

@@ -1,6 +1,7 @@
 #include "collector/CollectorServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <iostream>
@@ -12,11 +13,20 @@
 
 namespace pz::collector {
 namespace {
+// The library listens with a backlog of 5: under many senders at once, connections beyond it are
+// dropped and retried by the kernel a second later. Listening again on the socket raises it.
+class HttpServer : public httplib::Server {
+public:
+    void RaiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
+
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
+constexpr int kBacklog = 1024;
+
 void Answer(httplib::Response& res, int status, const std::string& error) {
     res.status = status;
     res.set_content(nlohmann::json({{"error", error}}).dump(), "application/json");
@@ -32,12 +42,16 @@ bool SameSecret(const std::string& a, const std::string& b) {
 
 CollectorServer::CollectorServer(EventStore& store, Settings settings)
     : m_Store(store), m_Settings(std::move(settings)), m_Committer(std::make_unique<GroupCommitter>(store)),
-      m_Http(std::make_unique<httplib::Server>()) {
+      m_Http(std::make_unique<HttpServer>()) {
     const auto ms = m_Settings.ReadTimeout.count();
     m_Http->set_read_timeout(ms / 1000, (ms % 1000) * 1000);
     m_Http->set_write_timeout(ms / 1000, (ms % 1000) * 1000);
     m_Http->set_keep_alive_timeout(std::max<time_t>(1, ms / 1000));
     m_Http->set_payload_max_length(m_Settings.MaxBodyBytes);
+    // The answer's headers and body go in separate writes: without this the second waits for the
+    // client's delayed acknowledgement, some 40 ms a request.
+    m_Http->set_tcp_nodelay(true);
+    m_Http->set_keep_alive_max_count(1000);
     const int threads = m_Settings.Threads;
     m_Http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     m_Http->Post("/events",
@@ -59,9 +73,12 @@ CollectorServer::~CollectorServer() {
 }
 
 int CollectorServer::Bind() {
-    if (m_Settings.Port == 0)
-        return m_Http->bind_to_any_port(m_Settings.Host);
-    return m_Http->bind_to_port(m_Settings.Host, m_Settings.Port) ? m_Settings.Port : -1;
+    const int port = m_Settings.Port == 0 ? m_Http->bind_to_any_port(m_Settings.Host)
+                     : m_Http->bind_to_port(m_Settings.Host, m_Settings.Port) ? m_Settings.Port
+                                                                              : -1;
+    if (port > 0)
+        static_cast<HttpServer&>(*m_Http).RaiseBacklog(kBacklog);
+    return port;
 }
 
 void CollectorServer::Run() {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 namespace pz::collector {
 namespace {
@@ -165,23 +164,31 @@ std::variant<StoredEvent, std::string> EventSchema::Check(const Json& event, int
     out.Service = known->Service;
     out.Request = known->Name;
 
-    std::set<std::string> expected = {"id", "service", "request"};
-    std::vector<Field> fields = known->Fields;
-    fields.push_back({"player", Kind::Player, true});
-    for (const Field& f : fields) {
-        expected.insert(f.Name);
+    // Every request may carry the installation's player id.
+    static const Field kPlayer = {"player", Kind::Player, true};
+    size_t present = 3; // id, service, request
+    for (size_t i = 0; i <= known->Fields.size(); ++i) {
+        const Field& f = i < known->Fields.size() ? known->Fields[i] : kPlayer;
         const auto it = event.find(f.Name);
         if (it == event.end()) {
             if (f.Optional)
                 continue;
             return std::string("no \"") + f.Name + "\"";
         }
+        ++present;
         if (std::string why = CheckField(f, *it, out); !why.empty())
             return std::string("\"") + f.Name + "\" " + why;
     }
-    for (const auto& [key, value] : event.items())
-        if (!expected.count(key))
-            return "unexpected field \"" + key.substr(0, MaxTextLength) + "\"";
+    // Keys are unique in an object: more of them than were found means one is unexpected.
+    if (event.size() != present) {
+        for (const auto& [key, value] : event.items()) {
+            bool knownKey = key == "id" || key == "service" || key == "request" || key == kPlayer.Name;
+            for (const Field& f : known->Fields)
+                knownKey = knownKey || key == f.Name;
+            if (!knownKey)
+                return "unexpected field \"" + key.substr(0, MaxTextLength) + "\"";
+        }
+    }
     if (known->NameField)
         out.Name = event[known->NameField].get<std::string>();
     // The time a level took comes as a design event named after the level.

@@ -31,6 +31,8 @@ public:
     // Distinct events and rejected events held; -1 when the store cannot be read.
     virtual int64_t CountEvents() = 0;
     virtual int64_t CountRejected() = 0;
+    // How many Write calls may run at once (each on its own thread).
+    virtual int ConcurrentWrites() const { return 1; }
     // The URL without anything secret, for log lines.
     virtual std::string Describe() const = 0;
 

@@ -1,11 +1,15 @@
 #include "collector/GroupCommitter.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
 namespace pz::collector {
 
-GroupCommitter::GroupCommitter(EventStore& store) : m_Store(store), m_Thread([this] { Run(); }) {}
+GroupCommitter::GroupCommitter(EventStore& store) : m_Store(store) {
+    for (int i = 0; i < std::max(1, store.ConcurrentWrites()); ++i)
+        m_Threads.emplace_back([this] { Run(); });
+}
 
 GroupCommitter::~GroupCommitter() {
     {
@@ -13,7 +17,8 @@ GroupCommitter::~GroupCommitter() {
         m_Stop = true;
     }
     m_Work.notify_all();
-    m_Thread.join();
+    for (std::thread& t : m_Threads)
+        t.join();
 }
 
 EventStore::WriteResult GroupCommitter::Commit(Batch batch, std::chrono::milliseconds wait) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "collector/BatchReader.h"
 #include "collector/EventStore.h"
@@ -13,7 +14,8 @@
 namespace pz::collector {
 
 // Gathers the batches of concurrent requests and writes all that are waiting in one transaction
-// (one sync for many requests), then tells each request how its batch fared. Thread-safe.
+// (one sync for many requests), then tells each request how its batch fared; as many writers as
+// the store takes at once. Thread-safe.
 class GroupCommitter {
 public:
     static constexpr size_t MaxEventsPerWrite = 20000;
@@ -41,7 +43,7 @@ private:
     std::condition_variable m_Finished;
     std::deque<std::shared_ptr<Pending>> m_Queue;
     bool m_Stop = false;
-    std::thread m_Thread;
+    std::vector<std::thread> m_Threads;
 };
 
 } // namespace pz::collector

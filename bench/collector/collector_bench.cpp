@@ -102,19 +102,27 @@ int main(int argc, char** argv) {
             char session[17];
             std::snprintf(session, sizeof session, "%08x%08x", static_cast<unsigned>(std::stoul(run)),
                           static_cast<unsigned>(c));
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            client.set_read_timeout(30, 0);
             std::vector<double> mine;
             for (int b = 0; Clock::now() < stop; ++b) {
                 const std::string body = Batch(session, b * kBatch, kBatch);
                 const auto sent = Clock::now();
+                // A connection per batch, as the game's uploader makes it.
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(false);
+                client.set_tcp_nodelay(true);
+                client.set_read_timeout(30, 0);
                 const auto r = client.Post("/events", body, "application/json");
                 mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
-                if (r && r->status == 200)
+                if (r && r->status == 200) {
                     acknowledged += kBatch;
-                else
-                    ++failures;
+                } else {
+                    if (failures++ == 0)
+                        std::fprintf(stderr, "bench_collector: first failure after %.2f s: %s\n",
+                                     std::chrono::duration<double>(Clock::now() - start).count(),
+                                     r ? (std::to_string(r->status) + " " + r->body).c_str()
+                                       : httplib::to_string(r.error()).c_str());
+                    b--; // the same batch again, as the game would
+                }
             }
             std::lock_guard lock(mutex);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
