@@ -122,6 +122,7 @@ protected:
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
     fs::path QueueFile() const { return m_Dir / EventQueue::FileName; }
+    fs::path PlayerIdFile() const { return m_Dir / CollectorUplink::PlayerIdFileName; }
 
     fs::path m_Dir;
     std::string m_OldDataPath;
@@ -144,6 +145,7 @@ TEST_F(ConsentTest, ARefusalTakesEffectInTheFrameItIsMadeAndAcceptingAgainStarts
     ASSERT_TRUE(MediationService::Consent());
     ASSERT_NE(CollectorUplink::Uploader(), nullptr);
     ASSERT_TRUE(CollectorUplink::Uploader()->WaitUntilEmpty(20)) << "the launch events are delivered";
+    ASSERT_TRUE(fs::exists(PlayerIdFile()));
     const size_t launch = m_Collector.Ids().size();
 
     // The collector takes the next batch and keeps its answer back: the upload is in flight.
@@ -162,6 +164,7 @@ TEST_F(ConsentTest, ARefusalTakesEffectInTheFrameItIsMadeAndAcceptingAgainStarts
     EXPECT_FALSE(AttributionService::IsStarted());
     EXPECT_FALSE(CollectorUplink::IsStarted()) << "the uploader stopped and the queue is closed";
     EXPECT_FALSE(fs::exists(QueueFile())) << "what was not delivered is dropped from the disk too";
+    EXPECT_FALSE(fs::exists(PlayerIdFile())) << "the installation's id is forgotten with the refusal";
     for (IAnalyticsManager* backEnd : Quorvane::QuorvaneInternal::Analytics().BackEnds())
         EXPECT_FALSE(backEnd->IsInitialized());
     Preferences::Load();
