@@ -273,6 +273,42 @@ TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
         << Join(analytics);
 }
 
+TEST_F(LevelScenarioTest, ASkipOnTheSecondAttemptOfAKeyLevelWinsItOnceAndKeepsTheKey) {
+    const auto lines = Play("skip-key-level.input");
+    int successes = 0, failures = 0, results = 0, skips = 0;
+    bool keyBySkip = false;
+    for (const auto& j : lines) {
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess")
+            ++successes;
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure")
+            ++failures;
+        if (j["type"] == "screen" && j["action"] == "push" && j["scene"] == "ResultScreen")
+            ++results;
+        if (j["type"] == "ads" && j["source"] == "player" && j["action"] == "answer" &&
+            j["label"] == "SkipLevel") {
+            ++skips;
+            EXPECT_TRUE(j["eligible"].get<bool>()) << "the video was watched to the end";
+        }
+        // The key was taken by the skip, not by a prop (the line names no prop).
+        if (j["type"] == "pickup" && j["kind"] == "key")
+            keyBySkip = j["level"] == 26 && !j.contains("prop");
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseStart" && j["attempt"] == 2)
+            EXPECT_EQ(j["level"], 26);
+    }
+    EXPECT_EQ(skips, 1);
+    EXPECT_EQ(failures, 1) << "the first attempt, lost by time";
+    EXPECT_EQ(successes, 1) << "the skip ends the second attempt once";
+    EXPECT_EQ(results, 1);
+    EXPECT_TRUE(keyBySkip) << "the key still waiting on the table goes with the skip";
+
+    const std::string dump =
+        pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string(), false);
+    const auto save = nlohmann::json::parse(dump, nullptr, false);
+    ASSERT_TRUE(save.is_object()) << dump;
+    EXPECT_EQ(save["Keys"], 1) << "the result screen credited the key";
+    EXPECT_EQ(save["Level"], 27);
+}
+
 TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOrComeToRest) {
     const auto lines = Play("props-run-out.input");
     const std::vector<std::string> attempt = Attempt(lines);
