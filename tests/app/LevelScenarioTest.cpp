@@ -12,6 +12,7 @@
 
 #include "engine/input/ScriptedInputSource.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/ScenarioSave.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -412,3 +413,73 @@ TEST_F(LevelScenarioTest, PausingSwitchesTheMusicOffForThisRunAndTheNext) {
 }
 
 } // namespace
+
+// The pause screen's RESET SAVE: one tap only asks for a second; the second starts over as a new
+// player (saved at once), and the first-time cinematic plays again.
+TEST_F(LevelScenarioTest, ResettingTheSaveFromThePauseScreenTakesTwoTapsAndStartsOver) {
+    struct Case {
+        int taps;
+        bool reset;
+    } cases[] = {{1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        fs::remove_all(m_Dir / "data");
+        pz::test::WriteScenarioSave(m_Dir / "data", [](pz::PlayerData& record) {
+            record.Level = 5;
+            record.Currency = 500;
+            record.Initialized = true;
+        });
+        const fs::path script = m_Dir / "reset.input";
+        {
+            std::ofstream out(script);
+            out << "drag 4.0 4.2 30% 30% 60% 30%\nat 5.0 key escape\nat 5.5 tap ResetSaveButton\n";
+            if (c.taps == 2)
+                out << "at 5.8 tap ResetSaveButton\n";
+            out << "end 9\n";
+        }
+        const fs::path log = m_Dir / "events.jsonl";
+        // --level: the daily-reward menu does not open by itself over the level.
+        pz::test::RunPawzolla("--headless --level 5 --data-dir " + (m_Dir / "data").string() + " --input " +
+                                  script.string() + " --events " + log.string(),
+                              true);
+        const auto lines = pz::test::ReadEventLog(log);
+        const auto steps = Field(lines, "ftue", "step");
+        EXPECT_EQ(!steps.empty(), c.reset) << Join(steps);
+        const auto save = nlohmann::json::parse(
+            pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string()), nullptr, false);
+        ASSERT_TRUE(save.is_object());
+        EXPECT_EQ(save["Level"], c.reset ? 0 : 5);
+        EXPECT_EQ(save["Currency"], c.reset ? 0 : 500);
+    }
+}
+
+// With the shipped cross-promotion on, the boot plays the publisher's promotion in place of the
+// loading bar. A run without a person watches it to its end, which comes where the bar would have
+// filled, so scripted runs keep their frames; the front end opens right after it.
+TEST_F(LevelScenarioTest, TheBootPlaysThePromotionInPlaceOfTheLoadingBar) {
+    const fs::path log = m_Dir / "events.jsonl";
+    pz::test::RunPawzolla("--headless --level 1 --seconds 3 --data-dir " + (m_Dir / "data").string() +
+                              " --events " + log.string(),
+                          true);
+    const auto lines = pz::test::ReadEventLog(log);
+    double start = -1, end = -1, frontEnd = -1, closed = -1;
+    bool bar = false;
+    for (const auto& j : lines) {
+        const std::string event = j.value("event", "");
+        if (j["type"] == "analytics" && event == "CrossPromo:Start")
+            start = j["real"];
+        if (j["type"] == "analytics" && event == "CrossPromo:End")
+            end = j["real"];
+        bar = bar || (j["type"] == "analytics" && event.rfind("LoadScreen:", 0) == 0);
+        if (j["type"] == "promo" && j["request"] == "promotion_closed")
+            closed = j["real"];
+        if (frontEnd < 0 && j["type"] == "screen" && j["action"] == "push" && j["scene"] == "FrontEnd")
+            frontEnd = j["real"];
+    }
+    EXPECT_FALSE(bar) << "no loading bar while the promotion plays";
+    ASSERT_GE(start, 0.0);
+    EXPECT_GE(closed, start);
+    EXPECT_NEAR(end - start, 1.5, 1.0 / 60 + 1e-6) << "watched as long as the bar would have taken";
+    EXPECT_GE(frontEnd, end);
+    EXPECT_LE(frontEnd - end, 2.0 / 60 + 1e-6) << "the boot goes on as soon as it closes";
+}
