@@ -483,3 +483,51 @@ TEST_F(LevelScenarioTest, TheBootPlaysThePromotionInPlaceOfTheLoadingBar) {
     EXPECT_GE(frontEnd, end);
     EXPECT_LE(frontEnd - end, 2.0 / 60 + 1e-6) << "the boot goes on as soon as it closes";
 }
+
+// A level whose timer is 0 has no owner clock: the content check accepts it, the owner never
+// comes home, and the level is neither won nor lost by time. The same record met again in a
+// looped pass borrows the timer of the second level record (T02's 45 s).
+TEST_F(LevelScenarioTest, ALevelWithoutOwnerClockIsNeverLostByTimeUntilItLoops) {
+    const fs::path content = m_Dir / "content";
+    fs::create_directories(content);
+    fs::copy(fs::path(PAWZOLLA_SOURCE_DIR) / "content" / "JSON", content / "JSON",
+             fs::copy_options::recursive);
+    const fs::path levels = content / "JSON" / "LevelSettings.json";
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(std::ifstream(levels));
+    for (auto& level : json["Entries"])
+        if (level["LevelID"] == "K01")
+            level["timer"] = 0;
+    std::ofstream(levels) << json.dump(2);
+    const std::string check = pz::test::RunPawzolla("content check " + content.string());
+    EXPECT_EQ(check.find("timer"), std::string::npos) << check;
+
+    const fs::path script = m_Dir / "nudge.input";
+    std::ofstream(script) << "drag 5.0 5.3 40% 30% 45% 30%\nend 80\n";
+    struct Case {
+        int level;
+        double failureAt; // game time of the loss; < 0: none
+    } cases[] = {{5, -1.0}, {40, 50.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        fs::remove_all(m_Dir / "data");
+        const fs::path log = m_Dir / "events.jsonl";
+        pz::test::RunPawzolla("--headless --level " + std::to_string(c.level) + " --content " +
+                                  content.string() + " --data-dir " + (m_Dir / "data").string() +
+                                  " --input " + script.string() + " --events " + log.string(),
+                              true);
+        double failure = -1.0;
+        bool started = false;
+        for (const auto& j : pz::test::ReadEventLog(log)) {
+            started = started || (j["type"] == "flow" && j["event"] == "OnActionPhaseStart");
+            if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure" && failure < 0) {
+                failure = j["time"];
+                EXPECT_EQ(j["result"], 0) << "the owner came home";
+            }
+        }
+        EXPECT_TRUE(started);
+        if (c.failureAt < 0)
+            EXPECT_LT(failure, 0.0) << "lost at " << failure << " s with no owner clock";
+        else
+            EXPECT_NEAR(failure, c.failureAt, 0.5);
+    }
+}
