@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -530,4 +531,32 @@ TEST_F(LevelScenarioTest, ALevelWithoutOwnerClockIsNeverLostByTimeUntilItLoops) 
         else
             EXPECT_NEAR(failure, c.failureAt, 0.5);
     }
+}
+
+// With the development ad back end chosen by the SDK constants, the ads are its own views, which
+// close only by their HIDE button once it has filled; the skip still ends the level once.
+TEST_F(LevelScenarioTest, WithTheDevelopmentAdBackEndTheSkipPlaysItsViewsAndWinsOnce) {
+    const fs::path constants = m_Dir / "constants.json";
+    std::ofstream(constants)
+        << R"({"InterstitialDelay": 30, "BannerHeight": 200, "DebugAdvertisement": true})";
+    ::setenv("PAWZOLLA_QUORVANE_CONSTANTS", constants.c_str(), 1);
+    const auto lines = Play("skip-with-debug-ads.input");
+    ::unsetenv("PAWZOLLA_QUORVANE_CONSTANTS");
+    std::vector<std::string> debug;
+    int successes = 0, mediation = 0;
+    for (const auto& j : lines) {
+        if (j["type"] == "ads" && j["source"] == "debug")
+            debug.push_back(j["request"].get<std::string>() + " " + j["hideTimer"].dump() +
+                            (j.contains("result") ? " " + j["result"].dump() : ""));
+        mediation += j["type"] == "ads" && j["source"] == "mediation";
+        successes += j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess";
+    }
+    EXPECT_EQ(debug, (std::vector<std::string>{"show 3.0", "close 3.0 true", "show 7.0", "close 7.0 true"}))
+        << Join(debug);
+    EXPECT_EQ(mediation, 0) << "no mediation service is used";
+    EXPECT_EQ(successes, 1);
+    const auto save = nlohmann::json::parse(
+        pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string()), nullptr, false);
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["Keys"], 1);
 }
