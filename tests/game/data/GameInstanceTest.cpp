@@ -29,7 +29,7 @@ protected:
         }
         levels[0]["stars"] =
             json::array({levels[0]["stars"][0], levels[0]["stars"][0], levels[0]["stars"][0]});
-        levels[7]["timer"] = 0; // B2 has no owner clock
+        levels[7]["timer"] = 0;          // B2 has no owner clock
         levels.push_back(levels.back()); // the last record of an identifier wins
         levels.back()["displayString"] = "later C9";
         WriteJson("LevelSettings", json{{"Entries", levels}}.dump());
