@@ -75,6 +75,10 @@ bool Start(const AppOptions& o) {
         promo.scriptedConsent = o.consent == "accept";
     else if (o.headless || !o.inputScript.empty())
         promo.scriptedConsent = true; // nobody is there to answer; see the README
+    // Nobody closes the boot's promotion either: it is watched until the frame the loading bar it
+    // stands in for would have filled (1.5 s from the loading screen's start; the promotion opens
+    // a frame after it), so scripted runs keep the boot's frames.
+    promo.scriptedPromotionSeconds = 1.475;
     PromoLibrary::Configure(promo);
     if (!o.scene.empty()) {
         if (!SceneManager::LoadScene(o.scene).IsValid())

@@ -119,6 +119,7 @@ mkdir -p "$out"
 write_input() { # level timer file
   awk -v level="$1" -v timer="$2" -v delay="$win_delay" 'BEGIN {
     start = 4.0; step = 2.8 + (level % 4) * 0.2; t = start; k = 0
+    if (timer == 0) timer = 60 # no owner clock: a minute of flicks
     printf "# args: --level %d\n", level
     printf "# soak: level %d, timer %s s, a flick every %.1f s\n", level, timer, step
     while (t < start + timer) {
@@ -136,7 +137,7 @@ play_level() { # raw-level id timer
   rm -rf "$base.data"
   write_input "$n" "$timer" "$base.input"
   local seconds
-  seconds=$(awk -v t="$timer" -v d="$win_delay" 'BEGIN { printf "%.2f", 4.0 + t + d + 2.0 }')
+  seconds=$(awk -v t="$timer" -v d="$win_delay" 'BEGIN { if (t == 0) t = 60; printf "%.2f", 4.0 + t + d + 2.0 }')
   local code=0
   "$bin" --headless --content "$content" --data-dir "$base.data" --level "$n" --input "$base.input" \
     --events "$base.jsonl" --seconds "$seconds" >"$base.out" 2>&1 || code=$?
@@ -153,7 +154,9 @@ play_level() { # raw-level id timer
       head = sprintf("level %2d %-5s timer %3s s", n, id, timer)
       if (code != 0) { printf "FAIL %s: the game exited with code %s\n", head, code; exit }
       if (start == "") { printf "FAIL %s: the first flick never started the level\n", head; exit }
-      deadline = start + timer + delay
+      # A level without owner clock (timer 0) cannot be lost by time: playing on is its result.
+      if (timer == 0 && result == "") { printf "ok   %s: no owner clock, still playing after a minute\n", head; exit }
+      deadline = start + (timer == 0 ? 60 : timer) + delay
       if (result == "") { printf "FAIL %s: no result by %.2f s (start %.2f + timer + win delay %s)\n", head, deadline, start, delay; exit }
       verdict = (at <= deadline + 1e-6) ? "ok  " : "FAIL"
       printf "%s %s: %s at %.2f s, %.2f s after the start (deadline %.2f s)\n", verdict, head, result, at, at - start, deadline

@@ -8,12 +8,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/publisher_sdk/DebugInterstitial.h"
 #include "game/publisher_sdk/GameInfos.h"
+#include "game/publisher_sdk/HideButton.h"
 #include "game/publisher_sdk/PromoPresenter.h"
 #include "game/publisher_sdk/QuorvaneCustomConstants.h"
 #include "game/publisher_sdk/QuorvaneInternal.h"
@@ -195,6 +198,33 @@ void RegisterPublisherContent() {
                                  {{0.5f, 0.0f}, {0.0f, 0.0f}, {1080.0f, 200.0f}, {0.5f, 0.0f}},
                                  {0.10f, 0.06f, 0.04f, 1.0f});
         (void)strip;
+    });
+    // The development back end's full-screen ad: a text and a hide button that fills up over its
+    // timer and then closes the ad.
+    Resources::RegisterTemplate(Quorvane::DebugInterstitial::TemplatePath, [](GameObject& root) {
+        GameObject* canvas = MakeCanvas("DebugInterstitialCanvas", Quorvane::DebugInterstitial::SortingOrder);
+        canvas->GetTransform().SetParent(&root.GetTransform(), false);
+        Image* backdrop = MakeFill("Backdrop", canvas->GetTransform())->AddComponent<Image>();
+        backdrop->SetColor({0.10f, 0.12f, 0.20f, 0.95f}); // takes the pointer: nothing behind the ad
+        Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
+        auto* view = root.AddComponent<Quorvane::DebugInterstitial>();
+        view->_interstitialText =
+            MakeText("DebugInterstitialText", safe, {{0.5f, 0.5f}, {0.0f, 120.0f}, {940.0f, 300.0f}}, "",
+                     52.0f, palette::Cream);
+        Image* track = MakeImage("HideButton", safe, {{0.5f, 0.5f}, {0.0f, -260.0f}, {420.0f, 130.0f}},
+                                 palette::CocoaGlass, "", 30.0f);
+        track->SetRaycastTarget(true);
+        Image* fill =
+            MakeImage("HideFill", track->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 130.0f}},
+                      palette::Tangerine, "", 30.0f);
+        fill->SetFillMethod(Image::FillMethod::Horizontal);
+        fill->SetFillAmount(0.0f);
+        MakeText("HideButtonLabel", track->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 120.0f}},
+                 "HIDE", 56.0f, palette::Cream);
+        auto* hide = track->GetGameObject().AddComponent<Quorvane::HideButton>();
+        hide->HideImage = fill;
+        hide->m_Button = track->GetGameObject().AddComponent<Button>();
+        view->_hideButton = hide;
     });
     Resources::RegisterTemplate("QuorvaneViews", [](GameObject& root) {
         GameObject* canvas = MakeCanvas("QuorvaneCanvas", 1100); // over the game and its ads

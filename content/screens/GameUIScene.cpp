@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/PropRespawner.h"
+#include "game/hud/AdSkip.h"
 #include "game/hud/BossMeter.h"
 #include "game/hud/Clock.h"
 #include "game/hud/DebugText.h"
@@ -177,6 +178,54 @@ void BuildDebugText(Transform& safe) {
     label->GetGameObject().AddComponent<DebugText>();
 }
 
+// The skip button's own animation: hidden until "In", a short pop as it comes, gone on "Out".
+std::shared_ptr<const AnimatorController> SkipButtonController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->Name = "AdSkip";
+        c->AddTrigger("In");
+        c->AddTrigger("Out");
+        // The holder stays active (its skip keeps listening); the button under it comes and goes.
+        const auto show = [](Animator& a, bool shown, float scale) {
+            if (Transform* button = a.GetTransform().Find("SkipButton")) {
+                if (button->GetGameObject().ActiveSelf() != shown)
+                    button->GetGameObject().SetActive(shown);
+                button->SetLocalScale({scale, scale, 1.0f});
+            }
+        };
+        c->AddState("Hidden", 1.0f, true).OnPose = [show](Animator& a, float) { show(a, false, 1.0f); };
+        c->AddState("In", 0.3f).OnPose = [show](Animator& a, float p) {
+            show(a, true, 0.6f + 0.4f * p + 0.15f * std::sin(p * kPi));
+        };
+        c->AddState("Shown", 1.0f, true).OnPose = [show](Animator& a, float) { show(a, true, 1.0f); };
+        using Mode = AnimatorController::ConditionMode;
+        c->AddTransition("", "In", {{"In", Mode::If, 0.0f}});
+        c->AddTransition("", "Hidden", {{"Out", Mode::If, 0.0f}});
+        c->AddTransition("In", "Shown").HasExitTime = true;
+        c->DefaultState = "Hidden";
+        return std::shared_ptr<const AnimatorController>(std::move(c));
+    }();
+    return controller;
+}
+
+// From the second attempt at a level: skip it for a rewarded video. Under the props-left pill,
+// clear of the table where the finger drags.
+void BuildSkipButton(Transform& safe) {
+    GameObject* holder =
+        MakeElement("AdSkip", safe, {{0.0f, 1.0f}, {40.0f, -196.0f}, {330.0f, 100.0f}, {0.0f, 1.0f}});
+    holder->AddComponent<Animator>()->SetController(SkipButtonController());
+    auto* skip = holder->AddComponent<AdSkip>();
+    GameObject* button =
+        MakeButton("SkipButton", holder->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 100.0f}},
+                   palette::CocoaGlass, "  SKIP LEVEL", 40.0f, palette::Cream, [ref = Ref<AdSkip>(skip)] {
+                       if (AdSkip* s = ref.Get())
+                           s->OnPressed();
+                   });
+    MakeImage("PlayIcon", button->GetTransform(), {{0.0f, 0.5f}, {44.0f, 0.0f}, {46.0f, 46.0f}},
+              palette::Cream, "play");
+    button->SetActive(false);
+}
+
 void BuildPauseButton(Transform& safe) {
     // Under the coin counter, opposite the props-left pill: clear of the bar and of the action.
     MakeButton("PauseButton", safe, {{1.0f, 1.0f}, {-48.0f, -196.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}},
@@ -201,6 +250,7 @@ void BuildGameUIScene() {
     BuildClock(safe);
     BuildTrickFeed(*MakeFill("TrickFeed", safe));
     BuildPauseButton(safe);
+    BuildSkipButton(safe);
     BuildKeyPanel(safe);
     BuildDebugText(safe);
     BuildLevelIntroBanner();

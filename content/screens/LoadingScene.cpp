@@ -2,6 +2,7 @@
 #include "content/screens/UIKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -22,11 +23,19 @@ void BuildLoadingScene() {
     GameObject* canvas = MakeCanvas("LoadingScreen", 100);
     auto* screen = canvas->AddComponent<LoadingScreen>();
     screen->m_MinimumLoadTime = 1.5f;
-    // Opaque: the game scene is built behind it.
-    MakeFill("Backdrop", canvas->GetTransform())->AddComponent<Image>()->SetColor({0.98f, 0.86f, 0.72f});
-    GameObject* root = MakeFill("LoadingRoot", canvas->GetTransform(), true);
+    // Opaque: the game scene is built behind it. Each of the two faces has its own backdrop, so
+    // that once a promotion has closed the screen (root at alpha 0, frame hidden) shows nothing.
+    GameObject* root = MakeFill("LoadingRoot", canvas->GetTransform());
+    root->AddComponent<CanvasGroup>();
     screen->m_LoadingRoot = root;
-    Transform& r = root->GetTransform();
+    MakeFill("Backdrop", root->GetTransform())->AddComponent<Image>()->SetColor({0.98f, 0.86f, 0.72f});
+    Transform& r = MakeFill("SafeArea", root->GetTransform(), true)->GetTransform();
+
+    // The frame the publisher's promotion plays in (its library draws the promotion over it).
+    GameObject* frame = MakeFill("CrossPromoFrame", canvas->GetTransform());
+    MakeFill("Backdrop", frame->GetTransform())->AddComponent<Image>()->SetColor({0.98f, 0.86f, 0.72f});
+    screen->m_CrossPromoFrame = Ref<RectTransform>(&RectOf(*frame));
+    frame->SetActive(false);
 
     Image* banner = MakeImage("TitleBanner", r, {{0.5f, 0.62f}, {0.0f, 0.0f}, {860.0f, 250.0f}},
                               palette::Tangerine, "", 72.0f);

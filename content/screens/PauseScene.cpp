@@ -77,7 +77,7 @@ void BuildPauseScene() {
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
 
     Image* card =
-        MakeImage("Card", safe, {{0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 1120.0f}}, palette::Cream, "", 64.0f);
+        MakeImage("Card", safe, {{0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 1240.0f}}, palette::Cream, "", 64.0f);
     Transform& c = card->GetTransform();
     MakeText("Title", c, {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 130.0f}}, "PAUSED", 100.0f,
              palette::Tangerine);
@@ -90,6 +90,15 @@ void BuildPauseScene() {
                    if (PauseScreen* s = screen.Get())
                        s->OnClickResume();
                });
+    // Starts over as a new player; the screen asks for a second tap first.
+    GameObject* reset =
+        MakeButton("ResetSaveButton", c, {{0.5f, 0.0f}, {0.0f, 470.0f}, {480.0f, 76.0f}}, palette::Coral,
+                   "RESET SAVE", 40.0f, palette::Cream, [screen = Ref<PauseScreen>(screen)] {
+                       if (PauseScreen* s = screen.Get())
+                           s->OnClickResetSave();
+                   });
+    if (Transform* label = reset->GetTransform().Find("ResetSaveButtonLabel"))
+        screen->m_ResetSaveLabel = label->GetGameObject().GetComponent<Text>();
     BuildLevelSelector(c);
     // Shown by the screen only where the law asks for a consent form; it opens the form again.
     screen->m_GDPRButton =

@@ -77,8 +77,10 @@ void OpenPromotion(PromoLibrary::IntResult result, PromoLibrary::Simple closed) 
     Write("promotion", {{"result", "loaded"}});
     if (result)
         Deliver([result] { result(PromoLibrary::Loaded); });
-    // A run without a person closes the promotion the moment it opens.
-    if (g_State.options.scriptedConsent || !g_State.presenter)
+    // A run without a person watches the promotion for its scripted length (its presenter closes
+    // it then), or closes it the moment it opens.
+    const bool scripted = g_State.options.scriptedConsent.has_value();
+    if (!g_State.presenter || (scripted && g_State.options.scriptedPromotionSeconds <= 0.0))
         PromoLibrary::ClosePromotion();
     else
         g_State.presenter->ShowPromotion();

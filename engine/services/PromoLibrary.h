@@ -40,6 +40,9 @@ public:
         int gdprAge = 16;
         // Answers the consent window without a person (the command line's --consent).
         std::optional<bool> scriptedConsent;
+        // In a run without a person, the real seconds a drawn promotion stays up before it
+        // closes itself, as if watched to its end; 0 closes it the moment it opens.
+        double scriptedPromotionSeconds = 0.0;
     };
     struct Square {
         float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;

@@ -185,9 +185,13 @@ void from_json(const nlohmann::json& j, LevelSettings& r) {
         FieldFaults::Report("props", "an empty list; the level's single prop is used instead");
     ReadField(j, "loopProps", r.loopProps);
     ReadField(j, "fractureOnTarget", r.fractureOnTarget);
-    // Every level ends when the owner is home, so every level needs a time that will pass.
-    if (!ReadField(j, "timer", r.timer,
-                   Range<float>{Limits::MinTimer, Limits::MaxTimer, Limits::DefaultTimer})) {
+    // A timer of exactly 0 is a level without owner clock: the clock stands and the owner never
+    // comes home (a looped level borrows a timer). Any other time must be one that will pass.
+    if (const auto timer = j.find("timer");
+        timer != j.end() && timer->is_number() && timer->get<double>() == 0.0) {
+        r.timer = 0.0f;
+    } else if (!ReadField(j, "timer", r.timer,
+                          Range<float>{Limits::MinTimer, Limits::MaxTimer, Limits::DefaultTimer})) {
         r.timer = Limits::DefaultTimer;
         FieldFaults::Report("timer", "missing; " + FormatNumber(Limits::DefaultTimer) + " is used");
     }

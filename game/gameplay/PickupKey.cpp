@@ -8,6 +8,7 @@
 #include "game/data/GameSettings.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/hud/AdSkip.h"
 #include "game/hud/KeyPanel.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/player/PlayerData.h"
@@ -89,9 +90,14 @@ void PickupKey::Collect(const std::string& prop) {
     GameInstance::CollectedKey = true;
 }
 
-// Call site of the in-level ad skip (its trigger event collects a waiting key): subscribe
-// `if (Active) Collect();` to it here once the ad skip exists.
-void PickupKey::SubscribeAdSkip() {}
+// A level skipped with the rewarded video counts as won, so the key still waiting on the table is
+// the player's too.
+void PickupKey::SubscribeAdSkip() {
+    m_Subscriptions += AdSkip::OnTrigger.Subscribe([self = Ref<PickupKey>(this)] {
+        if (PickupKey* key = self.Get(); key && Active)
+            key->Collect();
+    });
+}
 
 void PickupKey::FlyToKeyPanel(int keyIndex) {
     RectTransform* slot = KeyPanel::EnableAndGetTarget();

@@ -92,6 +92,16 @@ void ConfigReader::Float(const char* key, float& out, bool required) {
         Warn(key, "is " + v->dump() + ", not a number", std::to_string(out));
 }
 
+void ConfigReader::Bool(const char* key, bool& out, bool required) {
+    const nlohmann::json* v = Find(key, required, "true or false");
+    if (!v)
+        return;
+    if (v->is_boolean())
+        out = v->get<bool>();
+    else
+        Warn(key, "is " + std::string(v->type_name()) + ", not true or false", out ? "true" : "false");
+}
+
 void ConfigReader::StringList(const char* key, std::vector<std::string>& out, bool required) {
     const nlohmann::json* v = Find(key, required, "a list of strings");
     if (!v)

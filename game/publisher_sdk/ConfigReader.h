@@ -36,6 +36,7 @@ public:
     void String(const char* key, std::string& out, bool required = true);
     void Int(const char* key, int& out, bool required = true, int minimum = INT32_MIN);
     void Float(const char* key, float& out, bool required = true);
+    void Bool(const char* key, bool& out, bool required = true);
     void StringList(const char* key, std::vector<std::string>& out, bool required = true);
     // The object under key in the current node (an empty object, with a warning, when missing).
     const nlohmann::json& Object(const char* key);

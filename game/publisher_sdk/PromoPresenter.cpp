@@ -2,6 +2,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
 namespace pz::Quorvane {
@@ -20,6 +21,19 @@ void PromoPresenter::OnCreate() {
     PromoLibrary::SetPresenter(this);
 }
 
+void PromoPresenter::OnFirstStart() {
+    if (m_ScriptedCloseAt < 0.0)
+        SetEnabled(false);
+}
+
+void PromoPresenter::Update() {
+    if (m_ScriptedCloseAt < 0.0 || Time::RealTime() + 1e-9 < m_ScriptedCloseAt)
+        return;
+    m_ScriptedCloseAt = -1.0;
+    SetEnabled(false);
+    OnClosePromotion();
+}
+
 void PromoPresenter::OnDestroy() {
     PromoLibrary::SetPresenter(nullptr);
 }
@@ -31,6 +45,11 @@ void PromoPresenter::ShowConsentWindow() {
 
 void PromoPresenter::ShowPromotion() {
     SetActive(m_Promotion, true);
+    const PromoLibrary::Options& options = PromoLibrary::GetOptions();
+    if (options.scriptedConsent && options.scriptedPromotionSeconds > 0.0) {
+        m_ScriptedCloseAt = Time::RealTime() + options.scriptedPromotionSeconds;
+        SetEnabled(true);
+    }
 }
 
 void PromoPresenter::ShowSquare(const PromoLibrary::Square& square) {

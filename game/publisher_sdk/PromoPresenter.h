@@ -13,7 +13,8 @@ namespace pz::Quorvane {
 
 // Draws what the publisher's library would draw on a phone: the consent window (accept, refuse,
 // read more), the full-screen promotion and the promotional square. Registers as the library's
-// presenter while it exists; the buttons answer the library. Main thread.
+// presenter while it exists; the buttons answer the library. In a run without a person a
+// promotion closes itself after the library's scripted length. Main thread.
 class PromoPresenter final : public Component, public PromoLibrary::Presenter {
 public:
     // Editor values.
@@ -36,7 +37,12 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnFirstStart() override;
+    void Update() override; // only while a run without a person watches a promotion
     void OnDestroy() override;
+
+private:
+    double m_ScriptedCloseAt = -1.0; // real time the watched promotion closes itself
 };
 
 } // namespace pz::Quorvane

@@ -13,6 +13,7 @@ std::unique_ptr<QuorvaneCustomConstants> QuorvaneCustomConstants::FromJson(std::
     r.Int("InterstitialDelay", constants->InterstitialDelay, true, 0);
     r.Int("BannerHeight", constants->BannerHeight, true, 0);
     r.String("AppsflyerCustomKey", constants->AppsflyerCustomKey, /*required=*/false);
+    r.Bool("DebugAdvertisement", constants->DebugAdvertisement, /*required=*/false);
     return constants;
 }
 

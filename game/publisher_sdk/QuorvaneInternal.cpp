@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/publisher_sdk/AnalyticsManager.h"
+#include "game/publisher_sdk/DebugAdvertisementManager.h"
 #include "game/publisher_sdk/FairBidManager.h"
 #include "game/publisher_sdk/GameInfos.h"
 #include "game/publisher_sdk/InternalAdvertisementManager.h"
@@ -23,14 +24,24 @@ struct Registry {
 };
 std::unique_ptr<Registry> g_Registry;
 
+// The mediation back end, or the development one where the constants ask for it.
+std::unique_ptr<AdvertisementBase> MakeAdvertisementBackEnd() {
+    if (QuorvaneInternal::ConfigurationConstants().DebugAdvertisement) {
+        Log::Info(
+            "QuorvaneSDK > the constants ask for the debug advertisement manager: no mediation is used.");
+        return std::make_unique<DebugAdvertisementManager>();
+    }
+    return std::make_unique<FairBidManager>();
+}
+
 // Resources belong to the running engine, so they are looked up at each use rather than kept.
 Registry& Get() {
     if (!g_Registry) {
         g_Registry = std::make_unique<Registry>();
+        g_Registry->defaultConstants = std::make_unique<QuorvaneCustomConstants>();
         g_Registry->analytics = std::make_unique<InternalAnalyticsManager>();
         g_Registry->advertisement =
-            std::make_unique<Internal::AdvertisementManager>(std::make_unique<FairBidManager>());
-        g_Registry->defaultConstants = std::make_unique<QuorvaneCustomConstants>();
+            std::make_unique<Internal::AdvertisementManager>(MakeAdvertisementBackEnd());
         QuorvaneInternal::ConfigurationObject();
     }
     return *g_Registry;

@@ -1,6 +1,7 @@
 #include "game/screens/FrontEnd.h"
 
 #include "engine/core/Log.h"
+#include "game/ads/BannerPlayer.h"
 #include "game/player/Counter.h"
 #include "game/player/PlayerData.h"
 
@@ -10,10 +11,11 @@ void FrontEnd::OnFirstStart() {
     PlayerData* record = PlayerData::Instance();
     if (!record) {
         Log::Warning("FrontEnd opened without a player record; its showing is not counted.");
+        BannerPlayer::Play();
         return;
     }
     record->FrontEndDisplays = Counter::Add(record->FrontEndDisplays, 1);
-    // The banner advertisement would be asked for here once the banner player exists.
+    BannerPlayer::Play();
 }
 
 } // namespace pz

@@ -5,21 +5,57 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/GA.h"
+#include "game/data/GameSettings.h"
+#include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/publisher_sdk/QuorvaneCallback.h"
 
 namespace pz {
 
 void LoadingScreen::OnFirstStart() {
     KeepAcrossSceneLoads(&GetGameObject());
     m_StartTime = Time::RealTime();
-    // The cross-promotion video path arrives with the publisher layer; until then the bar runs.
-    m_PlayingCrossPromo = false;
+    const GameSettings* settings = GameSettings::Instance();
+    m_PlayingCrossPromo = settings && settings->Ads.UseCrossPromo;
     if (GameObject* root = m_LoadingRoot.Get())
+        root->SetActive(!m_PlayingCrossPromo);
+    if (RectTransform* frame = m_CrossPromoFrame.Get())
+        frame->GetGameObject().SetActive(m_PlayingCrossPromo);
+    if (!m_PlayingCrossPromo) {
+        GA::DesignEvent("LoadScreen:Start");
+        return;
+    }
+    GA::DesignEvent("CrossPromo:Start");
+    // The promotion may close within this call (no SDK to show it) or frames later.
+    Quorvane::QuorvaneCallback::ShowVideo([self = Ref<LoadingScreen>(this)] {
+        if (LoadingScreen* screen = self.Get(); screen && !screen->IsDestroying())
+            screen->OnCrossPromoDone();
+    });
+}
+
+void LoadingScreen::OnCrossPromoDone() {
+    if (m_LoadingDone)
+        return;
+    m_LoadingDone = true;
+    // The first interstitial is timed from the end of the promotion.
+    GameInstance::RefreshInterstitialDelay();
+    if (GameObject* root = m_LoadingRoot.Get()) {
+        if (CanvasGroup* group = root->GetComponent<CanvasGroup>()) {
+            group->SetAlpha(0.0f);
+            group->SetInteractable(false);
+            group->SetBlocksRaycasts(false); // invisible and inert: the game is played under it
+        }
         root->SetActive(true);
-    GA::DesignEvent("LoadScreen:Start");
+    }
+    if (RectTransform* frame = m_CrossPromoFrame.Get())
+        frame->GetGameObject().SetActive(false);
+    Gameflow::OnLoadingDone();
+    GA::DesignEvent("CrossPromo:End");
 }
 
 void LoadingScreen::Update() {

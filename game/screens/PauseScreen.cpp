@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/player/PlayerData.h"
@@ -92,10 +94,25 @@ void PauseScreen::OnClickGDPR() {
         Log::Warning("PauseScreen: the publisher's layer has not started; there is no consent form to show.");
 }
 
+void PauseScreen::OnClickResetSave() {
+    if (!m_ResetSaveArmed) {
+        m_ResetSaveArmed = true;
+        if (Text* label = m_ResetSaveLabel.Get())
+            label->SetText("TAP AGAIN TO RESET");
+        return;
+    }
+    m_ResetSaveArmed = false;
+    OnResetSave();
+}
+
 void PauseScreen::OnResetSave() {
     Log::Info("Reseting save file.");
     PlayerData::SetInstance(PlayerData::CreateNew());
     SaveSystem::Save();
+    // The new player's level and first attempt; an attempt's pending end no longer applies.
+    GameInstance::SetLevel(PlayerData::Instance()->Level);
+    GameInstance::Attempts = 0;
+    Gameflow::Interrupt();
     Resume();
     Gameflow::ResetAndInit();
 }

@@ -10,6 +10,7 @@
 namespace pz {
 
 class GameObject;
+class Text;
 
 // The pause screen: the game is paused (Gameflow::PauseGame) exactly while it is open, whoever
 // closes it: its resume button, the key that opened it, or the flow moving on. It holds the
@@ -20,6 +21,7 @@ public:
 
     // Editor values.
     Ref<GameObject> m_GDPRButton;
+    Ref<Text> m_ResetSaveLabel; // the reset button's caption: it asks for the second tap
 
     // Pauses and opens the pause screen over the HUD, while a level is being played: refused
     // (with a log line) before the first input, once the attempt is ending, or when already
@@ -34,6 +36,10 @@ public:
     // Bound to buttons.
     void OnClickResume();
     void OnClickGDPR();
+    // The reset button: a first tap only asks for a second, which starts over (OnResetSave). A
+    // player's whole progress is never lost to one stray tap.
+    void OnClickResetSave();
+    bool ResetSaveArmed() const { return m_ResetSaveArmed; }
     // Starts over from a fresh player record (the first-time experience replays when enabled).
     void OnResetSave();
 
@@ -47,6 +53,7 @@ private:
     static void EndPause();
 
     static inline bool s_Paused = false;
+    bool m_ResetSaveArmed = false;
     Subscription m_LeaveScene;
 };
 

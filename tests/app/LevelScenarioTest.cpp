@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/input/ScriptedInputSource.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/ScenarioSave.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -292,6 +294,42 @@ TEST_F(LevelScenarioTest, TheObjectivesButtonAndARetryOfAMissedKeyAreReported) {
         << "the key was missed: the retry says so";
 }
 
+TEST_F(LevelScenarioTest, ASkipOnTheSecondAttemptOfAKeyLevelWinsItOnceAndKeepsTheKey) {
+    const auto lines = Play("skip-key-level.input");
+    int successes = 0, failures = 0, results = 0, skips = 0;
+    bool keyBySkip = false;
+    for (const auto& j : lines) {
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess")
+            ++successes;
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure")
+            ++failures;
+        if (j["type"] == "screen" && j["action"] == "push" && j["scene"] == "ResultScreen")
+            ++results;
+        if (j["type"] == "ads" && j["source"] == "player" && j["action"] == "answer" &&
+            j["label"] == "SkipLevel") {
+            ++skips;
+            EXPECT_TRUE(j["eligible"].get<bool>()) << "the video was watched to the end";
+        }
+        // The key was taken by the skip, not by a prop (the line names no prop).
+        if (j["type"] == "pickup" && j["kind"] == "key")
+            keyBySkip = j["level"] == 26 && !j.contains("prop");
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseStart" && j["attempt"] == 2)
+            EXPECT_EQ(j["level"], 26);
+    }
+    EXPECT_EQ(skips, 1);
+    EXPECT_EQ(failures, 1) << "the first attempt, lost by time";
+    EXPECT_EQ(successes, 1) << "the skip ends the second attempt once";
+    EXPECT_EQ(results, 1);
+    EXPECT_TRUE(keyBySkip) << "the key still waiting on the table goes with the skip";
+
+    const std::string dump =
+        pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string(), false);
+    const auto save = nlohmann::json::parse(dump, nullptr, false);
+    ASSERT_TRUE(save.is_object()) << dump;
+    EXPECT_EQ(save["Keys"], 1) << "the result screen credited the key";
+    EXPECT_EQ(save["Level"], 27);
+}
+
 TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOrComeToRest) {
     const auto lines = Play("props-run-out.input");
     const std::vector<std::string> attempt = Attempt(lines);
@@ -395,3 +433,149 @@ TEST_F(LevelScenarioTest, PausingSwitchesTheMusicOffForThisRunAndTheNext) {
 }
 
 } // namespace
+
+// The pause screen's RESET SAVE: one tap only asks for a second; the second starts over as a new
+// player (saved at once), and the first-time cinematic plays again.
+TEST_F(LevelScenarioTest, ResettingTheSaveFromThePauseScreenTakesTwoTapsAndStartsOver) {
+    struct Case {
+        int taps;
+        bool reset;
+    } cases[] = {{1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taps);
+        fs::remove_all(m_Dir / "data");
+        pz::test::WriteScenarioSave(m_Dir / "data", [](pz::PlayerData& record) {
+            record.Level = 5;
+            record.Currency = 500;
+            record.Initialized = true;
+        });
+        const fs::path script = m_Dir / "reset.input";
+        {
+            std::ofstream out(script);
+            out << "drag 4.0 4.2 30% 30% 60% 30%\nat 5.0 key escape\nat 5.5 tap ResetSaveButton\n";
+            if (c.taps == 2)
+                out << "at 5.8 tap ResetSaveButton\n";
+            out << "end 9\n";
+        }
+        const fs::path log = m_Dir / "events.jsonl";
+        // --level: the daily-reward menu does not open by itself over the level.
+        pz::test::RunPawzolla("--headless --level 5 --data-dir " + (m_Dir / "data").string() + " --input " +
+                                  script.string() + " --events " + log.string(),
+                              true);
+        const auto lines = pz::test::ReadEventLog(log);
+        const auto steps = Field(lines, "ftue", "step");
+        EXPECT_EQ(!steps.empty(), c.reset) << Join(steps);
+        const auto save = nlohmann::json::parse(
+            pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string()), nullptr, false);
+        ASSERT_TRUE(save.is_object());
+        EXPECT_EQ(save["Level"], c.reset ? 0 : 5);
+        EXPECT_EQ(save["Currency"], c.reset ? 0 : 500);
+    }
+}
+
+// With the shipped cross-promotion on, the boot plays the publisher's promotion in place of the
+// loading bar. A run without a person watches it to its end, which comes where the bar would have
+// filled, so scripted runs keep their frames; the front end opens right after it.
+TEST_F(LevelScenarioTest, TheBootPlaysThePromotionInPlaceOfTheLoadingBar) {
+    const fs::path log = m_Dir / "events.jsonl";
+    pz::test::RunPawzolla("--headless --level 1 --seconds 3 --data-dir " + (m_Dir / "data").string() +
+                              " --events " + log.string(),
+                          true);
+    const auto lines = pz::test::ReadEventLog(log);
+    double start = -1, end = -1, frontEnd = -1, closed = -1;
+    bool bar = false;
+    for (const auto& j : lines) {
+        const std::string event = j.value("event", "");
+        if (j["type"] == "analytics" && event == "CrossPromo:Start")
+            start = j["real"];
+        if (j["type"] == "analytics" && event == "CrossPromo:End")
+            end = j["real"];
+        bar = bar || (j["type"] == "analytics" && event.rfind("LoadScreen:", 0) == 0);
+        if (j["type"] == "promo" && j["request"] == "promotion_closed")
+            closed = j["real"];
+        if (frontEnd < 0 && j["type"] == "screen" && j["action"] == "push" && j["scene"] == "FrontEnd")
+            frontEnd = j["real"];
+    }
+    EXPECT_FALSE(bar) << "no loading bar while the promotion plays";
+    ASSERT_GE(start, 0.0);
+    EXPECT_GE(closed, start);
+    EXPECT_NEAR(end - start, 1.5, 1.0 / 60 + 1e-6) << "watched as long as the bar would have taken";
+    EXPECT_GE(frontEnd, end);
+    EXPECT_LE(frontEnd - end, 2.0 / 60 + 1e-6) << "the boot goes on as soon as it closes";
+}
+
+// A level whose timer is 0 has no owner clock: the content check accepts it, the owner never
+// comes home, and the level is neither won nor lost by time. The same record met again in a
+// looped pass borrows the timer of the second level record (T02's 45 s).
+TEST_F(LevelScenarioTest, ALevelWithoutOwnerClockIsNeverLostByTimeUntilItLoops) {
+    const fs::path content = m_Dir / "content";
+    fs::create_directories(content);
+    fs::copy(fs::path(PAWZOLLA_SOURCE_DIR) / "content" / "JSON", content / "JSON",
+             fs::copy_options::recursive);
+    const fs::path levels = content / "JSON" / "LevelSettings.json";
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(std::ifstream(levels));
+    for (auto& level : json["Entries"])
+        if (level["LevelID"] == "K01")
+            level["timer"] = 0;
+    std::ofstream(levels) << json.dump(2);
+    const std::string check = pz::test::RunPawzolla("content check " + content.string());
+    EXPECT_EQ(check.find("timer"), std::string::npos) << check;
+
+    const fs::path script = m_Dir / "nudge.input";
+    std::ofstream(script) << "drag 5.0 5.3 40% 30% 45% 30%\nend 80\n";
+    struct Case {
+        int level;
+        double failureAt; // game time of the loss; < 0: none
+    } cases[] = {{5, -1.0}, {40, 50.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        fs::remove_all(m_Dir / "data");
+        const fs::path log = m_Dir / "events.jsonl";
+        pz::test::RunPawzolla("--headless --level " + std::to_string(c.level) + " --content " +
+                                  content.string() + " --data-dir " + (m_Dir / "data").string() +
+                                  " --input " + script.string() + " --events " + log.string(),
+                              true);
+        double failure = -1.0;
+        bool started = false;
+        for (const auto& j : pz::test::ReadEventLog(log)) {
+            started = started || (j["type"] == "flow" && j["event"] == "OnActionPhaseStart");
+            if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure" && failure < 0) {
+                failure = j["time"];
+                EXPECT_EQ(j["result"], 0) << "the owner came home";
+            }
+        }
+        EXPECT_TRUE(started);
+        if (c.failureAt < 0)
+            EXPECT_LT(failure, 0.0) << "lost at " << failure << " s with no owner clock";
+        else
+            EXPECT_NEAR(failure, c.failureAt, 0.5);
+    }
+}
+
+// With the development ad back end chosen by the SDK constants, the ads are its own views, which
+// close only by their HIDE button once it has filled; the skip still ends the level once.
+TEST_F(LevelScenarioTest, WithTheDevelopmentAdBackEndTheSkipPlaysItsViewsAndWinsOnce) {
+    const fs::path constants = m_Dir / "constants.json";
+    std::ofstream(constants)
+        << R"({"InterstitialDelay": 30, "BannerHeight": 200, "DebugAdvertisement": true})";
+    ::setenv("PAWZOLLA_QUORVANE_CONSTANTS", constants.c_str(), 1);
+    const auto lines = Play("skip-with-debug-ads.input");
+    ::unsetenv("PAWZOLLA_QUORVANE_CONSTANTS");
+    std::vector<std::string> debug;
+    int successes = 0, mediation = 0;
+    for (const auto& j : lines) {
+        if (j["type"] == "ads" && j["source"] == "debug")
+            debug.push_back(j["request"].get<std::string>() + " " + j["hideTimer"].dump() +
+                            (j.contains("result") ? " " + j["result"].dump() : ""));
+        mediation += j["type"] == "ads" && j["source"] == "mediation";
+        successes += j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess";
+    }
+    EXPECT_EQ(debug, (std::vector<std::string>{"show 3.0", "close 3.0 true", "show 7.0", "close 7.0 true"}))
+        << Join(debug);
+    EXPECT_EQ(mediation, 0) << "no mediation service is used";
+    EXPECT_EQ(successes, 1);
+    const auto save = nlohmann::json::parse(
+        pz::test::RunPawzolla("save dump " + (m_Dir / "data" / "player.dat").string()), nullptr, false);
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["Keys"], 1);
+}

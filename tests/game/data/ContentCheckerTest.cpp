@@ -280,10 +280,10 @@ std::vector<RuleCase> Cases() {
              EXPECT_EQ(LoadedLevel("T02"), nullptr);
              EXPECT_EQ(LoadedLevelCount(), kShippedLevels - 1);
          }},
-        {"TimerZero",
+        {"TimerBetweenZeroAndOne",
          "LevelSettings",
-         [](json& e) { Level(e, "T02")["timer"] = 0; },
-         {L + "level \"T02\": timer: 0 is below 1; 60 is used"},
+         [](json& e) { Level(e, "T02")["timer"] = 0.5; },
+         {L + "level \"T02\": timer: 0.5 is below 1; 60 is used"},
          [] { EXPECT_FLOAT_EQ(LoadedLevel("T02")->timer, 60.0f); }},
         {"TimerNegative",
          "LevelSettings",

@@ -29,6 +29,7 @@ protected:
         }
         levels[0]["stars"] =
             json::array({levels[0]["stars"][0], levels[0]["stars"][0], levels[0]["stars"][0]});
+        levels[7]["timer"] = 0;          // B2 has no owner clock
         levels.push_back(levels.back()); // the last record of an identifier wins
         levels.back()["displayString"] = "later C9";
         WriteJson("LevelSettings", json{{"Entries", levels}}.dump());
@@ -61,7 +62,7 @@ TEST_F(GameInstanceTest, RawLevelsWalkThePacksThenLoopAllButTheFirst) {
     EXPECT_EQ(GameInstance::GetLevelId(25), "B0");
 }
 
-TEST_F(GameInstanceTest, LoopedLevelsAreRelabelledAndKeepTheirTimers) {
+TEST_F(GameInstanceTest, LoopedLevelsAreRelabelledAndOnlyThoseWithoutOwnerClockBorrowATimer) {
     GameInstance::SetLevel(5);
     ASSERT_NE(GameInstance::CurrentLevel(), nullptr);
     EXPECT_EQ(GameInstance::CurrentLevel()->displayString, "Level B0");
@@ -71,7 +72,15 @@ TEST_F(GameInstanceTest, LoopedLevelsAreRelabelledAndKeepTheirTimers) {
     EXPECT_EQ(GameInstance::CurrentLevel()->displayString, "LEVEL 26");
     EXPECT_FLOAT_EQ(GameInstance::CurrentLevel()->timer, 11.0f); // its own timer stays
 
-    // The loader never keeps a zero timer, so a looped level keeps its own.
+    // A level without owner clock (timer 0) keeps it in the first pass and borrows the second
+    // record's timer (A1's 11 s) once looped, on the shared record.
+    GameInstance::SetLevel(7);
+    EXPECT_EQ(GameInstance::CurrentLevel()->timer, 0.0f);
+    GameInstance::SetLevel(27);
+    EXPECT_EQ(GameInstance::CurrentLevel()->LevelID, "B2");
+    EXPECT_FLOAT_EQ(GameInstance::CurrentLevel()->timer, 11.0f);
+    EXPECT_FLOAT_EQ(GameInstance::GetLevelSettings(7)->timer, 11.0f);
+
     GameInstance::SetLevel(25);
     EXPECT_EQ(GameInstance::CurrentLevel()->displayString, "LEVEL 25");
     EXPECT_FLOAT_EQ(GameInstance::CurrentLevel()->timer, 10.0f);

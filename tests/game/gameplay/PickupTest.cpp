@@ -25,6 +25,7 @@
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/StatsAccumulator.h"
+#include "game/hud/AdSkip.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
@@ -264,6 +265,27 @@ TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
     Drop(key->GetTransform().Position());
     Fall();
     EXPECT_FALSE(GameInstance::CollectedKey);
+}
+
+// The in-level ad skip ends the level as won: a key still waiting is collected with it, once,
+// and a level whose key was already taken (or that shows none) gains nothing from the skip.
+TEST_F(PickupTest, TheAdSkipCollectsAWaitingKeyOnce) {
+    auto* key = Resources::Instantiate("Key")->GetComponent<PickupKey>();
+    Step();
+    AdSkip::OnTrigger.Raise();
+    EXPECT_FALSE(GameInstance::CollectedKey) << "no key level: nothing to take";
+
+    m_Level.keys = {At(3, 1)};
+    key->GetGameObject().SetActive(true);
+    key->Initialize();
+    ASSERT_TRUE(PickupKey::Active);
+    AdSkip::OnTrigger.Raise();
+    EXPECT_TRUE(GameInstance::CollectedKey);
+    EXPECT_FALSE(PickupKey::Active);
+
+    GameInstance::CollectedKey = false;
+    AdSkip::OnTrigger.Raise();
+    EXPECT_FALSE(GameInstance::CollectedKey) << "taken once";
 }
 
 // Level furniture that moves on a path (a hoop, a barrier) is kinematic: it sweeps through a

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/ads/BannerPlayer.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
@@ -73,6 +74,22 @@ TEST_F(FrontEndTest, EachShowingIsCountedOnceAndNamesTheLevel) {
     Open("FrontEnd");
     EXPECT_EQ(PlayerData::Instance()->FrontEndDisplays, 2);
     EXPECT_EQ(TextOf("LevelLabel"), "LEVEL 8");
+}
+
+// Each showing of the front end asks for the banner: a banner hidden while the last level was
+// played (BannerAlwaysVisible off) is back when the front end opens.
+TEST_F(FrontEndTest, EachShowingAsksForTheBanner) {
+    auto* banner = GameObject::Create("Banner")->AddComponent<BannerPlayer>();
+    Step();
+    ASSERT_EQ(BannerPlayer::Instance(), banner);
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        BannerPlayer::Hide(); // the first input of a level hides it
+        ASSERT_FALSE(banner->Visible());
+        Scene frontEnd = Open("FrontEnd");
+        EXPECT_TRUE(banner->Visible());
+        Close(frontEnd);
+    }
 }
 
 TEST_F(FrontEndTest, OpensWithoutAPlayerRecord) {

@@ -87,7 +87,9 @@ TEST_F(PlayScreensTest, TheFirstTimeCinematicStagesTheTableWithTheInputOffUntilT
     Flow().m_UseFTUE = true;
     double start = -1;
     m_Subs += Gameflow::OnFirstTimeUserExperience.Subscribe([&] { start = Time::GameTime(); });
-    Boot(2.0); // the loading screen lasts 1.5 s; the first star is due 1.75 s after the start
+    // Nobody watches the loading screen's promotion here: it closes at once and the cinematic
+    // starts a few frames in; the first star is due 1.75 s after its start.
+    Boot(0.5);
     ASSERT_GE(start, 0.0) << "a new player gets the cinematic";
     std::vector<double> starShown(3, -1);
     double ownerShown = -1, inputOn = -1;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/screens/GameCanvasFader.h"
 #include "game/screens/LoadingScreen.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/GameProcess.h"
 
 using namespace pz;
 
@@ -253,4 +255,62 @@ TEST_F(ScreenFadeTest, AResizedWindowKeepsThePortraitLayout) {
     Step();
     EXPECT_EQ(rect->AnchorMin(), Vector2(0, 0));
     EXPECT_EQ(rect->AnchorMax(), Vector2(1, 1));
+}
+
+namespace {
+// The real boot with cross-promotion on (as shipped) and the consent already given, in a window
+// run: the promotion stays up until its close button (here: the test) closes it.
+class LoadingPromotionTest : public test::FlowFixture {
+protected:
+    std::vector<std::string> Designs() const {
+        std::vector<std::string> out;
+        for (const auto& j : test::ReadEventLog(m_Dir / "events.jsonl"))
+            if (j["type"] == "analytics" && j["kind"] == "design")
+                out.push_back(j["event"]);
+        return out;
+    }
+};
+} // namespace
+
+// The promotion plays instead of the bar; the boot waits for it however long it stays, and goes
+// on the frame after it closes (well before the bar's minimum time when it is short).
+TEST_F(LoadingPromotionTest, TheBootWaitsForThePromotionAndGoesOnWhenItCloses) {
+    ASSERT_TRUE(Settings().Ads.UseCrossPromo) << "the shipped settings play the promotion";
+    ASSERT_TRUE(EventLog::Open((m_Dir / "events.jsonl").string()));
+    Preferences::SetInt(PromoLibrary::StatusKey, PromoLibrary::Accepted);
+    PromoLibrary::Configure({});
+    SceneManager::LoadScene("Boot");
+    QelBootstrap::Bootstrap::AutoLoad();
+    Quorvane::SDKSetup::SetupSDK();
+    Simulate(5.0);
+    EXPECT_TRUE(PromoLibrary::PromotionOpen());
+    EXPECT_FALSE(Gameflow::LoadingDone()) << "the promotion is still up";
+    const LoadingScreen* screen = GameObject::FindObjectOfType<LoadingScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->PlayingCrossPromo());
+    GameObject* frame = UI::Find("CrossPromoFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->ActiveSelf());
+
+    PromoLibrary::ClosePromotion();
+    PromoLibrary::WaitIdle();
+    Step();
+    EXPECT_TRUE(Gameflow::LoadingDone());
+    Simulate(1.0);
+    EXPECT_EQ(Scenes().back(), "FrontEnd");
+    // Still there, but drawing nothing and taking no pointer.
+    ASSERT_NE(GameObject::FindObjectOfType<LoadingScreen>(), nullptr);
+    EXPECT_FALSE(frame->ActiveSelf());
+    const CanvasGroup* root = UI::Find("LoadingRoot")->GetComponent<CanvasGroup>();
+    EXPECT_EQ(root->Alpha(), 0.0f);
+    EXPECT_FALSE(root->BlocksRaycasts());
+    EventLog::Close();
+
+    const std::vector<std::string> designs = Designs();
+    const auto at = [&](const char* event) {
+        return std::find(designs.begin(), designs.end(), event) - designs.begin();
+    };
+    EXPECT_LT(at("CrossPromo:Start"), at("CrossPromo:End"));
+    EXPECT_LT(at("CrossPromo:End"), static_cast<long>(designs.size()));
+    EXPECT_EQ(at("LoadScreen:Start"), static_cast<long>(designs.size())) << "no bar was shown";
 }
