@@ -10,6 +10,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/services/EventUploader.h"
+#include "game/player/Counter.h"
 
 namespace pz::app {
 namespace {
@@ -61,7 +62,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "persistent data folder: save file, preferences, analytics");
     cli.add_option("--content", o.contentDir, "the folder that holds JSON/ (default: the built-in content)");
     cli.add_option("--seed", o.seed, "seed of the shared random generator");
-    cli.add_option("--level", o.level, "play from raw level N (a development aid)");
+    cli.add_option("--level", o.level, "play from raw level N (a development aid)")
+        ->check(CLI::Range(0, Counter::Max))
+        ->type_name("N");
     cli.add_option("--scene", o.scene, "open one scene by name instead of booting (a development aid)");
     std::string framesText, secondsText;
     auto* frames =
@@ -70,6 +73,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         cli.add_option("--seconds", secondsText, "stop after S seconds of game time (0 to 10000000)")
             ->type_name("S");
     frames->excludes(seconds);
+    std::string killText;
+    auto* kill = cli.add_option("--kill-at-frame", killText,
+                                "end the process with SIGKILL after frame N, as a crash would: nothing is "
+                                "saved or flushed (for tests of what a crash leaves on disk)")
+                     ->type_name("N");
     cli.add_option("--clock", o.clock, "start the wall clock at this local time (ISO 8601)");
     cli.add_option("--input", o.inputScript, "scripted pointer input (see README)")->check(CLI::ExistingFile);
     cli.add_option("--events", o.eventsFile, "write the event log (JSON lines) to FILE");
@@ -97,6 +105,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         if (!o.frames)
             return Reject("--frames wants a whole number of frames from 0 to " + std::to_string(kMaxFrames) +
                           ", not '" + framesText + "'");
+    }
+    if (kill->count() > 0) {
+        o.killAtFrame = ParseFrames(killText);
+        if (!o.killAtFrame)
+            return Reject("--kill-at-frame wants a whole number of frames from 0 to " +
+                          std::to_string(kMaxFrames) + ", not '" + killText + "'");
     }
     if (seconds->count() > 0) {
         o.seconds = ParseSeconds(secondsText);

@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<int> level; // play from this raw level
     std::string scene;        // open one scene instead of booting
     std::optional<uint64_t> frames;
+    std::optional<uint64_t> killAtFrame; // the process kills itself after this frame (tests of crashes)
     std::optional<double> seconds;
     std::string clock; // ISO 8601 local time
     std::string inputScript;

@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include <chrono>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +141,10 @@ struct GameRun {
 
     // One frame; false once the run should stop.
     bool Frame() {
-        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() || !platform->PumpEvents())
+        if (o.killAtFrame && engine->Time().FrameCount >= *o.killAtFrame)
+            std::raise(SIGKILL); // no destructor, no flush: what a crash or a killed app leaves
+        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() ||
+            !platform->PumpEvents())
             return false;
         double dt = kHeadlessFrameTime;
         if (!fixedFrames) {

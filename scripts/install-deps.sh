@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pawzolla needs to build, play and test.
-# Usage: scripts/install-deps.sh [--test]   (--test adds the test-only peers: Mono, Xvfb)
+# Usage: scripts/install-deps.sh [--test]   (--test adds the test-only peers: Mono, Xvfb, the
+# collector's ClickHouse server, curl for its simulated players)
 set -euo pipefail
 
 packages=(
   clang-15 cmake ninja-build pkg-config clang-format libcpp-httplib-dev
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
   nlohmann-json3-dev libcli11-dev libspdlog-dev libimgui-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(mono-mcs mono-runtime xvfb xauth)
+  packages+=(mono-mcs mono-runtime xvfb xauth clickhouse-server curl)
 fi
 
 missing=()

@@ -1,5 +1,8 @@
 #include "engine/core/Preferences.h"
 
+#include <limits>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -11,6 +14,22 @@ namespace {
 std::map<std::string, int> g_Values;
 std::string PathOf() {
     return FileUtil::Join(Application::PersistentDataPath(), Preferences::FileName);
+}
+
+// The stored value as an int, or none when it is not a whole number an int can hold: a value
+// like 4294967296 must not wrap to 0 and pass for another answer.
+std::optional<int> IntOf(const nlohmann::json& value) {
+    using Limits = std::numeric_limits<int>;
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<nlohmann::json::number_unsigned_t>();
+        if (v <= static_cast<nlohmann::json::number_unsigned_t>(Limits::max()))
+            return static_cast<int>(v);
+    } else if (value.is_number_integer()) {
+        const auto v = value.get<nlohmann::json::number_integer_t>();
+        if (v >= Limits::min() && v <= Limits::max())
+            return static_cast<int>(v);
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -24,9 +43,22 @@ void Preferences::Load() {
         Log::Warning("Preferences: '" + PathOf() + "' is damaged; starting with no preferences");
         return;
     }
-    for (const auto& [key, value] : json.items())
-        if (value.is_number_integer())
-            g_Values[key] = value.get<int>();
+    // A value that is not an int in range reads as unset, so its reader's default applies.
+    std::string refused;
+    int refusedCount = 0;
+    for (const auto& [key, value] : json.items()) {
+        if (const std::optional<int> v = IntOf(value)) {
+            g_Values[key] = *v;
+            continue;
+        }
+        if (++refusedCount <= 3)
+            refused += (refused.empty() ? "'" : ", '") + key.substr(0, 64) + "'";
+    }
+    if (refusedCount > 3)
+        refused += " and " + std::to_string(refusedCount - 3) + " more";
+    if (refusedCount > 0)
+        Log::Warning("Preferences: in '" + PathOf() + "', " + refused + (refusedCount == 1 ? " is" : " are") +
+                     " not a whole number in range; read as unset");
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {

@@ -11,7 +11,9 @@ class Preferences {
 public:
     static constexpr const char* FileName = "preferences.json";
 
-    // Reads the store from the data folder; a damaged file logs a warning and starts empty.
+    // Reads the store from the data folder; a damaged file logs a warning and starts empty. A
+    // value that is not a whole number an int can hold (4294967296, 0.5, "0") reads as unset,
+    // with one warning for the file.
     static void Load();
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);

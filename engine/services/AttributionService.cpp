@@ -34,6 +34,13 @@ bool AttributionService::IsStarted() {
     return g_Started;
 }
 
+void AttributionService::Stop() {
+    if (!g_Started)
+        return;
+    g_Started = false;
+    EventLog::Write("services", {{"service", "attribution"}, {"request", "stop"}});
+}
+
 void AttributionService::SendEvent(const std::string& name, const Params& params) {
     if (!g_Started)
         return;

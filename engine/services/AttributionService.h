@@ -17,6 +17,8 @@ public:
     // Starts sending (and the shared uplink); needs Initialize first.
     static void Start();
     static bool IsStarted();
+    // Stops sending (the player withdrew consent) until the next Start.
+    static void Stop();
     static void SendEvent(const std::string& name, const Params& params);
     static void ResetForTests();
 };

@@ -35,6 +35,13 @@ bool GameAnalyticsService::IsInitialized() {
     return g_Initialized;
 }
 
+void GameAnalyticsService::Stop() {
+    if (!g_Initialized)
+        return;
+    g_Initialized = false;
+    EventLog::Write("services", {{"service", "gameanalytics"}, {"request", "stop"}});
+}
+
 void GameAnalyticsService::DesignEvent(const std::string& name) {
     Send({{"request", "design"}, {"event", name}});
 }

@@ -13,6 +13,9 @@ public:
     // Starts the service (and the shared uplink) with the game's keys; repeated calls do nothing.
     static void Initialize(const std::string& gameKey = {}, const std::string& secretKey = {});
     static bool IsInitialized();
+    // Stops the service (the player withdrew consent): later events are dropped until the next
+    // Initialize. What is queued is the uplink's to drop.
+    static void Stop();
     static void DesignEvent(const std::string& name);
     static void DesignEvent(const std::string& name, float value);
     // status: "start", "complete" or "fail"; the score goes with complete and fail.

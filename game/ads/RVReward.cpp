@@ -13,9 +13,11 @@
 #include "game/ads/GA.h"
 #include "game/data/GameSettings.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/player/Counter.h"
 #include "game/player/ItemCatalogue.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/widgets/MeterBar.h"
 
 namespace pz {
@@ -70,8 +72,7 @@ void GrantLastGift() {
     const GameSettings::AdsRewardProgressSettings* progress = Progress();
     if (!record || !progress)
         return;
-    record->Currency += std::max(0, progress->LastGiftCoins);
-    SaveSystem::Save();
+    Wallet::Credit(progress->LastGiftCoins, "reward meter");
 }
 } // namespace
 
@@ -201,12 +202,12 @@ Routine RVReward::Fill(Ref<RVReward> self) {
     const float fill = progress->FillTimer;
     if (MeterBar* bar = meter->m_Meter.Get()) {
         bar->SetTrailSpeed(fill > 0.0f ? 1.0f / fill : 1000.0f);
-        bar->Set(static_cast<float>(record->RewardVideoCount + 1));
+        bar->Set(static_cast<float>(Counter::Add(record->RewardVideoCount, 1)));
     }
     co_await WaitForSeconds(fill);
     if (!(meter = self.Get()) || !(record = PlayerData::Instance()))
         co_return;
-    record->RewardVideoCount += 1;
+    record->RewardVideoCount = Counter::Add(record->RewardVideoCount, 1);
     meter->RefreshGiftMarkers();
     const bool due = AdsUntilNextReward() <= 0;
     meter->m_TerminateFlowOnAnimationCallback = !due;
@@ -220,7 +221,7 @@ Routine RVReward::Fill(Ref<RVReward> self) {
     co_await WaitForSeconds(progress->RevealTime);
     if (!(meter = self.Get()) || !(record = PlayerData::Instance()))
         co_return;
-    record->RewardVideoGiftClaimed += 1;
+    record->RewardVideoGiftClaimed = Counter::Add(record->RewardVideoGiftClaimed, 1);
     meter->OnClaim();
     if ((meter = self.Get()))
         meter->Exit();

@@ -9,8 +9,10 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/hud/ScoreFeedback.h"
 #include "game/player/ActiveCheats.h"
+#include "game/player/Counter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 
 namespace pz {
 namespace {
@@ -51,7 +53,7 @@ bool Cheats::AddCoins(int amount) {
     if (amount < 1 || !GameLoaded("AddCoins"))
         return false;
     PlayerData& player = *PlayerData::Instance();
-    player.Currency += amount;
+    Wallet::Credit(amount, "cheat", Wallet::Save::Later);
     Record("AddCoins", {{"amount", amount}, {"coins", player.Currency}});
     SaveSystem::Save();
     return true;
@@ -61,15 +63,16 @@ bool Cheats::AddKeys(int amount) {
     if (amount < 1 || !GameLoaded("AddKeys"))
         return false;
     PlayerData& player = *PlayerData::Instance();
-    player.Keys += amount;
+    player.Keys = Counter::Add(player.Keys, amount);
     Record("AddKeys", {{"amount", amount}, {"keys", player.Keys}});
     SaveSystem::Save();
     return true;
 }
 
 bool Cheats::JumpToLevel(int level) {
-    if (level < 0) {
-        Log::Warning("Cheats: JumpToLevel needs a level of 0 or more, not " + std::to_string(level));
+    if (level < 0 || level > Counter::Max) {
+        Log::Warning("Cheats: JumpToLevel needs a level from 0 to " + std::to_string(Counter::Max) +
+                     ", not " + std::to_string(level));
         return false;
     }
     if (!GameLoaded("JumpToLevel"))

@@ -28,6 +28,7 @@ namespace pz {
 
 Gameflow* Gameflow::s_Instance = nullptr;
 bool Gameflow::s_LoadingDone = false;
+Gameflow::Ending Gameflow::s_Ending = Gameflow::Ending::Open;
 
 Event<> Gameflow::OnActionPhaseStart;
 Event<> Gameflow::OnActionPhaseReset;
@@ -70,6 +71,7 @@ Gameflow::~Gameflow() {
 void Gameflow::ResetForTests() {
     s_Instance = nullptr;
     s_LoadingDone = false;
+    s_Ending = Ending::Open;
 }
 
 void Gameflow::Init() {
@@ -312,6 +314,7 @@ void Gameflow::StartActionPhase(int level) {
     GameInstance::Stars = 0;
     GameInstance::Result = 0;
     GameInstance::Attempts += 1;
+    s_Ending = Ending::Open;
     PopAllScreens();
     EventLog::Write("flow",
                     {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", GameInstance::Attempts}});
@@ -325,21 +328,39 @@ void Gameflow::ShowLevelIntro() {
         OnShowLevelIntro.Raise();
 }
 
-void Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
+bool Gameflow::AcceptEnding(bool success, bool handleFlow) {
+    const bool accepted =
+        s_Ending == Ending::Open || (s_Ending == Ending::PhaseEnded && success && !handleFlow);
+    if (accepted) {
+        s_Ending = Ending::Signalled;
+        return true;
+    }
+    Log::Info(std::string("Gameflow: the attempt has already ") +
+              (s_Ending == Ending::Signalled ? "been decided" : "ended") + "; a later " +
+              (success ? "success" : "failure") + " is ignored.");
+    return false;
+}
+
+bool Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
+    if (!AcceptEnding(true, handleFlow))
+        return false;
     LogEndAnalytics(true, score);
     GameInstance::Result = 1;
     GameInstance::Score = score;
     EventLog::Write("flow", {{"event", "OnActionPhaseSuccess"}, {"score", score}});
     OnActionPhaseSuccess.Raise();
     if (!handleFlow)
-        return;
+        return true;
     Gameflow* flow = Flow("SignalSuccess");
     const float delay = GameSettings::Instance() ? GameSettings::Instance()->WinDelay : 0.0f;
     if (flow)
         flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, true, score));
+    return true;
 }
 
-void Gameflow::SignalFailure(int score, int param, float delay) {
+bool Gameflow::SignalFailure(int score, int param, float delay) {
+    if (!AcceptEnding(false, true))
+        return false;
     LogEndAnalytics(false, score);
     GameInstance::Score = score;
     GameInstance::Result = param;
@@ -349,6 +370,7 @@ void Gameflow::SignalFailure(int score, int param, float delay) {
         delay = GameSettings::Instance() ? GameSettings::Instance()->LoseDelay : 0.0f;
     if (Gameflow* flow = Flow("SignalFailure"))
         flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, false, score));
+    return true;
 }
 
 Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won, int score) {
@@ -359,6 +381,7 @@ Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool 
 
 void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
     GameInstance::Active = false;
+    s_Ending = Ending::PhaseEnded;
     EventLog::Write("flow", {{"event", "OnActionPhaseEnd"}, {"levelSuccess", levelSuccess}});
     OnActionPhaseEnd.Raise(levelSuccess);
     GameSettings* settings = GameSettings::Instance();

@@ -69,9 +69,20 @@ public:
     // The topmost scene, and whether it is a screen (above the game scenes).
     bool GetCurrentScene(Scene& current) const;
 
+    // Opens an attempt: its outcome is undecided until the first success or failure signal.
     static void StartActionPhase(int level);
-    static void SignalSuccess(int score, int param, bool handleFlow = true);
-    static void SignalFailure(int score, int param, float delay = -1.0f);
+    // The attempt is won (param is unused): success event, then with handleFlow the win delay
+    // and the end of the phase. Only the first signal of an attempt decides it; a later one is
+    // logged and does nothing. Once the phase has ended, a screen may still turn the attempt
+    // into a win without handleFlow (the failure screen's skip) and routes on itself. Returns
+    // whether this call decided the outcome.
+    static bool SignalSuccess(int score, int param, bool handleFlow = true);
+    // The attempt is lost, param giving why (0 the owner came home, -1 no props left): failure
+    // event, then the lose delay (a negative delay: LoseDelay) and the end of the phase. Refused
+    // as SignalSuccess is once the outcome is decided or the phase has ended.
+    static bool SignalFailure(int score, int param, float delay = -1.0f);
+    // The outcome of the current attempt has been signalled, or its phase has ended.
+    static bool OutcomeDecided() { return s_Ending != Ending::Open; }
     void EndActionPhase(int score, bool levelSuccess, bool showResults);
     void LoadResults(bool levelSuccess, bool showResults);
     // Waits delay game seconds, then ends the action phase; ends early when self is gone.
@@ -110,8 +121,16 @@ private:
     void LaunchFade(Scene scene);
     void LoadDatabases();
 
+    // How far the current attempt's ending has got. One place for every mode's ending (stars,
+    // owner, coin rush, boss, hoops, cloth, skip, props running out): a prop that lands after
+    // the owner came home cannot turn a lost attempt into a won one, nor end it twice.
+    enum class Ending { Open, Signalled, PhaseEnded };
+    // Whether a signal may decide the outcome now; logs the one refused.
+    static bool AcceptEnding(bool success, bool handleFlow);
+
     static Gameflow* s_Instance;
     static bool s_LoadingDone;
+    static Ending s_Ending;
 
     RoutineHandle m_CurrentRoutine;
     std::map<int, int> m_ExpectedFades; // scene handle -> fade-outs still running

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/Gameflow.h"
 #include "game/hud/FeedbackLabel.h"
 
 namespace pz {
@@ -13,9 +14,31 @@ void Feed::OnCreate() {
     s_Instance = this;
 }
 
+void Feed::OnFirstStart() {
+    // The lines of the last level would otherwise stay for their full duration into the next.
+    m_Subscriptions += Gameflow::OnActionPhaseReset.Subscribe([this] { Clear(); });
+    m_Subscriptions += Gameflow::OnActionPhaseStart.Subscribe([this] { Clear(); });
+}
+
 void Feed::OnDestroy() {
+    m_Subscriptions.Clear();
     if (s_Instance == this)
         s_Instance = nullptr;
+}
+
+void Feed::Clear() {
+    const auto free = [](Entry& e) {
+        if (FeedbackLabel* widget = e.widget.Get()) {
+            widget->SetAlpha(0.0f);
+            widget->GetGameObject().SetActive(false);
+        }
+    };
+    std::for_each(m_FeedEntries.begin(), m_FeedEntries.end(), free);
+    std::for_each(m_Incoming.begin(), m_Incoming.end(), free);
+    m_FeedEntries.clear();
+    m_Incoming.clear();
+    if (m_FeedArea)
+        m_FeedArea->SetActive(false);
 }
 
 void Feed::Add(const std::string& label, int coins) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
@@ -14,7 +15,8 @@ class FeedbackLabel;
 
 // The trick feed of the HUD: new lines enter at the bottom one at a time, push the older ones
 // up by FeedSpacing, stay for FeedDuration and fade out. Lines are a fixed set of widgets; when
-// all are in use a new line is dropped. Real time drives the fades. Main thread.
+// all are in use a new line is dropped. Real time drives the fades. A level starts with an
+// empty feed: the table's reset and the level's start take every line off. Main thread.
 class Feed final : public Component {
 public:
     struct Entry {
@@ -42,16 +44,20 @@ public:
     const std::deque<Entry>& Incoming() const { return m_Incoming; }
 
 protected:
-    void OnCreate() override;  // becomes Instance
-    void OnDestroy() override; // releases Instance when it holds it
-    void Update() override;    // fades, scrolls and admits lines
+    void OnCreate() override;     // becomes Instance
+    void OnFirstStart() override; // clears itself at every reset and level start
+    void OnDestroy() override;    // releases Instance when it holds it
+    void Update() override;       // fades, scrolls and admits lines
 
 private:
     void AddLine(const std::string& label, int coins);
+    // Takes every line off at once, visible or waiting, and frees its widget.
+    void Clear();
 
     static inline Feed* s_Instance = nullptr;
     std::vector<Entry> m_FeedEntries;
     std::deque<Entry> m_Incoming;
+    Subscriptions m_Subscriptions;
 };
 
 } // namespace pz

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/data/GameSettings.h"
+#include "game/player/Counter.h"
 #include "game/player/ItemCatalogue.h"
 #include "game/player/PlaySession.h"
 #include "game/player/SaveSystem.h"
@@ -50,7 +51,7 @@ void PlayerData::IncreaseLevel() {
     PlaySession& session = PlaySession::Current();
     if (Level != session.Level())
         return;
-    ++Level;
+    Level = Counter::Add(Level, 1);
     session.ResetAttempts();
     session.SetLevel(Level);
 }

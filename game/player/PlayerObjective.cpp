@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/ObjectiveData.h"
+#include "game/player/Counter.h"
 
 namespace pz {
 
@@ -55,7 +56,7 @@ void PlayerObjective::MarkComplete() {
 }
 
 void PlayerObjective::Complete() {
-    ++CompletionCount;
+    CompletionCount = Counter::Add(CompletionCount, 1);
     std::fill(Values.begin(), Values.end(), 0.0f);
     ActiveSlot = -1;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextEscape.h"
+#include "game/player/Counter.h"
 
 namespace pz {
 namespace {
@@ -28,6 +29,16 @@ public:
             Fix(field + " " + std::to_string(value) + " is below " + std::to_string(floor) + "; set to " +
                 std::to_string(floor));
             value = floor;
+        }
+    }
+
+    // A counter: from `floor` up to the most the game ever adds up to.
+    void Within(const std::string& field, int& value, int floor = 0) {
+        AtLeast(field, value, floor);
+        if (value > Counter::Max) {
+            Fix(field + " " + std::to_string(value) + " is above " + std::to_string(Counter::Max) +
+                "; set to " + std::to_string(Counter::Max));
+            value = Counter::Max;
         }
     }
 
@@ -95,7 +106,8 @@ void Progress(PlayerData& p, const SaveLimits& limits, Repairer& r) {
               " is past the last level of a progression that does not loop; set to " + std::to_string(last));
         p.Level = last;
     }
-    r.AtLeast("NextKeyLevel", p.NextKeyLevel, -1); // -1: not scheduled yet
+    r.Within("Level", p.Level);                   // a looping progression has no last level
+    r.Within("NextKeyLevel", p.NextKeyLevel, -1); // -1: not scheduled yet
     if (!(p.ProgressFill >= 0.0f && p.ProgressFill <= 1.0f)) {
         const float now = p.ProgressFill > 1.0f ? 1.0f : 0.0f;
         char was[32];
@@ -106,17 +118,17 @@ void Progress(PlayerData& p, const SaveLimits& limits, Repairer& r) {
 }
 
 void Counters(PlayerData& p, Repairer& r) {
-    r.AtLeast("Currency", p.Currency, 0);
-    r.AtLeast("Keys", p.Keys, 0);
-    r.AtLeast("FrontEndDisplays", p.FrontEndDisplays, 0);
-    r.AtLeast("OnboardingObjectiveIndex", p.OnboardingObjectiveIndex, 0);
-    r.AtLeast("DailyRewardsCollected", p.DailyRewardsCollected, 0);
+    r.Within("Currency", p.Currency);
+    r.Within("Keys", p.Keys);
+    r.Within("FrontEndDisplays", p.FrontEndDisplays);
+    r.Within("OnboardingObjectiveIndex", p.OnboardingObjectiveIndex);
+    r.Within("DailyRewardsCollected", p.DailyRewardsCollected);
     r.AtLeast("LastDayStamp", p.LastDayStamp, int64_t{0});
-    r.AtLeast("RewardVideoCount", p.RewardVideoCount, 0);
-    r.AtLeast("RewardVideoGiftClaimed", p.RewardVideoGiftClaimed, 0);
+    r.Within("RewardVideoCount", p.RewardVideoCount);
+    r.Within("RewardVideoGiftClaimed", p.RewardVideoGiftClaimed);
     for (auto& [key, o] : p.Objectives) {
         const std::string field = "Objectives[" + EscapeForLog(key, 64) + "].";
-        r.AtLeast(field + "CompletionCount", o.CompletionCount, 0);
+        r.Within(field + "CompletionCount", o.CompletionCount);
         r.AtLeast(field + "CooldownExpiry", o.CooldownExpiry, int64_t{0});
     }
     if (p.ChestProgress) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/services/CollectorUplink.h"
 #include "engine/services/SocialService.h"
 #include "game/publisher_sdk/AppsFlyerManager.h"
 #include "game/publisher_sdk/GameAnalyticsManager.h"
@@ -66,19 +67,24 @@ void InternalAnalyticsManager::Initialize() {
                 m_AnalyticsManagers.push_back({nullptr, Ref<AppsFlyerManager>(attribution)});
         }
     }
-    // Only back ends started now announce the install and the launch: consent given twice in a
-    // run must not count a second launch.
-    std::vector<IAnalyticsManager*> started;
-    for (IAnalyticsManager* backEnd : BackEnds())
-        if (!backEnd->IsInitialized())
-            started.push_back(backEnd);
-    for (IAnalyticsManager* backEnd : started)
+    // Only back ends that never announced this run announce the install and the launch: consent
+    // given twice in a run, or given again after a refusal, must not count a second launch.
+    std::vector<IAnalyticsManager*> announcing;
+    for (Slot& slot : m_AnalyticsManagers) {
+        IAnalyticsManager* backEnd = slot.Get();
+        if (!backEnd || backEnd->IsInitialized())
+            continue;
         backEnd->Initialize();
-    for (IAnalyticsManager* backEnd : started)
+        if (!slot.Announced) {
+            slot.Announced = true;
+            announcing.push_back(backEnd);
+        }
+    }
+    for (IAnalyticsManager* backEnd : announcing)
         backEnd->ApplicationInstalled();
-    for (IAnalyticsManager* backEnd : started)
+    for (IAnalyticsManager* backEnd : announcing)
         backEnd->ApplicationSession();
-    if (started.empty())
+    if (announcing.empty())
         return;
     // The social service counts the launch too, once it is up.
     if (SocialService::IsInitialized()) {
@@ -91,6 +97,12 @@ void InternalAnalyticsManager::Initialize() {
                 Log::Error("Failed to initialize the social service");
         });
     }
+}
+
+void InternalAnalyticsManager::Stop() {
+    for (IAnalyticsManager* backEnd : BackEnds())
+        backEnd->Stop();
+    CollectorUplink::Discard();
 }
 
 void InternalAnalyticsManager::InterstitialShowed(const std::string& impressionData) {
@@ -148,8 +160,12 @@ bool AnalyticsManager::HasConsent() {
 }
 
 void AnalyticsManager::Initialize() {
-    if (g_Internal && HasConsent())
+    if (!g_Internal)
+        return;
+    if (HasConsent())
         g_Internal->Initialize();
+    else
+        g_Internal->Stop(); // a refusal that a kill cut short is finished here
 }
 
 void AnalyticsManager::LevelStarted(const std::string& levelName) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/services/PromoLibrary.h"
 #include "game/publisher_sdk/IAnalyticsManager.h"
 #include "game/publisher_sdk/Level.h"
 
@@ -26,9 +27,14 @@ public:
     InternalAnalyticsManager& operator=(const InternalAnalyticsManager&) = delete;
 
     // Starts the back ends and sends the install and launch events. Called once consent is
-    // given; a second call (consent given again) adds no back end twice and sends the install
-    // and launch events only from back ends it started now.
+    // given; a second call (consent given again, also after a refusal) adds no back end twice,
+    // starts only the back ends that are not running, and never announces a launch twice in a
+    // run.
     void Initialize();
+    // The player refused or withdrew consent: every back end stops at once, and what is queued
+    // for the collector and not yet delivered is dropped, the file too (also when nothing was
+    // started in this run). Initialize starts them again.
+    void Stop();
     void InterstitialShowed(const std::string& impressionData);
     void RewardVideoValidated(const std::string& impressionData);
     void BannerLoaded(const std::string& impressionData);
@@ -51,6 +57,7 @@ private:
     struct Slot {
         std::shared_ptr<IAnalyticsManager> Owned;
         Ref<AppsFlyerManager> Component; // the attribution back end lives on its scene object
+        bool Announced = false;          // its install and launch events were sent in this run
         IAnalyticsManager* Get() const;
     };
     template <typename F> void ForEach(F&& call);
@@ -65,14 +72,15 @@ public:
     // The internal manager every call goes to (the SDK registry's); none: calls are dropped.
     static void SetInternal(InternalAnalyticsManager* internal);
     static InternalAnalyticsManager* Internal();
-    // Whether the player gave consent; by default the consent side's "gdprOptin" preference
-    // reads GDPR_ACCEPTED (0). The SDK facade may answer from the consent library instead.
+    // Whether the player gave consent; by default the consent library's stored answer
+    // (ConsentKey) reads GDPR_ACCEPTED (0). The SDK facade answers from the library itself.
     static void SetConsentSource(std::function<bool()> hasConsent);
     static bool HasConsent();
-    static constexpr const char* ConsentKey = "gdprOptin";
+    static constexpr const char* ConsentKey = PromoLibrary::StatusKey;
 
-    // Starts the analytics back ends when the player has given consent; otherwise nothing (the
-    // consent callback starts them when the player accepts).
+    // Starts the analytics back ends when the player has given consent; otherwise drops what an
+    // earlier run queued and did not send (the consent callback starts them when the player
+    // accepts).
     void Initialize();
     void LevelStarted(const std::string& levelName);
     void LevelPassed(const std::string& levelName, int score);

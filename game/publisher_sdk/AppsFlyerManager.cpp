@@ -23,6 +23,11 @@ void AppsFlyerManager::Initialize() {
     m_IsInitialized = true;
 }
 
+void AppsFlyerManager::Stop() {
+    AttributionService::Stop();
+    m_IsInitialized = false;
+}
+
 void AppsFlyerManager::AdWatched(const char* placement, const std::string& impressionData) {
     AttributionService::Params params = {{"af_placement", placement}};
     if (!impressionData.empty())

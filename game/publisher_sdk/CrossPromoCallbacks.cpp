@@ -16,6 +16,13 @@ void CrossPromoCallbacks::OnGDPRResult(const OnGDPRResultArgs& args) {
         Log(LogLevel::DEBUG, "Intialize Analytics after gdpr");
         QuorvaneInternal::Analytics().Initialize();
         MediationService::SetConsent(true);
+    } else {
+        // The consent text promises the choice can be changed at any time: a refusal stops
+        // analytics, drops what was not yet sent and reaches the mediation service in the frame
+        // it is handled, not at the next launch.
+        Log(LogLevel::DEBUG, "Stop Analytics after gdpr refusal");
+        QuorvaneInternal::Analytics().Stop();
+        MediationService::SetConsent(false);
     }
     if (auto closed = std::exchange(GdprClosed, nullptr))
         closed();

@@ -6,8 +6,9 @@
 
 namespace pz::Quorvane {
 
-// The SDK's own answers to the bridge: consent starts analytics and reaches the mediation
-// service; the one-shot callbacks of the last promotion and consent requests run when those end.
+// The SDK's own answers to the bridge: consent starts analytics, a refusal stops them and drops
+// what was not yet sent, and either reaches the mediation service; the one-shot callbacks of the last
+// promotion and consent requests run when those end.
 class CrossPromoCallbacks final : public QuorvaneCallbackBehaviour {
 public:
     static constexpr const char* AttSavedKey = "att_optin";

@@ -12,6 +12,11 @@ void GameAnalyticsManager::Initialize() {
     m_IsInitialized = true;
 }
 
+void GameAnalyticsManager::Stop() {
+    GameAnalyticsService::Stop();
+    m_IsInitialized = false;
+}
+
 void GameAnalyticsManager::InterstitialShowed(const std::string&) {
     GameAnalyticsService::AdEvent("show", "interstitial", "default", "default");
 }

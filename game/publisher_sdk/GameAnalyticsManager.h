@@ -15,6 +15,7 @@ public:
     bool IsInitialized() const override { return m_IsInitialized; }
     void SetInitialized(bool initialized) override { m_IsInitialized = initialized; }
     void Initialize() override;
+    void Stop() override;
     void InterstitialShowed(const std::string& impressionData) override;
     void RewardVideoValidated(const std::string& impressionData) override;
     void BannerLoaded(const std::string& impressionData) override;

@@ -13,6 +13,9 @@ public:
     virtual bool IsInitialized() const = 0;
     virtual void SetInitialized(bool initialized) = 0;
     virtual void Initialize() = 0;
+    // Stops sending (the player withdrew consent) and reads as not initialised; the next
+    // Initialize starts it again.
+    virtual void Stop() = 0;
     virtual void InterstitialShowed(const std::string& impressionData) = 0;
     virtual void RewardVideoValidated(const std::string& impressionData) = 0;
     virtual void BannerLoaded(const std::string& impressionData) = 0;

@@ -21,6 +21,7 @@
 #include "game/hud/KeyPanel.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/screens/ChestButton.h"
 #include "game/screens/PrizeUI.h"
 #include "game/screens/RevealScreen.h"
@@ -292,7 +293,7 @@ void ChestRoom::Pay(int index) {
             record->UnlockCustomization(tab, m_CustomizationPrizeId);
             record->TryEquipCustomization(tab, m_CustomizationPrizeId);
         } else if (coins > 0) {
-            record->Currency += coins;
+            Wallet::Credit(coins, "chest", Wallet::Save::Later); // saved with the chest below
         }
     }
     SaveRoom();
@@ -319,12 +320,7 @@ void ChestRoom::SaveRoom() {
     // Unspent keys are kept as the player's keys while the room is open: a restart then keeps
     // them for the next room instead of losing them with the process.
     record->Keys = m_KeysLeft;
-    // Coins of earlier chests still rolling are out of the total until they land; the file
-    // gets them now.
-    const int rolling = CoinRoller::CoinsOwed();
-    record->Currency += rolling;
     SaveSystem::Save();
-    record->Currency -= rolling;
 }
 
 void ChestRoom::DisplayKeysAndButtons() {

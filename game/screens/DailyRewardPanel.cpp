@@ -16,8 +16,10 @@
 #include "game/meta/CustomizationDatabase.h"
 #include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/PushNotification.h"
+#include "game/player/Counter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/screens/RevealScreen.h"
 #include "game/widgets/CoinRoller.h"
 
@@ -34,6 +36,12 @@ GameSettings::DailyRewardsSettings* Daily() {
 bool IsCustomization(DailyRewardPanel::State s) {
     return s == DailyRewardPanel::State::ReadyCustomization ||
            s == DailyRewardPanel::State::NormalCustomization;
+}
+
+// How a collection leaves the menu, coins and items alike: back into a running level, else back
+// to the menu below (the front end).
+FlowChange::Change ExitFlow() {
+    return GameInstance::Active ? FlowChange::Change::ResumeGame : FlowChange::Change::Pop;
 }
 } // namespace
 
@@ -195,14 +203,14 @@ void DailyRewardPanel::OnCollectReward() {
     // The whole collection goes into the record before anything is saved: a save that held the
     // day's stamp without the count would offer the same card again after a restart.
     player->LastDayStamp = DailyRewardDatabase::CollectionStamp(now, daily->TestWith2Minutes);
-    player->DailyRewardsCollected = n + 1;
+    player->DailyRewardsCollected = Counter::Add(n, 1);
 
     const auto item = IsCustomization(m_State)
                           ? DailyRewardDatabase::OfferedItem(reward->Data, cycle, *player)
                           : std::nullopt;
     if (item) {
-        RevealScreen::SetReward(FlowChange::Change::ResumeGame, "", false, item->tab, item->page,
-                                item->index);
+        // The reveal screen replaces this menu and leaves the way this menu would have.
+        RevealScreen::SetReward(ExitFlow(), "", false, item->tab, item->page, item->index);
         if (!RevealScreen::SetRevealScreen()) {
             // The item must not be lost with the screen that would have presented it.
             player->UnlockCustomization(static_cast<PlayerData::Customization>(item->tab), item->id);
@@ -221,9 +229,8 @@ void DailyRewardPanel::OnCollectReward() {
     } else {
         const int coins = m_CoinReward > 0 ? m_CoinReward : DailyRewardDatabase::Coins(reward->Data, cycle);
         m_CoinReward = coins;
-        player->Currency += coins;
-        if (daily->AutoSave)
-            SaveSystem::Save();
+        // Saved (when the settings save a collection) with the day's stamp and count.
+        Wallet::Credit(coins, "daily reward", daily->AutoSave ? Wallet::Save::Now : Wallet::Save::Later);
         if (CoinRoller* roller = m_CoinRoller.Get())
             roller->RollOut(coins, [] { Leave(); });
         else
@@ -242,7 +249,7 @@ void DailyRewardPanel::OnCollectReward() {
 }
 
 void DailyRewardPanel::Leave() {
-    FlowChange::Set(GameInstance::Active ? FlowChange::Change::ResumeGame : FlowChange::Change::Pop);
+    FlowChange::Set(ExitFlow());
 }
 
 void DailyRewardPanel::SendPushNotification() {

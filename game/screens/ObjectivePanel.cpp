@@ -19,6 +19,7 @@
 #include "game/meta/ObjectiveDatabase.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/widgets/CoinRoller.h"
 
 namespace pz {
@@ -189,14 +190,14 @@ void ObjectivePanel::ClaimObjective(bool refreshUI) {
         return;
     const ObjectiveData* data = claimed->Definition();
     const int reward = data ? data->reward : 0;
-    player->Currency += reward;
     claimed->Complete();
     database->ReplaceObjective(m_Index);
     if (PlayerObjective* next = CurrentObjective())
         ObjectiveDatabase::StartCooldown(*next);
     if (refreshUI)
         DisplayInfo(false);
-    SaveSystem::Save();
+    // The claim and its coins in one write.
+    Wallet::Credit(reward, "objective");
     if (CoinRoller* roller = m_CoinRoller.Get())
         roller->RollOut(reward);
     m_ButtonSFX.Play();

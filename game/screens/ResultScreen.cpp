@@ -1,7 +1,6 @@
 #include "game/screens/ResultScreen.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,8 +22,10 @@
 #include "game/flow/Gameflow.h"
 #include "game/hud/KeyPanel.h"
 #include "game/meta/TabSettings.h"
+#include "game/player/Counter.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/screens/ChestRoom.h"
 #include "game/screens/FillBox.h"
 #include "game/screens/RevealScreen.h"
@@ -265,11 +266,13 @@ void ResultScreen::CollectKey() {
         const int unlocked =
             TabSettings::GetUnlockCount(static_cast<int>(keys.CustomizationPage.x),
                                         static_cast<int>(keys.CustomizationPage.y), first, count);
-        player->NextKeyLevel = level + keys.PickupCountdown + unlocked * keys.CustomizationUnlockCountdown;
-        player->Keys += 1;
+        player->NextKeyLevel =
+            Counter::Add(level, int64_t{keys.PickupCountdown} +
+                                    int64_t{unlocked} * int64_t{keys.CustomizationUnlockCountdown});
+        player->Keys = Counter::Add(player->Keys, 1);
         GA::DesignEvent("Keys:Claimed:" + GA::FormatLevel(level));
     } else {
-        player->NextKeyLevel = level + keys.MissCountdown;
+        player->NextKeyLevel = Counter::Add(level, keys.MissCountdown);
         GA::DesignEvent("Keys:Missed:" + GA::FormatLevel(level));
     }
 }
@@ -293,10 +296,10 @@ void ResultScreen::CashInCurrency(bool rewardMeter) {
                     static_cast<float>(player->Currency) + static_cast<float>(reward));
     GA::DesignEvent("Coins:EarnedInLevel:" + level, static_cast<float>(reward));
     player->IncreaseLevel();
-    player->Currency = reward > INT_MAX - player->Currency ? INT_MAX : player->Currency + reward;
     player->NotifyObjectiveProgress("EarnCoins", true, {static_cast<float>(reward)}, true);
-    // Saved before the roll: a game ended during the roll restarts with the coins and the level.
-    SaveSystem::Save();
+    // Saved with the level and the key in one write, before the roll: a game ended during the
+    // roll restarts with the coins and the level.
+    Wallet::Credit(reward, "result");
     // The payout and the key as the save now holds them, so a run's log accounts for every coin.
     EventLog::Write("economy", {{"source", "result"},
                                 {"level", rawLevel},

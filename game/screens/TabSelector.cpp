@@ -23,6 +23,7 @@
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/meta/TabSettings.h"
 #include "game/player/SaveSystem.h"
+#include "game/player/Wallet.h"
 #include "game/widgets/AnimationCallback.h"
 #include "game/widgets/CoinRoller.h"
 #include "game/widgets/PageIndicator.h"
@@ -369,8 +370,12 @@ void TabSelector::OnRandomPurchase() {
         OnPurchaseFinished();
         return;
     }
+    // Saved with the item below, in one write.
+    if (!Wallet::Spend(m_PurchaseCost, "purchase", Wallet::Save::Later)) {
+        OnPurchaseFinished();
+        return;
+    }
     BlockInput(true);
-    player->Currency -= m_PurchaseCost;
 
     const size_t slot =
         candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
@@ -435,8 +440,7 @@ void TabSelector::OnWatchRewardedVideo() {
                         if (!watched || !player || !settings)
                             return;
                         const int amount = settings->Ads.RewardedVideoCoins;
-                        player->Currency += amount;
-                        Save();
+                        Wallet::Credit(amount, "customization video");
                         self.RefreshPurchaseButton();
                         if (CoinRoller* roller = self.m_RewardedVideoCoinRoller.Get())
                             roller->RollOut(amount);

@@ -13,40 +13,32 @@
 #include "engine/ui/Text.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/player/PlayerCoins.h"
-#include "game/player/PlayerData.h"
 
 namespace pz {
 
 namespace {
 
-// The coins a roll has taken out of the player's total and not yet paid back. Whatever is
-// still owed when the roll ends, finished or cut short with its screen, goes back at once, so
-// an interrupted roll never loses credited coins. `total` counts what every roll owes.
-class Payback {
+// The coins of one roll that the counter does not show yet. Whatever is still held when the
+// roll ends, finished or cut short with its screen, is shown at once. Only the display waits:
+// the coins are the player's (and saved) before the roll starts.
+class Unlanded {
 public:
-    Payback(PlayerData* record, int owed, int& total) : m_Record(record), m_Owed(owed), m_Total(total) {
-        m_Total += m_Owed;
-    }
-    Payback(const Payback&) = delete;
-    Payback& operator=(const Payback&) = delete;
-    ~Payback() { Pay(m_Owed); }
+    explicit Unlanded(int coins) : m_Held(coins) { PlayerCoins::HoldBack(m_Held); }
+    Unlanded(const Unlanded&) = delete;
+    Unlanded& operator=(const Unlanded&) = delete;
+    ~Unlanded() { Land(m_Held); }
 
-    // Pays into the record the coins were taken from; a record replaced meanwhile gets nothing.
-    void Pay(int coins) {
-        coins = std::min(coins, m_Owed);
+    void Land(int coins) {
+        coins = std::min(coins, m_Held);
         if (coins <= 0)
             return;
-        m_Owed -= coins;
-        m_Total -= coins;
-        if (m_Record && PlayerData::Instance() == m_Record)
-            m_Record->Currency += coins;
+        m_Held -= coins;
+        PlayerCoins::HoldBack(-coins);
     }
-    void PayAll() { Pay(m_Owed); }
+    void LandAll() { Land(m_Held); }
 
 private:
-    PlayerData* m_Record;
-    int m_Owed;
-    int& m_Total;
+    int m_Held;
 };
 
 } // namespace
@@ -76,10 +68,7 @@ Routine CoinRoller::Roll(int amount, std::function<void()> callback) {
             callback();
         co_return;
     }
-    PlayerData* record = PlayerData::Instance();
-    if (record)
-        record->Currency -= amount;
-    Payback payback(record, record ? amount : 0, s_CoinsOwed);
+    Unlanded unlanded(amount);
     if (!m_CoinsUpAnimator)
         m_CoinsUpAnimator = GetComponent<Animator>();
     if (m_CoinsUpAnimator)
@@ -133,7 +122,7 @@ Routine CoinRoller::Roll(int amount, std::function<void()> callback) {
             }
             arrived = true;
             if (!payments.empty()) {
-                payback.Pay(payments.front());
+                unlanded.Land(payments.front());
                 payments.pop_front();
             }
         }
@@ -142,8 +131,8 @@ Routine CoinRoller::Roll(int amount, std::function<void()> callback) {
         co_await WaitForFrame();
     }
 
-    // Also covers rolls too short to queue anything: the whole amount always comes back.
-    payback.PayAll();
+    // Also covers rolls too short to queue anything: the counter always ends on the total.
+    unlanded.LandAll();
     if (m_DecreaseSource && m_RewardLabel)
         m_RewardLabel->SetText("0");
 

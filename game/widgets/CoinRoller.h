@@ -12,9 +12,10 @@ namespace pz {
 class Animator;
 class Text;
 
-// Pays a coin reward visibly: coin sprites fly to the HUD coin counter while the reward label
-// counts down and the player's total counts up by the same amount. The caller credits the
-// coins (and saves) first; the roll only moves them through the in-memory total. Main thread.
+// Shows a coin reward being paid: coin sprites fly to the HUD coin counter while the reward label
+// counts down and the counter counts up by the same amount. The caller has credited the coins
+// through the Wallet (and so saved them) first; the roll only holds them back from the counter's
+// label until they land, and never changes the player's total. Main thread.
 class CoinRoller final : public UITranslation {
 public:
     // Editor values.
@@ -29,22 +30,15 @@ public:
     bool m_DecreaseSource = true;     // count the reward label down
     bool m_DelayedSFX = false;        // start the roll-up sound when the coins arrive
 
-    // Flies `amount` (already credited to PlayerData::Currency) into the coin counter, then
-    // calls back. Amounts <= 0 call back at once; an inactive roller logs a warning and calls
-    // back at once, leaving the credited total as it is.
+    // Flies `amount` (already credited) into the coin counter, then calls back. Amounts <= 0
+    // call back at once; an inactive roller logs a warning and calls back at once, the counter
+    // showing the credited total.
     void RollOut(int amount, std::function<void()> callback = nullptr);
-
-    // Coins that rolls under way have taken out of the player's total and not yet paid back.
-    // A screen that saves while its coins roll adds them back for the save, or the file would
-    // keep a total short by them.
-    static int CoinsOwed() { return s_CoinsOwed; }
 
 protected:
     void OnFirstStart() override; // takes the animator
 
 private:
-    static inline int s_CoinsOwed = 0;
-
     Routine Roll(int amount, std::function<void()> callback);
 };
 

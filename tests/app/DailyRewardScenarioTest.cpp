@@ -11,6 +11,7 @@
 
 #include "engine/input/ScriptedInputSource.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/ScenarioSave.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -30,11 +31,12 @@ protected:
 
     struct Outcome {
         std::vector<std::string> events; // screens and the daily reward's design events, in order
+        std::vector<std::string> screens, flow, problems; // every screen line, flow event, warning
         nlohmann::json save;
     };
 
-    Outcome Play(const std::string& clock) {
-        const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/daily-reward.input";
+    Outcome Play(const std::string& clock, const std::string& scenario = "daily-reward.input") {
+        const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/" + scenario;
         const fs::path log = m_Dir / "events.jsonl";
         std::string args = "--headless --data-dir " + (m_Dir / "data").string() + " --input " + script +
                            " --events " + log.string() + " --clock " + clock;
@@ -45,6 +47,12 @@ protected:
         std::ifstream in(log);
         for (std::string line; std::getline(in, line);) {
             const auto j = nlohmann::json::parse(line);
+            if (j["type"] == "screen")
+                out.screens.push_back(j["action"].get<std::string>() + " " + j["scene"].get<std::string>());
+            if (j["type"] == "flow")
+                out.flow.push_back(j["event"].get<std::string>());
+            if (j["type"] == "log" && j["level"] != "info")
+                out.problems.push_back(j["message"].get<std::string>());
             if (j["type"] == "screen" && j["scene"] == "DailyRewards")
                 out.events.push_back(j["action"].get<std::string>() + " DailyRewards");
             if (j["type"] == "analytics" && j["kind"] == "design" &&
@@ -106,6 +114,29 @@ TEST_F(DailyRewardScenarioTest, TodayThenTomorrowThenNothingAnHourLater) {
             firstStamp = stamp;
         EXPECT_EQ(stamp - firstStamp, r.daysAfterFirst * kDay);
     }
+}
+
+// tests/scenarios/daily-reward-item.input: the day that pays an item, collected from the front
+// end, claimed on the reveal screen, and the player back on the front end with its buttons.
+TEST_F(DailyRewardScenarioTest, AnItemDayClaimedOnTheRevealScreenEndsOnTheFrontEnd) {
+    fs::create_directories(m_Dir / "data");
+    pz::test::WriteScenarioSave(m_Dir / "data", [](pz::PlayerData& record) {
+        record.Level = 3;
+        record.Initialized = true;
+        record.DailyRewardsCollected = 3;
+    });
+    const Outcome out = Play("2026-03-05T10:00:00", "daily-reward-item.input");
+    EXPECT_EQ(out.screens,
+              (std::vector<std::string>{"push FrontEnd", "push DailyRewards", "push ProgressScreen",
+                                        "close DailyRewards", "close ProgressScreen", "push DailyRewards",
+                                        "close DailyRewards"}))
+        << "the front end is never closed: the second tap on its button opens the menu again";
+    EXPECT_EQ(out.flow, std::vector<std::string>{"OnActionPhaseReset"}) << "no level starts or resumes";
+    EXPECT_TRUE(out.problems.empty()) << out.problems.front();
+    EXPECT_EQ(out.save["DailyRewardsCollected"], 4);
+    EXPECT_EQ(out.save["UnlockedCustomization"][2], (std::vector<int>{0, 6})) << "the day's dance";
+    EXPECT_EQ(out.save["EquippedCustomization"][2], 6);
+    EXPECT_EQ(out.save["Currency"], 0) << "an item day pays no coins";
 }
 
 } // namespace

@@ -44,8 +44,20 @@ void InputHandler::OnAnimationCallback(const std::string& id) {
 }
 
 void InputHandler::FixedUpdate() {
-    if (!m_DisableVPNInput)
+    if (!m_DisableVPNInput && m_AnimationReady)
         VPNInput();
+    else
+        FollowIgnoredPointer();
+}
+
+void InputHandler::FollowIgnoredPointer() {
+    // A finger that went down or moved while input was ignored (the cat's walk-in, the
+    // first-time prompt, a pause) is where the next drag starts from: resting still, it moves
+    // nothing and starts nothing.
+    if (Input::GetPointerDown())
+        m_VPNDPad = Vector3(0.0f);
+    if (Input::GetPointerDown() || Input::GetPointer())
+        m_VPNLastMousePos = Vector3(Input::PointerPosition(), 0.0f);
 }
 
 bool InputHandler::StartAllowedOnTop() {

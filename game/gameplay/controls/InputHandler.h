@@ -44,6 +44,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A physics step whose input is ignored: the pointer is only followed (a new touch puts the
+    // pad back at the origin), so a finger held across the moment moves nothing when input
+    // resumes.
+    void FollowIgnoredPointer();
     void OnActionPhaseReset() { m_ActivatedGame = false; }
     void OnLastStarPickedUp() { DisableGameInput(); }
     void OnAnimationCallback(const std::string& id);

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace pz;
 
@@ -64,6 +64,46 @@ TEST_F(ServicesTest, PreferencesPersistAndSurviveDamage) {
     Preferences::Load();
     EXPECT_FALSE(Preferences::HasKey("gdprOptin"));
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "damaged"));
+}
+
+// A stored value is kept only when it is a whole number an int holds; anything else reads as
+// unset (never as a wrapped or rounded number), with one warning for the file, and the other
+// keys are kept.
+TEST_F(ServicesTest, PreferenceIntegersOutOfRangeOrNotWholeReadAsUnset) {
+    struct Case {
+        const char* text;
+        bool kept;
+        int value;
+    } cases[] = {
+        {"0", true, 0},
+        {"-1", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"4294967296", false, 0},
+        {"4294967297", false, 0},
+        {"18446744073709551615", false, 0},
+        {"0.5", false, 0},
+        {"1.0", false, 0},
+        {"\"1\"", false, 0},
+        {"true", false, 0},
+        {"null", false, 0},
+        {"[1]", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(m_Dir / Preferences::FileName, std::ios::trunc)
+            << "{\"Other\": 5, \"Key\": " << c.text << "}";
+        m_Log->Clear();
+        Preferences::Load();
+        EXPECT_EQ(Preferences::HasKey("Key"), c.kept);
+        EXPECT_EQ(Preferences::GetInt("Key", c.kept ? 99 : -7), c.kept ? c.value : -7);
+        EXPECT_EQ(Preferences::GetInt("Other"), 5);
+        EXPECT_EQ(m_Log->Count(LogLevel::Warning), c.kept ? 0 : 1);
+        if (!c.kept)
+            EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "'Key'"));
+    }
 }
 
 TEST_F(ServicesTest, AtomicWriteReplacesWholeFilesOnly) {

@@ -88,7 +88,9 @@ TEST_F(CheatsTest, ACheatThatCannotApplyChangesNothingAndIsNotLogged) {
     EXPECT_FALSE(Cheats::AddCoins(0));
     EXPECT_FALSE(Cheats::AddKeys(-1));
     EXPECT_FALSE(Cheats::JumpToLevel(-1));
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "Cheats: JumpToLevel needs a level of 0 or more, not -1"));
+    EXPECT_TRUE(
+        m_Log->Contains(LogLevel::Warning, "Cheats: JumpToLevel needs a level from 0 to 999999999, not -1"));
+    EXPECT_FALSE(Cheats::JumpToLevel(2147483647)) << "past the counters' bound";
     EXPECT_FALSE(Cheats::WinLevel()) << "no level in play";
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "Cheats: WinLevel needs a level in play"));
     EXPECT_EQ(PlayerData::Instance()->Currency, 0);

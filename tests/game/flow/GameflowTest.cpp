@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -200,10 +201,12 @@ TEST_F(GameflowTest, InterruptAndExitCancelThePendingEnd) {
     EXPECT_TRUE(GameInstance::Active);
 
     // Without handling the flow, success opens nothing either.
+    Gameflow::StartActionPhase(0);
     Gameflow::SignalSuccess(10, 0, false);
     EXPECT_FALSE(Flow().HasPendingEnd());
 
     // Exit after a success: the phase ends lost at once and the front end opens, no results.
+    Gameflow::StartActionPhase(0);
     Gameflow::SignalSuccess(10, 0);
     Gameflow::ExitGameplay();
     EXPECT_EQ(m_Events.back(), "Reset");
@@ -262,4 +265,80 @@ TEST_F(GameflowTest, StartParametersNameTheLevelTheModeAndTheAttempts) {
         level.TableClothTarget = c.cloth;
         EXPECT_EQ(PawzollaGameflow::LevelMode(&level), c.mode);
     }
+}
+
+namespace {
+
+// Every way an attempt ends, called as the part that owns the ending calls the flow.
+struct EndingPath {
+    const char* name;
+    bool (*signal)();
+    bool won;
+    int result; // GameInstance::Result, the failure screen's reason
+};
+const EndingPath kEndingPaths[] = {
+    {"the last star", [] { return Gameflow::SignalSuccess(12, 0); }, true, 1},
+    {"a coin rush's time", [] { return Gameflow::SignalSuccess(37, 0); }, true, 1},
+    {"a coin rush's last coin", [] { return Gameflow::SignalSuccess(12, 0, true); }, true, 1},
+    {"the boss's last hit", [] { return Gameflow::SignalSuccess(12, 0, true); }, true, 1},
+    {"the hoops' target", [] { return Gameflow::SignalSuccess(0, 0, true); }, true, 1},
+    {"the cloth's target", [] { return Gameflow::SignalSuccess(0, 0, true); }, true, 1},
+    {"the in-level skip", [] { return Gameflow::SignalSuccess(12, 1, true); }, true, 1},
+    {"the owner's arrival", [] { return Gameflow::SignalFailure(12, 0); }, false, 0},
+    {"no props left", [] { return Gameflow::SignalFailure(12, -1, -1.0f); }, false, -1},
+};
+
+} // namespace
+
+TEST_F(GameflowTest, AnAttemptEndsOnceWithTheReasonOfItsFirstEnding) {
+    Settings().WinDelay = 0.3f;
+    Settings().LoseDelay = 0.4f;
+    Settings().Ads.Timing = GameSettings::AdsSettings::InterstitialTiming::Never;
+    Boot();
+    for (const EndingPath& first : kEndingPaths)
+        for (const EndingPath& later : kEndingPaths) {
+            SCOPED_TRACE(std::string(first.name) + ", then " + later.name);
+            Gameflow::StartActionPhase(3);
+            EXPECT_FALSE(Gameflow::OutcomeDecided());
+            ClearEvents();
+            EXPECT_TRUE(first.signal());
+            // During the win or lose delay (a prop landing after the owner came home) ...
+            EXPECT_FALSE(later.signal());
+            EXPECT_EQ(GameInstance::Result, first.result);
+            Simulate(0.6);
+            EXPECT_FALSE(GameInstance::Active);
+            // ... and on the screen that follows (a prop still rolling behind it).
+            EXPECT_FALSE(later.signal());
+            Step(2);
+            const std::vector<std::string> expected = {first.won ? "Success" : "Failure",
+                                                       first.won ? "End(won)" : "End(lost)"};
+            std::vector<std::string> ends;
+            for (const std::string& e : m_Events)
+                if (e.rfind("Leave(", 0) != 0)
+                    ends.push_back(e);
+            EXPECT_EQ(ends, expected);
+            EXPECT_EQ(GameInstance::Result, first.result);
+            const std::vector<std::string> scenes = Scenes();
+            EXPECT_EQ(scenes.back(), first.won ? "ResultScreen" : "ResultFail");
+            EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "ResultScreen") +
+                          std::count(scenes.begin(), scenes.end(), "ResultFail"),
+                      1);
+        }
+}
+
+TEST_F(GameflowTest, TheFailureScreensSkipTurnsTheEndedAttemptIntoAWinOnce) {
+    Settings().LoseDelay = 0.2f;
+    Boot();
+    Gameflow::StartActionPhase(3);
+    Gameflow::SignalFailure(12, 0);
+    Simulate(0.4);
+    ASSERT_EQ(Scenes().back(), "ResultFail");
+    ClearEvents();
+    // The skip routes the screens itself; a prop landing on the table now still decides nothing.
+    EXPECT_FALSE(Gameflow::SignalSuccess(12, 0, true));
+    EXPECT_TRUE(Gameflow::SignalSuccess(12, 1, false));
+    EXPECT_FALSE(Gameflow::SignalSuccess(12, 1, false)) << "a second press";
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"Success"}));
+    EXPECT_EQ(GameInstance::Result, 1);
+    EXPECT_FALSE(Flow().EndDelayRunning());
 }

@@ -19,6 +19,7 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/AssetSwapper.h"
+#include "game/gameplay/BossAgent.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/OwnerAgent.h"
@@ -55,6 +56,7 @@ protected:
         m_World = std::make_unique<PhysicsWorld>();
         m_Engine->AddSystem(m_World.get());
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
         PickupStar::ResetStatics();
         LevelManager::Stars.clear();
         m_Settings = std::make_unique<GameSettings>();
@@ -95,6 +97,7 @@ protected:
         PlayerData::SetInstance(nullptr);
         m_Settings.reset();
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
         PickupStar::ResetStatics();
         LevelManager::Stars.clear();
     }
@@ -106,7 +109,9 @@ protected:
     }
 
     // Front end opened, then the first drag: reset, start and activation as the flow runs them.
+    // The flow is not running here: it is made fresh, so the new attempt's outcome is open.
     void ResetAndActivate() {
+        Gameflow::ResetForTests();
         Gameflow::OnActionPhaseReset.Raise();
         Step();
         GameInstance::Active = true;
@@ -202,6 +207,20 @@ TEST_F(LevelManagerTest, TimeUpFailsOnlyOnceThePropHasLandedUnlessItTookTheLastS
         EXPECT_EQ(m_Ends, std::vector<std::string>{takesLastStar ? "Success" : "Failure"});
         EXPECT_EQ(GameInstance::Result, takesLastStar ? 1 : 0);
     }
+}
+
+// A prop pushed just before the owner came home reaches the boss after the failure.
+TEST_F(LevelManagerTest, ABossDefeatedAfterTheOwnerCameHomeLeavesTheAttemptLost) {
+    m_Level.timer = 0.5f;
+    ResetAndActivate();
+    auto* boss = Resources::Instantiate("RoboVacuum")->GetComponent<BossAgent>();
+    boss->Set(1.0f);
+    Simulate(0.6);
+    ASSERT_EQ(m_Ends, std::vector<std::string>{"Failure"});
+    boss->Hit(1.0f);
+    Step(2);
+    EXPECT_EQ(m_Ends, std::vector<std::string>{"Failure"});
+    EXPECT_EQ(GameInstance::Result, 0) << "lost because the owner came home";
 }
 
 TEST_F(LevelManagerTest, TheEndWaitsForAFlightThatNeverEndsOnlySoLongAndSaysSo) {

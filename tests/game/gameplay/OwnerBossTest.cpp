@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
         content::RegisterLevelContent();
         GameObject* spawn = GameObject::Create("OwnerSpawn");
         spawn->GetTransform().SetPosition({-2, 0, -3});
@@ -36,6 +37,7 @@ protected:
     void TearDown() override {
         EngineFixture::TearDown();
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
     }
 
     float Walked() const { return m_Owner->GetTransform().Position().x + 2.0f; }

@@ -41,6 +41,7 @@ protected:
         m_World = std::make_unique<PhysicsWorld>();
         m_Engine->AddSystem(m_World.get());
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
         PickupStar::ResetStatics();
         m_Settings = std::make_unique<GameSettings>();
         m_Settings->Init();
@@ -66,6 +67,7 @@ protected:
         PlayerData::SetInstance(nullptr);
         m_Settings.reset();
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
         PickupStar::ResetStatics();
     }
 

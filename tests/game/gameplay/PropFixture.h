@@ -14,6 +14,7 @@
 #include "game/ads/GA.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/flow/Gameflow.h"
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PhysicsCollider.h"
 #include "game/gameplay/PropLayers.h"
@@ -52,6 +53,7 @@ protected:
         m_World = std::make_unique<PhysicsWorld>();
         m_Engine->AddSystem(m_World.get());
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
         PlayerData::SetInstance(nullptr);
         m_Level.enableCoinFeed = true;
         GameInstance::SetCurrentLevel(&m_Level);
@@ -77,6 +79,7 @@ protected:
         EngineFixture::TearDown();
         GA::Initialized = false;
         GameInstance::ResetForTests();
+        Gameflow::ResetForTests();
     }
 
     void Steps(int n) { Step(n, 0.02); }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/Gameflow.h"
 #include "tests/game/hud/HudFixture.h"
 
 using namespace pz;
@@ -91,4 +93,40 @@ TEST_F(FeedTest, LinesBeyondTheWidgetsAreDropped) {
         Feed::Add("Line " + std::to_string(i), 1);
     EXPECT_EQ(m_Feed->Incoming().size(), widgets);
     EXPECT_EQ(FeedCaptions().back(), "Line " + std::to_string(widgets - 1));
+}
+
+// A won level's last tricks are still on screen when the next level's table is reset and its
+// attempt starts: the next level begins with none of them.
+TEST_F(FeedTest, ALevelStartsWithAnEmptyFeed) {
+    const struct {
+        const char* name;
+        Event<>* event;
+    } cases[] = {{"the table's reset", &Gameflow::OnActionPhaseReset},
+                 {"the level's start", &Gameflow::OnActionPhaseStart}};
+    GameObject* area = m_Feed->m_FeedArea.Get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            Feed::Add("Old trick " + std::to_string(i), 1);
+        RunUntil(Now() + 1.5);
+        ASSERT_GE(m_Feed->FeedEntries().size(), 2u);
+        ASSERT_FALSE(m_Feed->Incoming().empty());
+        const Ref<FeedbackLabel> shown = m_Feed->FeedEntries()[0].widget;
+
+        c.event->Raise();
+        EXPECT_TRUE(FeedCaptions().empty());
+        for (const Ref<FeedbackLabel>& widget : m_Feed->m_FeedLines)
+            EXPECT_FALSE(widget->GetGameObject().ActiveSelf());
+        Step();
+        EXPECT_FALSE(area->ActiveSelf());
+
+        // The level's first trick enters at the bottom on the first widget.
+        Feed::Add("New trick", 2);
+        Step();
+        ASSERT_EQ(FeedCaptions(), std::vector<std::string>{"New trick"});
+        EXPECT_EQ(m_Feed->FeedEntries()[0].widget, shown);
+        EXPECT_EQ(Y(m_Feed->FeedEntries()[0]), 0.0f);
+        RunUntil(Now() + m_Feed->FadeInTime + m_Feed->FeedDuration + m_Feed->FadeOutTime + 0.1);
+        ASSERT_TRUE(FeedCaptions().empty());
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/Counter.h"
 #include "game/player/SaveDump.h"
 #include "game/player/SaveRepair.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -88,6 +89,32 @@ TEST_F(SaveRepairTest, EachImpossibleValueIsSetToTheNearestSoundOne) {
         {"negative cooldown", [](PlayerData& p) { p.Objectives.Find("BeatLevels")->CooldownExpiry = -1; },
          [](PlayerData& p) { p.Objectives.Find("BeatLevels")->CooldownExpiry = 0; },
          "Objectives[BeatLevels].CooldownExpiry -1"},
+        // From above: no counter passes the bound its additions saturate at, so a sum the game
+        // forms from one (a level and its key countdown) stays inside an int.
+        {"coins past the bound", [](PlayerData& p) { p.Currency = 2147483600; },
+         [](PlayerData& p) { p.Currency = Counter::Max; },
+         "Currency 2147483600 is above 999999999; set to 999999999"},
+        {"keys at the int limit", [](PlayerData& p) { p.Keys = 2147483647; },
+         [](PlayerData& p) { p.Keys = Counter::Max; }, "Keys 2147483647 is above 999999999"},
+        {"level at the int limit", [](PlayerData& p) { p.Level = 2147483647; },
+         [](PlayerData& p) { p.Level = 49; }, "Level 2147483647 is past the last level"},
+        {"key level at the int limit", [](PlayerData& p) { p.NextKeyLevel = 2147483647; },
+         [](PlayerData& p) { p.NextKeyLevel = Counter::Max; }, "NextKeyLevel 2147483647 is above"},
+        {"front-end count at the int limit", [](PlayerData& p) { p.FrontEndDisplays = 2147483647; },
+         [](PlayerData& p) { p.FrontEndDisplays = Counter::Max; }, "FrontEndDisplays 2147483647 is above"},
+        {"onboarding step past the bound", [](PlayerData& p) { p.OnboardingObjectiveIndex = 1000000000; },
+         [](PlayerData& p) { p.OnboardingObjectiveIndex = Counter::Max; },
+         "OnboardingObjectiveIndex 1000000000"},
+        {"daily rewards at the int limit", [](PlayerData& p) { p.DailyRewardsCollected = 2147483647; },
+         [](PlayerData& p) { p.DailyRewardsCollected = Counter::Max; }, "DailyRewardsCollected 2147483647"},
+        {"video count at the int limit", [](PlayerData& p) { p.RewardVideoCount = 2147483647; },
+         [](PlayerData& p) { p.RewardVideoCount = Counter::Max; }, "RewardVideoCount 2147483647"},
+        {"gifts claimed at the int limit", [](PlayerData& p) { p.RewardVideoGiftClaimed = 2147483647; },
+         [](PlayerData& p) { p.RewardVideoGiftClaimed = Counter::Max; }, "RewardVideoGiftClaimed 2147483647"},
+        {"objective completions at the int limit",
+         [](PlayerData& p) { p.Objectives.Find("Objective1")->CompletionCount = 2147483647; },
+         [](PlayerData& p) { p.Objectives.Find("Objective1")->CompletionCount = Counter::Max; },
+         "Objectives[Objective1].CompletionCount 2147483647 is above"},
         {"chest opened twice",
          [](PlayerData& p) {
              p.ChestProgress->unlocked = {4, 0, 4, -1, 8};
@@ -106,6 +133,21 @@ TEST_F(SaveRepairTest, EachImpossibleValueIsSetToTheNearestSoundOne) {
         EXPECT_EQ(m_Log->Count(LogLevel::Warning), 1);
         EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, c.Line));
     }
+}
+
+// A looping progression has no last level: the counter's own bound holds the level.
+TEST_F(SaveRepairTest, ALoopingProgressionBoundsTheLevelByTheCounterLimit) {
+    SaveLimits looping = Limits();
+    looping.LevelsLoop = true;
+    for (const int level : {2147483647, Counter::Max + 1}) {
+        PlayerData record = FullRecord();
+        record.Level = level;
+        EXPECT_EQ(SaveRepair::Apply(record, looping), 1) << level;
+        EXPECT_EQ(record.Level, Counter::Max) << level;
+    }
+    PlayerData record = FullRecord();
+    record.Level = Counter::Max;
+    EXPECT_EQ(SaveRepair::Apply(record, looping), 0) << "the bound itself is a sound value";
 }
 
 TEST_F(SaveRepairTest, SoundRecordsAndUnknownBoundsAreLeftAlone) {

@@ -42,8 +42,8 @@ protected:
         FlowFixture::TearDown();
     }
     static PlayerData& Player() { return *PlayerData::Instance(); }
-    // Coins credited: the player's total with what the rolls under way still carry to it.
-    static int Coins() { return Player().Currency + CoinRoller::CoinsOwed(); }
+    // Coins credited, whether or not their roll has landed them on the counter yet.
+    static int Coins() { return Player().Currency; }
     static bool RoomLoaded() { return SceneManager::GetSceneByName(ChestRoom::SceneName).IsValid(); }
     static ChestRoom* Room() {
         GameObject* canvas = UI::Find("ChestRoomCanvas", true);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/WindowFocus.h"
+#include "engine/services/AttributionService.h"
+#include "engine/services/CollectorUplink.h"
+#include "engine/services/EventQueue.h"
+#include "engine/services/GameAnalyticsService.h"
+#include "engine/services/MediationService.h"
 #include "engine/services/PromoLibrary.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
+#include "game/ads/GA.h"
 #include "game/data/LevelSettings.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/OwnerAgent.h"
@@ -18,10 +26,13 @@
 #include "game/gameplay/controls/InputHandler.h"
 #include "game/meta/MusicPlayer.h"
 #include "game/player/SaveSystem.h"
+#include "game/screens/DailyRewardAlert.h"
 #include "game/screens/FTUECinematics.h"
 #include "game/screens/LevelIntro.h"
 #include "game/screens/PauseScreen.h"
+#include "game/screens/RevealScreen.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/ScenarioSave.h"
 
 using namespace pz;
 
@@ -219,6 +230,46 @@ TEST_F(PlayScreensTest, ThePrivacyButtonShowsWhereAConsentFormIsRequiredAndOpens
     }
 }
 
+// Accepted at boot, refused from the pause screen's PRIVACY button on the real consent window:
+// the frame of the tap stops analytics and attribution, drops what is queued (file and all) and
+// withdraws the mediation service's consent; the game's events after it are kept nowhere but
+// the local record. The answer is kept for the next launch.
+TEST_F(PlayScreensTest, RefusingFromThePrivacyButtonStopsAnalyticsAndAdConsentInThatFrame) {
+    GameAnalyticsService::ResetForTests();
+    AttributionService::ResetForTests();
+    CollectorUplink::Shutdown();
+    Play();
+    ASSERT_TRUE(GameAnalyticsService::IsInitialized());
+    ASSERT_TRUE(MediationService::Consent());
+    const std::filesystem::path queue = m_Dir / EventQueue::FileName;
+    ASSERT_TRUE(std::filesystem::exists(queue)) << "no collector: the events wait in the queue";
+
+    PromoLibrary::Options options = PromoLibrary::GetOptions();
+    options.scriptedConsent.reset(); // a person answers from now on
+    PromoLibrary::Configure(options);
+    ASSERT_TRUE(PauseScreen::Pause("test"));
+    Step();
+    ASSERT_TRUE(UI::Click("PrivacyButton"));
+    Simulate(0.2);
+    ASSERT_TRUE(PromoLibrary::ConsentWindowOpen());
+    ASSERT_TRUE(UI::Click("RefuseButton"));
+    Step();
+    EXPECT_FALSE(MediationService::Consent());
+    EXPECT_FALSE(GameAnalyticsService::IsInitialized());
+    EXPECT_FALSE(AttributionService::IsStarted());
+    EXPECT_FALSE(CollectorUplink::IsStarted());
+    EXPECT_FALSE(std::filesystem::exists(queue));
+    EXPECT_EQ(Preferences::GetInt(PromoLibrary::StatusKey, -1), PromoLibrary::Refused);
+
+    EXPECT_TRUE(UI::Click("ResumeButton"));
+    GA::DesignEvent("AfterRefusal");
+    Simulate(0.5);
+    EXPECT_FALSE(std::filesystem::exists(queue)) << "nothing is queued after a refusal";
+    CollectorUplink::Shutdown();
+    GameAnalyticsService::ResetForTests();
+    AttributionService::ResetForTests();
+}
+
 TEST_F(PlayScreensTest, NoPauseDuringTheWinDelay) {
     Settings().WinDelay = 1.0f;
     Play();
@@ -291,4 +342,47 @@ TEST_F(PlayScreensTest, AnOptionSwitchedOffStaysOffAcrossARestart) {
     Step();
     const Toggle* toggle = UI::Find("MusicToggle")->GetComponent<Toggle>();
     EXPECT_FALSE(toggle->IsOn()) << "the reopened screen shows the saved option";
+}
+
+// The daily-reward menu opened from the front end goes back to the front end once the reward is
+// collected, whether the day pays coins or an item claimed on the reveal screen that replaced it.
+TEST_F(PlayScreensTest, ADailyRewardCollectedFromTheFrontEndEndsOnTheFrontEnd) {
+    test::WriteScenarioSave(m_Dir, [](PlayerData& record) {
+        record.Level = 3;
+        record.Initialized = true;
+    });
+    DailyRewardAlert::s_AutoDisplay = false;
+    Boot();
+    const struct {
+        const char* name;
+        int collected; // the day of the ladder that is due
+        bool item;
+    } cases[] = {{"day 3, a dance claimed on the reveal screen", 3, true}, {"day 2, coins", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::Instance()->DailyRewardsCollected = c.collected;
+        PlayerData::Instance()->LastDayStamp = 0;
+        Simulate(0.5);
+        ASSERT_TRUE(UI::Click("DailyRewardButton"));
+        Simulate(0.5);
+        ASSERT_EQ(Scenes().back(), "DailyRewards");
+        ASSERT_TRUE(UI::Click("CollectButton"));
+        if (c.item) {
+            Simulate(1.0);
+            ASSERT_EQ(Scenes().back(), RevealScreen::SceneName);
+            ASSERT_TRUE(UI::Click("FreeClaimButton"));
+            EXPECT_TRUE(PlayerData::Instance()->IsCustomizationUnlocked(PlayerData::Customization::Dance, 6));
+        }
+        Simulate(3.0);
+        EXPECT_EQ(Scenes(), (std::vector<std::string>{"Game", "GameUI", "FrontEnd"}));
+        EXPECT_EQ(Flow().HiddenMenuCount(), 1u) << "only the front end's own entry is left";
+        GameObject* canvas = UI::Find("FrontEndCanvas");
+        ASSERT_NE(canvas, nullptr) << "the front end is gone: the bare table is left";
+        const CanvasGroup* frontEnd = canvas->GetComponent<CanvasGroup>();
+        EXPECT_EQ(frontEnd->Alpha(), 1.0f);
+        EXPECT_TRUE(frontEnd->Interactable());
+        EXPECT_TRUE(frontEnd->BlocksRaycasts());
+        EXPECT_FALSE(GameInstance::Active) << "no level was started";
+        EXPECT_EQ(PlayerData::Instance()->DailyRewardsCollected, c.collected + 1);
+    }
 }

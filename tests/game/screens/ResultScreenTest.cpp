@@ -6,6 +6,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/player/PlayerCoins.h"
 #include "game/screens/FillBox.h"
 #include "game/screens/ResultFail.h"
 #include "game/screens/ResultScreen.h"
@@ -80,7 +81,8 @@ TEST_F(ResultScreenTest, TheRewardIsPaidOnceAndSavedBeforeTheRoll) {
         const PlayerData saved = Saved();
         EXPECT_EQ(saved.Currency, 10 + c.paid) << "on disk while the coins still roll";
         EXPECT_EQ(saved.Level, 4);
-        EXPECT_LT(Player().Currency, 10 + c.paid) << "the counter is still rolling up";
+        EXPECT_EQ(Player().Currency, 10 + c.paid) << "credited whole before the roll";
+        EXPECT_LT(PlayerCoins::Shown(), 10 + c.paid) << "the counter is still rolling up";
         // Whatever is pressed again pays nothing more.
         screen.OnContinue();
         screen.OnWatchMovie();
@@ -122,7 +124,7 @@ TEST_F(ResultScreenTest, ARestartDuringTheRollNeitherPaysAgainNorLosesTheCoins) 
     ShowResult();
     ASSERT_TRUE(UI::Click("NextButton"));
     Step(5);
-    ASSERT_LT(Player().Currency, 175) << "mid-roll";
+    ASSERT_LT(PlayerCoins::Shown(), 175) << "mid-roll";
     PlayerData::SetInstance(nullptr); // the process ends here
     SaveSystem::Load();
     EXPECT_EQ(Player().Currency, 175);

@@ -82,6 +82,8 @@ protected:
         return go;
     }
     static int Currency() { return PlayerData::Instance()->Currency; }
+    // What the counter shows, read where its label reads it.
+    static int Shown() { return PlayerCoins::Shown(); }
     Transform& CounterTransform() const { return PlayerCoins::Instance()->GetTransform(); }
 
     Text* m_CounterLabel = nullptr;
@@ -90,14 +92,16 @@ protected:
     int m_Callbacks = 0;
 };
 
-TEST_F(CoinRollerTest, TakesTheRewardOutAndRollsItBackIntoTheCounter) {
+// The roll is a display: the counter starts 500 short and counts up, while the player's total
+// (and so any save made meanwhile) holds all 1500 at every step.
+TEST_F(CoinRollerTest, HoldsTheRewardBackFromTheCounterAndRollsItIn) {
     m_Roller->RollOut(500, [this] { ++m_Callbacks; });
-    EXPECT_EQ(Currency(), 1000);
+    EXPECT_EQ(Shown(), 1000);
     EXPECT_EQ(CounterTransform().ChildCount(), 7u); // the sprites fly from under the counter
 
     // One sample per step of the roll; the first step ran inside RollOut.
     int previousLabel = 500;
-    int previousCurrency = 1000;
+    int previousShown = 1000;
     int step = 1;
     for (; m_Callbacks == 0 && step < 60; ++step) {
         const double t = step * kDt;
@@ -105,15 +109,16 @@ TEST_F(CoinRollerTest, TakesTheRewardOutAndRollsItBackIntoTheCounter) {
         EXPECT_LE(label, previousLabel) << t;
         if (t >= 0.35)
             EXPECT_EQ(label, 0) << "the label is empty " << m_Roller->m_FXDuration << " s in";
-        EXPECT_GE(Currency(), previousCurrency) << t;
+        EXPECT_GE(Shown(), previousShown) << t;
         if (t < 0.5)
-            EXPECT_EQ(Currency(), 1000) << "nothing is paid before the first coin lands, " << t;
+            EXPECT_EQ(Shown(), 1000) << "nothing is shown before the first coin lands, " << t;
+        EXPECT_EQ(Currency(), 1500) << "the total never moves, " << t;
         previousLabel = label;
-        previousCurrency = Currency();
+        previousShown = Shown();
         Step(1, kDt);
     }
     EXPECT_EQ(m_Callbacks, 1);
-    EXPECT_EQ(Currency(), 1500);
+    EXPECT_EQ(Shown(), 1500);
     // The sprites' flight lasts 6 x 0.0625 + 0.5 s; then the 0.35 s lead-out.
     EXPECT_GE(step * kDt, 6 * 0.0625 + 0.5 + 0.35);
     EXPECT_EQ(CounterTransform().ChildCount(), 0u);
@@ -136,26 +141,28 @@ TEST_F(CoinRollerTest, RollsThatCannotRunCallBackAtOnceAndLeaveTheTotal) {
         m_Roller->RollOut(c.amount, [this] { ++m_Callbacks; });
         EXPECT_EQ(m_Callbacks, 1) << c.amount;
         EXPECT_EQ(Currency(), 1500) << c.amount;
+        EXPECT_EQ(Shown(), 1500) << c.amount;
         EXPECT_EQ(CounterTransform().ChildCount(), 0u) << c.amount;
         EXPECT_EQ(m_RewardLabel->GetText(), "500") << c.amount;
     }
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "is inactive"));
 }
 
-TEST_F(CoinRollerTest, EveryCoinComesBackWhetherTheRollFliesNothingOrIsCutShort) {
+TEST_F(CoinRollerTest, TheCounterEndsOnTheTotalWhetherTheRollFliesNothingOrIsCutShort) {
     // Too small a reward to spawn a sprite: the roll still counts and finishes.
     m_Roller->RollOut(20, [this] { ++m_Callbacks; });
-    EXPECT_EQ(Currency(), 1480);
+    EXPECT_EQ(Shown(), 1480);
     Simulate(2.0, kDt);
     EXPECT_EQ(m_Callbacks, 1);
-    EXPECT_EQ(Currency(), 1500);
+    EXPECT_EQ(Shown(), 1500);
 
     // The screen holding the roller closes mid-roll.
     m_Roller->RollOut(500, [this] { ++m_Callbacks; });
     Step(4, kDt);
-    EXPECT_LT(Currency(), 1500);
+    EXPECT_LT(Shown(), 1500);
     m_Roller->GetGameObject().SetActive(false);
     Step(1, kDt);
+    EXPECT_EQ(Shown(), 1500);
     EXPECT_EQ(Currency(), 1500);
     EXPECT_EQ(m_Callbacks, 1);
     EXPECT_EQ(CounterTransform().ChildCount(), 0u) << "no sprite is left stranded on the counter";

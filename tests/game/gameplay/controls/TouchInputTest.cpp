@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,4 +298,49 @@ TEST_F(SwipeDetectorTest, ReleaseSwipesFireOnceOnLiftAndMoveSwipesWhileTheyHold)
     Frame();
     EXPECT_EQ(fired, (std::vector<std::string>{"Lifted"}));
     EXPECT_TRUE(detector->Samples().empty());
+}
+
+// A finger already resting on the screen when input starts being read moves nothing: the
+// attempt needs a real drag from where the finger rests.
+TEST_F(TouchInputTest, AFingerHeldWhileInputWasIgnoredNeedsARealDragToStart) {
+    struct Case {
+        const char* name;
+        std::function<void()> ignore, resume;
+    };
+    const Case cases[] = {
+        {"the cat's walk-in",
+         [this] {
+             pz::Destroy(&m_Handler->GetGameObject());
+             Frame();
+             m_Handler = GameObject::Create("Controls")->AddComponent<InputHandler>();
+             Frame();
+             m_Handler->EnableGameInput(); // at the reset, before the walk-in has ended
+         },
+         [] { Animator::OnEvent.Raise("CatWalkIn", nullptr); }},
+        {"game input off (the first-time prompt)", [this] { m_Handler->DisableGameInput(); },
+         [this] { m_Handler->EnableGameInput(); }},
+    };
+    // An earlier drag leaves its last position behind.
+    Press(100, 600);
+    Move(200, 600);
+    Release();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gameflow::OnActionPhaseReset.Raise();
+        GameInstance::Active = false;
+        const int starts = m_Starts;
+        c.ignore();
+        Press(300, 400);
+        Frame();
+        c.resume();
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        EXPECT_EQ(m_Starts, starts) << "the resting finger started the attempt";
+        EXPECT_EQ(m_Handler->Pad(), Vector3(0));
+        ExpectNear(Paw(), kRest);
+        Move(320, 400); // 20 pixels: a pad of 0.13
+        EXPECT_EQ(m_Starts, starts + 1);
+        EXPECT_NEAR(m_Handler->Pad().x, 20 * 1.2f / 180, 1e-4f);
+        Release();
+    }
 }

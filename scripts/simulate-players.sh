@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# Plays N simulated players headless, each from a fresh data folder of its own, all sending their
+# analytics to one collector: a real end-to-end run that feeds `pawzolla-collector report`.
+#
+# Usage: scripts/simulate-players.sh N [--levels K] [--collector URL] [--build release|debug]
+#                                      [--jobs J] [--seed S] [--out DIR]
+#   N            players (1 to 100000)
+#   --levels     how far the progression goes: raw levels 0 to K-1 (default 15)
+#   --collector  where the players send (default: a fresh collector this script starts on a free
+#                port with the store DIR/collector.sqlite, and stops at the end)
+#   --build      which preset's binaries play (default: release if built, else debug), or
+#   --bin-dir    the folder that holds pawzolla and pawzolla-collector
+#   --jobs       players at once (default: every processor)
+#   --seed       seed of the players' skills and mistakes (default 1)
+#   --out        where the players' folders go (default out/simulate, emptied first)
+#
+# A player has a skill: how far its drags land from the recorded solutions in tests/solutions/
+# (a tenth of the players play badly, far off the mark). Each attempt at a level is one run of
+# the game on the player's data folder (`--level N`, so the player id and the queue persist);
+# a level passes when the run's event log says so. After a failed attempt a player may give up
+# for good, the impatient ones sooner; after a pass a few stop coming back. Every run's event log
+# stays in the player's folder, and the script ends by counting the progression events those
+# logs hold, to set beside the report. Exit code: 0, 2 on a usage error, 1 when a run failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() { sed -n '4,15p' "$0" | sed 's/^# \{0,1\}//'; }
+[[ $# -ge 1 ]] || { usage >&2; exit 2; }
+players="$1"
+shift
+[[ "$players" =~ ^[0-9]+$ && "$players" -ge 1 && "$players" -le 100000 ]] ||
+  { echo "simulate-players: N must be a number from 1 to 100000, not '$players'" >&2; exit 2; }
+levels=15
+collector=""
+build=""
+bin_dir=""
+jobs="$(nproc)"
+seed=1
+out=out/simulate
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --levels) levels="${2:?--levels needs a number}"; shift 2 ;;
+    --collector) collector="${2:?--collector needs a URL}"; shift 2 ;;
+    --build) build="${2:?--build needs release or debug}"; shift 2 ;;
+    --bin-dir) bin_dir="${2:?--bin-dir needs a folder}"; shift 2 ;;
+    --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
+    --seed) seed="${2:?--seed needs a number}"; shift 2 ;;
+    --out) out="${2:?--out needs a folder}"; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "simulate-players: unknown option '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+done
+for n in "$levels" "$jobs" "$seed"; do
+  [[ "$n" =~ ^[0-9]+$ ]] || { echo "simulate-players: '$n' is not a whole number" >&2; exit 2; }
+done
+[[ "$levels" -ge 1 && "$jobs" -ge 1 ]] || { echo "simulate-players: --levels and --jobs start at 1" >&2; exit 2; }
+if [[ -z "$bin_dir" ]]; then
+  if [[ -z "$build" ]]; then
+    build=debug
+    [[ -x build/release/pawzolla && -x build/release/pawzolla-collector ]] && build=release
+  fi
+  [[ "$build" == release || "$build" == debug ]] || { echo "simulate-players: --build is release or debug" >&2; exit 2; }
+  bin_dir="build/$build"
+fi
+command -v curl >/dev/null || { echo "simulate-players: needs curl (apt-get install curl)" >&2; exit 1; }
+game="$bin_dir/pawzolla"
+server="$bin_dir/pawzolla-collector"
+[[ -x "$game" && -x "$server" ]] ||
+  { echo "simulate-players: build first: cmake --build --preset ${build:-debug} (no $game or $server)" >&2; exit 1; }
+
+# Only a folder this script made is emptied: never one that holds anything else.
+if [[ -e "$out" && ! -f "$out/.simulate-players" && -n "$(ls -A "$out" 2>/dev/null)" ]]; then
+  echo "simulate-players: $out holds other files; give --out an empty or new folder" >&2
+  exit 2
+fi
+rm -rf "$out"
+mkdir -p "$out"
+touch "$out/.simulate-players"
+out="$(cd "$out" && pwd)"
+server_pid=""
+cleanup() { [[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; true; }
+trap cleanup EXIT
+if [[ -z "$collector" ]]; then
+  "$server" serve --listen 127.0.0.1:0 --store "sqlite:$out/collector.sqlite" >"$out/collector.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    grep -q "listening on" "$out/collector.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  collector="$(grep -o 'http://[0-9.:]*/events' "$out/collector.log" | head -1)"
+  [[ -n "$collector" ]] || { echo "simulate-players: the collector did not start:" >&2; cat "$out/collector.log" >&2; exit 1; }
+fi
+echo "simulate-players: $players players, levels 0 to $((levels - 1)), sending to $collector"
+
+# The recorded solution of a raw level, and the seconds its timer gives.
+solution_of() { ls tests/solutions/level-"$(printf %02d "$1")"-*.input 2>/dev/null | head -1; }
+timer_of() { awk -F'\t' -v l="$1" '$1 == l { print $4 }' tests/solutions/figures.tsv; }
+
+# Writes the solution of level $1 with every drag and move end moved by a normal error of $2
+# percentage points (seeded by $3), played past the timer (which starts with the first touch, and
+# the owner's walk home after it) so that a miss ends in a fail.
+perturb() {
+  local timer
+  timer="$(timer_of "$1")"
+  awk -v sigma="$2" -v seed="$3" -v stop="$(( ${timer:-60} + 15 ))" '
+    function gauss() { return sqrt(-2 * log(1 - rand())) * cos(6.2831853 * rand()) }
+    function off(v,   n) { n = v + 0; n += sigma * gauss(); if (n < 1) n = 1; if (n > 99) n = 99; return sprintf("%.2f%%", n) }
+    BEGIN { srand(seed) }
+    /^#/ { next }
+    $1 == "drag" { $6 = off($6); $7 = off($7); print; next }
+    $1 == "at" && $3 == "move" { $4 = off($4); $5 = off($5); print; next }
+    $1 == "end" { print "end " stop; next }
+    { print }' "$(solution_of "$1")"
+}
+
+# What a player's last run had not sent when it stopped (the game never waits for the collector at
+# exit) would go with its next run; the player has none, so it is sent here, batch by batch, as the
+# game's uploader sends it.
+deliver_rest() {
+  local queue="$1/data/event-queue.jsonl" answer batch
+  [[ -s "$queue" ]] || return 0
+  split -l 50 "$queue" "$1/rest-"
+  for batch in "$1"/rest-*; do
+    answer="$(printf '{"events":[%s]}' "$(paste -sd, "$batch")" |
+      curl -sS --noproxy '*' -m 20 -H 'Content-Type: application/json' --data-binary @- "$collector")" || return 1
+    [[ "$answer" == "{\"accepted\":$(wc -l <"$batch")}" ]] || { echo "collector answered: $answer" >"$1/rest.out"; return 1; }
+  done
+  rm -f "$1"/rest-*
+}
+
+# One player: $1 its number. Writes its folder, its runs' logs and a summary line.
+play() {
+  local p="$1" dir="$out/player-$1" rng=$(( seed * 100003 + $1 ))
+  mkdir -p "$dir/data"
+  # Skill, patience and the chance to stop after a pass, from the player's own draw.
+  read -r sigma give_up stop_after < <(awk -v s="$rng" 'BEGIN { srand(s); u = rand();
+    sigma = (rand() < 0.1) ? 12 + 10 * rand() : 0.3 + 5 * u * u;
+    printf "%.2f %.2f %.2f\n", sigma, (rand() < 0.3) ? 0.5 : 0.15, 0.03 }')
+  local level=0 run=0 status=ok
+  while [[ $level -lt $levels && -n "$(solution_of "$level")" ]]; do
+    run=$((run + 1))
+    perturb "$level" "$sigma" "$((rng * 1000 + run))" >"$dir/run-$run.input"
+    if ! "$game" --headless --data-dir "$dir/data" --level "$level" --seed "$((rng + run))" \
+        --input "$dir/run-$run.input" --events "$dir/run-$run.jsonl" --collector "$collector" \
+        >"$dir/run-$run.out" 2>&1; then
+      status=failed
+      break
+    fi
+    local roll
+    roll="$(awk -v s="$((rng * 7 + run))" 'BEGIN { srand(s); print rand() }')"
+    if grep -q '"request":"progression","status":"complete"' "$dir/run-$run.jsonl"; then
+      level=$((level + 1))
+      awk -v r="$roll" -v q="$stop_after" 'BEGIN { exit !(r < q) }' && break
+    else
+      awk -v r="$roll" -v q="$give_up" 'BEGIN { exit !(r < q) }' && break
+    fi
+  done
+  deliver_rest "$dir" || status=failed
+  echo "$p $status $sigma $run $level" >"$dir/summary"
+}
+
+progress() {
+  local done="$1" width=40
+  local filled=$(( done * width / players ))
+  printf '\r[%s%s] %d/%d players' "$(printf '%*s' "$filled" '' | tr ' ' '#')" \
+    "$(printf '%*s' "$((width - filled))" '' | tr ' ' '.')" "$done" "$players" >&2
+}
+
+started=0
+finished=0
+running=()
+progress 0
+while [[ $finished -lt $players ]]; do
+  while [[ $started -lt $players && ${#running[@]} -lt $jobs ]]; do
+    play "$started" &
+    running+=($!)
+    started=$((started + 1))
+  done
+  # The collector runs in the background too: wait for the players only.
+  wait -n "${running[@]}" || true
+  still=()
+  for pid in "${running[@]}"; do
+    kill -0 "$pid" 2>/dev/null && still+=("$pid")
+  done
+  running=("${still[@]}")
+  finished=$((started - ${#running[@]}))
+  progress "$finished"
+done
+echo >&2
+
+failed="$(cat "$out"/player-*/summary | awk '$2 != "ok"' | wc -l)"
+# The players' own logs, counted level by level: who started it, and how many starts and passes.
+{
+  printf 'level\tplayers\tstarts\tcompletes\tfails\n'
+  for f in "$out"/player-*/run-*.jsonl; do
+    [[ -f "$f" ]] || continue
+    p="${f#"$out"/player-}"
+    grep -o '"request":"progression","status":"[a-z]*","level":"Level_[0-9]*"' "$f" |
+      sed "s/.*\"status\":\"\\([a-z]*\\)\",\"level\":\"Level_0*\\([0-9][0-9]*\\)\"/${p%%/*} \\1 \\2/" || true
+  done | awk '{ n[$3]++; if ($2 == "start") { s[$3]++; who[$3 " " $1] = 1 } else if ($2 == "complete") c[$3]++; else f[$3]++ }
+    END { for (k in who) { split(k, a, " "); pl[a[1]]++ }
+          for (l in n) printf "%d\t%d\t%d\t%d\t%d\n", l, pl[l], s[l], c[l], f[l] }' | sort -n
+} >"$out/logged.tsv"
+echo "simulate-players: done; the players' own logs counted in $out/logged.tsv:"
+column -t "$out/logged.tsv"
+if [[ -n "$server_pid" ]]; then
+  # The funnel's players per level, from the collector, against the logs' count.
+  "$server" report --store "sqlite:$out/collector.sqlite" --out "$out/report" >"$out/report.txt"
+  awk 'table && $1 ~ /^[0-9]+$/ { print $1 "\t" $3 } $1 == "level" { table = 1 } /^$/ && table { exit }' \
+    "$out/report.txt" >"$out/reported.tsv"
+  if ! diff <(tail -n +2 "$out/logged.tsv" | cut -f1,2) "$out/reported.tsv" >"$out/players.diff"; then
+    echo "simulate-players: the collector's players per level differ from the logs (level, players; < logs, > report):" >&2
+    cat "$out/players.diff" >&2
+    exit 1
+  fi
+  echo "simulate-players: the collector's players per level match the logs; the report is in $out/report/"
+  echo "  ($server report --store sqlite:$out/collector.sqlite)"
+fi
+[[ "$failed" -eq 0 ]] || { echo "simulate-players: $failed players had a run that failed (see their run-*.out)" >&2; exit 1; }
