@@ -1,4 +1,4 @@
 #pragma once
-// A fixture for the layer-order check: data stands below flow, so this include must be named.
+// A fixture for the layer check: data stands below flow.
 #include "game/data/Fine.h"
 #include "game/flow/Gameflow.h"

@@ -1,0 +1,4 @@
+#pragma once
+// A fixture for the layer check: the executable may use everything.
+#include "content/Content.h"
+#include "game/flow/Gameflow.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A fixture for the layer check: includes are written from the root.
+#include "../runtime/Bootstrap.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A fixture for the layer check: the game knows nothing of the executable.
+#include "app/AppOptions.h"
