@@ -4,6 +4,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace pz {
@@ -22,14 +23,14 @@ bool RemoteConfig::LoadFromFile(const std::string& path) {
 
 bool RemoteConfig::LoadFromString(std::string_view text, const std::string& source) {
     s_Values.clear();
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("RemoteConfig: '" + source + "' is not valid JSON (" + e.what() +
+    std::string error;
+    const auto parsed = JsonReader::Parse(text, &error);
+    if (!parsed) {
+        Log::Error("RemoteConfig: '" + source + "' is not valid JSON (" + error +
                    "); no remote values are set.");
         return false;
     }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) {
         Log::Error("RemoteConfig: '" + source +
                    "' must hold a JSON object of key to value; no remote values are set.");
