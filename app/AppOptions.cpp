@@ -8,8 +8,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/TextEscape.h"
 #include "engine/core/Time.h"
-#include "engine/services/EventUploader.h"
+#include "engine/services/HttpUrl.h"
 
 namespace pz::app {
 namespace {
@@ -105,10 +106,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                           std::to_string(static_cast<uint64_t>(kMaxSeconds)) + ", not '" + secondsText + "'");
     }
     if (!o.collector.empty()) {
-        std::string origin, path;
-        if (!EventUploader::SplitUrl(o.collector, origin, path))
-            return Reject("--collector wants a http:// or https:// URL with a host, not '" + o.collector +
-                          "'");
+        std::string why;
+        if (!HttpUrl::Parse(o.collector, &why))
+            return Reject(
+                "--collector wants a http:// or https:// URL with a host and a port from 1 to 65535; '" +
+                EscapeForLog(o.collector, 120) + "' " + why);
     }
     int64_t ticks = 0;
     if (!o.clock.empty() && !WallClock::ParseIso8601(o.clock.c_str(), ticks))

@@ -26,6 +26,7 @@
 #include "engine/services/CollectorUplink.h"
 #include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
+#include "game/data/CollectorContent.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
@@ -96,22 +97,20 @@ bool Start(const AppOptions& o) {
     return true;
 }
 
-// The content's collector ("JSON/Collector.json": {"collectorUrl": "..."}); empty when the file
-// is missing, and with one line when it is malformed.
+// The content's collector (JSON/Collector.json); empty when the file is missing, and with one
+// line when it is malformed or its URL is not one the uploader takes.
 std::string CollectorFromContent() {
-    const std::string path = Application::StreamingAssetsPath() + "/JSON/Collector.json";
+    const std::string path = Application::StreamingAssetsPath() + "/" + CollectorContent::File;
     if (!std::filesystem::exists(path))
         return {};
     std::string error;
     const auto text = FileUtil::ReadAll(path, &error);
-    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    const auto url = json.is_object() ? json.find("collectorUrl") : json.end();
-    if (!json.is_object() || url == json.end() || !url->is_string()) {
-        Log::Warning("Analytics: '" + path + "' " + (text ? "holds no string \"collectorUrl\"" : error) +
-                     "; no collector is set by the content");
+    const auto url = text ? CollectorContent::Parse(*text, error) : std::nullopt;
+    if (!url) {
+        Log::Warning("Analytics: '" + path + "' " + error + "; no collector is set by the content");
         return {};
     }
-    return url->get<std::string>();
+    return *url;
 }
 
 // A headless run with nothing to stop it (no --frames, no --seconds, no script that ends itself)
@@ -140,7 +139,8 @@ struct GameRun {
 
     // One frame; false once the run should stop.
     bool Frame() {
-        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() || !platform->PumpEvents())
+        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() ||
+            !platform->PumpEvents())
             return false;
         double dt = kHeadlessFrameTime;
         if (!fixedFrames) {

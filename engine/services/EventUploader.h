@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "engine/services/HttpUrl.h"
 
 namespace pz {
 
@@ -67,10 +70,6 @@ public:
     // Blocks until the queue is empty (true) or the timeout passed.
     bool WaitUntilEmpty(double timeoutSeconds) const;
 
-    // Splits http://host:port/path into "http://host:port" and "/path"; false when it is not a
-    // http or https URL with a host.
-    static bool SplitUrl(const std::string& url, std::string& origin, std::string& path);
-
 private:
     void Run();
     // One POST of the batch; true when the collector acknowledged it, else `error` says why.
@@ -79,8 +78,7 @@ private:
     EventQueue& m_Queue;
     const Settings m_Settings;
     const std::shared_ptr<RetryClock> m_Clock;
-    std::string m_Origin;
-    std::string m_Path;
+    std::optional<HttpUrl> m_Address; // set by Start
 
     mutable std::mutex m_Mutex;
     mutable std::condition_variable m_Changed; // wakes the worker and the waiters alike

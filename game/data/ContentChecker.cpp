@@ -10,6 +10,7 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/Resources.h"
 #include "game/data/ChestPrizes.h"
+#include "game/data/CollectorContent.h"
 #include "game/data/DailyRewardData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/JsonDTO.h"
@@ -60,6 +61,7 @@ public:
         std::vector<DailyRewardData> days;
         if (const auto text = read(dailyFile))
             days = JsonDTO<DailyRewardData>::ParseCollection(*text, dailyFile, faults);
+        CheckCollector(faults);
         for (const std::string& line : faults)
             Fault(line);
         CheckLevelNames(content.Levels);
@@ -80,6 +82,21 @@ private:
     void Fault(const std::string& line) {
         m_Out << line << '\n';
         ++m_Faults;
+    }
+
+    // The collector file is optional; when present, its URL must be one the uploader takes.
+    void CheckCollector(std::vector<std::string>& faults) const {
+        const std::string path = FileUtil::Join(m_Dir, CollectorContent::File);
+        if (!FileUtil::Exists(path))
+            return;
+        std::string error;
+        const auto text = FileUtil::ReadAll(path, &error);
+        if (!text) {
+            faults.push_back(std::string(CollectorContent::File) + ": cannot read: " + error);
+            return;
+        }
+        if (!CollectorContent::Parse(*text, error))
+            faults.push_back(std::string(CollectorContent::File) + ": " + error);
     }
 
     // The ```templates block of the guide: lines "<kind> <name>".
