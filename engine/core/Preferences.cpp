@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace pz {
@@ -19,12 +20,14 @@ void Preferences::Load() {
     const auto text = FileUtil::ReadAll(PathOf());
     if (!text)
         return;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
-        Log::Warning("Preferences: '" + PathOf() + "' is damaged; starting with no preferences");
+    std::string error;
+    const auto parsed = JsonReader::Parse(*text, &error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Warning("Preferences: '" + PathOf() + "' is damaged (" + (parsed ? "not a JSON object" : error) +
+                     "); starting with no preferences");
         return;
     }
-    for (const auto& [key, value] : json.items())
+    for (const auto& [key, value] : parsed->items())
         if (value.is_number_integer())
             g_Values[key] = value.get<int>();
 }

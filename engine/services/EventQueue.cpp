@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/PersistentStorage.h"
 
@@ -23,11 +24,11 @@ std::string RandomPrefix() {
 }
 
 std::string IdOf(const std::string& line) {
-    const auto object = nlohmann::json::parse(line, nullptr, false);
-    if (!object.is_object())
+    const auto object = JsonReader::Parse(line);
+    if (!object || !object->is_object())
         return {};
-    const auto it = object.find("id");
-    if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+    const auto it = object->find("id");
+    if (it == object->end() || !it->is_string() || it->get_ref<const std::string&>().empty())
         return {};
     return it->get<std::string>();
 }

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace pz;
 
@@ -64,6 +64,15 @@ TEST_F(ServicesTest, PreferencesPersistAndSurviveDamage) {
     Preferences::Load();
     EXPECT_FALSE(Preferences::HasKey("gdprOptin"));
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "damaged"));
+
+    // A file of "[" cost 75 bytes of memory a byte at every launch; it is refused unread.
+    Preferences::SetInt("gdprOptin", 1);
+    std::ofstream(m_Dir / Preferences::FileName, std::ios::trunc) << std::string(size_t{4} << 20, '[');
+    m_Log->Clear();
+    Preferences::Load();
+    EXPECT_FALSE(Preferences::HasKey("gdprOptin"));
+    EXPECT_EQ(m_Log->Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "nested deeper than 64 levels"));
 }
 
 TEST_F(ServicesTest, AtomicWriteReplacesWholeFilesOnly) {

@@ -133,6 +133,12 @@ struct RuleCase {
     bool remove = false;        // removes the file
 };
 
+// A customization file nested 200 deep.
+const char* DeepText() {
+    static const std::string text = "{\"Entries\": " + std::string(200, '[') + std::string(200, ']') + "}";
+    return text.c_str();
+}
+
 void PrintTo(const RuleCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -538,6 +544,14 @@ std::vector<RuleCase> Cases() {
          {T + "malformed JSON, no records read: "},
          [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
          "tab 0, page 0: 9 skins"},
+        // Nesting past the reader's bound is refused before it is parsed (it cost 75 bytes of
+        // memory a byte).
+        {"TabsNestedTooDeep",
+         "TabSettingsData",
+         nullptr,
+         {T + "malformed JSON, no records read: nested deeper than 64 levels"},
+         [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
+         DeepText()},
         // A number beyond a double is refused by the JSON library itself; the file is skipped,
         // not the game stopped.
         {"TabsNumberBeyondADouble",
