@@ -201,10 +201,53 @@ bool EventUploader::Send(const std::string& body, size_t count, std::string& err
         m_CancelRequest = [&client] { client.stop(); };
     }
 
-    const auto result = client.Post(m_Address->Path, body, "application/json");
+    // The answer is a few bytes; a collector that streams on, or trickles byte by byte under the
+    // per-read timeout, is cut off by size and by a watchdog on the whole request.
+    std::string answer;
+    bool tooLarge = false;
+    httplib::Request request;
+    request.method = "POST";
+    request.path = m_Address->Path;
+    request.body = body;
+    request.set_header("Content-Type", "application/json");
+    request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+        if (answer.size() + size > m_Settings.MaxAnswerBytes) {
+            tooLarge = true;
+            return false;
+        }
+        answer.append(data, size);
+        return true;
+    };
+    std::mutex watchMutex;
+    std::condition_variable watchDone;
+    bool finished = false;
+    bool timedOut = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(watchMutex);
+        if (!watchDone.wait_for(lock, std::chrono::duration<double>(std::max(0.0, m_Settings.RequestTimeout)),
+                                [&] { return finished; })) {
+            timedOut = true;
+            client.stop();
+        }
+    });
+    const auto result = client.send(request);
+    {
+        std::lock_guard lock(watchMutex);
+        finished = true;
+    }
+    watchDone.notify_all();
+    watchdog.join();
     {
         std::lock_guard lock(m_Mutex);
         m_CancelRequest = nullptr;
+    }
+    if (tooLarge) {
+        error = "answered with more than " + std::to_string(m_Settings.MaxAnswerBytes) + " bytes";
+        return false;
+    }
+    if (timedOut) {
+        error = "took longer than " + FormatSeconds(m_Settings.RequestTimeout) + " s to answer";
+        return false;
     }
     if (!result) {
         error = "no answer (" + httplib::to_string(result.error()) + ")";
@@ -215,7 +258,7 @@ bool EventUploader::Send(const std::string& body, size_t count, std::string& err
         return false;
     }
     // A 2xx alone could come from a portal or proxy that never saw the batch.
-    const auto parsed = JsonReader::Parse(result->body);
+    const auto parsed = JsonReader::Parse(answer);
     const nlohmann::json reply = parsed ? *parsed : nlohmann::json();
     const auto accepted = reply.is_object() ? reply.find("accepted") : reply.end();
     if (!reply.is_object() || accepted == reply.end() || !accepted->is_number_unsigned()) {

@@ -35,12 +35,14 @@ public:
 class EventUploader {
 public:
     struct Settings {
-        std::string Url;           // http://host:port/path; empty sends nothing
-        size_t BatchSize = 50;     // events per request
-        double FirstBackoff = 2;   // seconds after the first failure
-        double MaxBackoff = 120;   // the longest wait between two attempts
-        double ConnectTimeout = 5; // seconds
-        double ReadTimeout = 10;   // seconds: a collector that hangs counts as down after this
+        std::string Url;                   // http://host:port/path; empty sends nothing
+        size_t BatchSize = 50;             // events per request
+        double FirstBackoff = 2;           // seconds after the first failure
+        double MaxBackoff = 120;           // the longest wait between two attempts
+        double ConnectTimeout = 5;         // seconds
+        double ReadTimeout = 10;           // seconds: a collector that hangs counts as down after this
+        double RequestTimeout = 30;        // seconds for the whole request, however the answer trickles in
+        size_t MaxAnswerBytes = 64 * 1024; // the acknowledgement is a few bytes
     };
     struct Stats {
         int Attempts = 0; // requests finished, delivered or not

@@ -84,7 +84,8 @@ protected:
         s.Url = url;
         s.BatchSize = 4;
         s.ConnectTimeout = 2;
-        s.ReadTimeout = 0.5; // the hanging collector
+        s.ReadTimeout = 0.5;    // the hanging collector
+        s.RequestTimeout = 1.5; // the trickling one
         return s;
     }
     static void Post(EventQueue& q, int from, int to) {
@@ -210,6 +211,9 @@ TEST_F(EventUploaderTest, ABadCollectorKeepsTheEventsAndIsRetriedWithBackoff) {
         {"500", TestCollector::Mode::Fail500, false, "HTTP 500"},
         {"garbage page", TestCollector::Mode::Garbage, false, "without {\"accepted\": N}"},
         {"hang", TestCollector::Mode::HangAfter, false, "no answer"},
+        // Each grew the game's memory without end: the answer is capped in size and in time.
+        {"endless answer", TestCollector::Mode::Endless, false, "answered with more than 65536 bytes"},
+        {"trickled answer", TestCollector::Mode::Trickle, false, "took longer than 1.5 s"},
         {"garbage bytes", std::nullopt, true, "no answer"},
         {"unreachable", std::nullopt, false, "no answer"},
     };
@@ -262,7 +266,8 @@ TEST_F(EventUploaderTest, ABadCollectorKeepsTheEventsAndIsRetriedWithBackoff) {
         ASSERT_TRUE(collector.WaitForEvents(3));
         ASSERT_TRUE(uploader.WaitUntilEmpty(20));
         EXPECT_EQ(Names(collector), Range(0, 3));
-        if (c.mode == TestCollector::Mode::HangAfter)
+        if (c.mode == TestCollector::Mode::HangAfter || c.mode == TestCollector::Mode::Endless ||
+            c.mode == TestCollector::Mode::Trickle)
             EXPECT_GT(collector.Received(), 3u); // resent after the lost answers, kept once
         uploader.Stop();                         // its log lines and figures are all in before they are read
         EXPECT_EQ(uploader.GetStats().ConsecutiveFailures, 0);
