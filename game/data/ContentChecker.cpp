@@ -14,6 +14,7 @@
 #include "game/data/DailyRewardData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/JsonDTO.h"
+#include "game/data/JsonFields.h"
 #include "game/data/LevelContent.h"
 #include "game/data/ObjectiveData.h"
 #include "game/data/PaletteDatabase.h"
@@ -29,7 +30,7 @@ std::string Lower(std::string s) {
 }
 
 std::string Quote(const std::string& s) {
-    return "\"" + s + "\"";
+    return DTO::Quoted(s);
 }
 
 class ContentChecker {

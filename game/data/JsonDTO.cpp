@@ -72,7 +72,7 @@ std::string RecordLabel(const nlohmann::json& record, size_t index) {
         for (const auto& [key, kind] : kinds) {
             const auto it = record.find(key);
             if (it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-                return std::string(kind) + " \"" + it->get<std::string>() + "\"";
+                return std::string(kind) + " " + Quoted(it->get_ref<const std::string&>());
         }
         const auto tab = record.find("tab");
         const auto page = record.find("page");

@@ -14,6 +14,7 @@ using DTO::FieldScope;
 using DTO::FormatNumber;
 using DTO::Range;
 using DTO::ReadField;
+using DTO::Shown;
 using Limits = LevelSettings::Limits;
 
 int LevelSettings::CoinRushSetup::GetCoinValue(int x, int y) const {
@@ -45,7 +46,7 @@ template <typename M> void ReadCycle(const nlohmann::json& j, M& movement, float
     if (IsZero(movement))
         return;
     if (!present || cycle <= 0.0f) {
-        FieldFaults::Report("cycleDuration", (present ? j["cycleDuration"].dump() : std::string("missing")) +
+        FieldFaults::Report("cycleDuration", (present ? Shown(j["cycleDuration"]) : std::string("missing")) +
                                                  " while the object has a movement; it does not move");
         movement = M{};
         cycle = 0.0f;
@@ -218,7 +219,7 @@ void from_json(const nlohmann::json& j, LevelSettings& r) {
     ReadField(j, "CatsketBallTarget", r.CatsketBallTarget, Range<int>{0, Limits::MaxNets});
 
     if (!r.bossID.empty() && r.bossHP < 1) {
-        FieldFaults::Report("bossHP", (j.contains("bossHP") ? j["bossHP"].dump() : std::string("missing")) +
+        FieldFaults::Report("bossHP", (j.contains("bossHP") ? Shown(j["bossHP"]) : std::string("missing")) +
                                           " on a boss level; 1 is used");
         r.bossHP = 1;
     }
