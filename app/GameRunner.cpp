@@ -180,8 +180,10 @@ int RunGame(const AppOptions& o) {
     if (!PrepareFolders(o))
         return 2;
 
-    if (!o.eventsFile.empty() && !EventLog::Open(o.eventsFile)) {
-        std::fprintf(stderr, "pawzolla: cannot write the event log '%s'\n", o.eventsFile.c_str());
+    std::string eventsError;
+    if (!o.eventsFile.empty() && !EventLog::Open(o.eventsFile, &eventsError)) {
+        std::fprintf(stderr, "pawzolla: cannot write the event log '%s': %s\n", o.eventsFile.c_str(),
+                     eventsError.c_str());
         return 1;
     }
     // Remote values resolve once per run, on first read: load them before anything boots.
