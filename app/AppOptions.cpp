@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/FileUtil.h"
 #include "engine/core/TextEscape.h"
 #include "engine/core/Time.h"
 #include "engine/services/HttpUrl.h"
@@ -116,6 +119,38 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (!o.clock.empty() && !WallClock::ParseIso8601(o.clock.c_str(), ticks))
         return Reject("--clock wants a local time in ISO 8601 that exists, e.g. 2026-12-23T09:30:00, not '" +
                       o.clock + "'");
+    return std::nullopt;
+}
+
+std::optional<std::string> ContentFolderFault(const std::string& dir, bool readFiles) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (!fs::exists(status))
+        return "cannot read content folder '" + dir +
+               "': " + (ec ? ec.message() : std::string(std::strerror(ENOENT)));
+    if (!fs::is_directory(status))
+        return "'" + dir + "' is not a folder";
+    const fs::path json = fs::path(dir) / "JSON";
+    const fs::file_status jsonStatus = fs::status(json, ec);
+    if (ec && jsonStatus.type() != fs::file_type::not_found)
+        return "cannot read content folder '" + dir + "': " + ec.message();
+    if (!fs::is_directory(jsonStatus))
+        return "'" + dir + "' holds no JSON/ folder";
+    if (!readFiles)
+        return std::nullopt;
+    fs::directory_iterator it(json, ec);
+    if (ec)
+        return "cannot read content folder '" + json.string() + "': " + ec.message();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json")
+            continue;
+        std::string error;
+        if (!FileUtil::ReadAll(it->path().string(), &error))
+            return "cannot read content file " + error;
+    }
+    if (ec)
+        return "cannot read content folder '" + json.string() + "': " + ec.message();
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Preferences.h"
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -17,9 +19,16 @@ std::string PathOf() {
 
 void Preferences::Load() {
     g_Values.clear();
-    const auto text = FileUtil::ReadAll(PathOf());
-    if (!text)
+    std::string readError;
+    const auto text = FileUtil::ReadAll(PathOf(), &readError);
+    if (!text) {
+        // No file is a first run; one that is there but cannot be read (a FIFO, a device, a
+        // folder) is said.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(), ec)))
+            Log::Warning("Preferences: " + readError + "; starting with no preferences");
         return;
+    }
     std::string error;
     const auto parsed = JsonReader::Parse(*text, &error);
     if (!parsed || !parsed->is_object()) {

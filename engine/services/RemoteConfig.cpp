@@ -11,31 +11,35 @@ namespace pz {
 
 std::map<std::string, std::string, std::less<>> RemoteConfig::s_Values;
 
-bool RemoteConfig::LoadFromFile(const std::string& path) {
-    const auto text = FileUtil::ReadAll(path);
+namespace {
+bool Fail(const std::string& why, std::string* error) {
+    if (error)
+        *error = why;
+    else
+        Log::Error("RemoteConfig: " + why + "; no remote values are set.");
+    return false;
+}
+} // namespace
+
+bool RemoteConfig::LoadFromFile(const std::string& path, std::string* error) {
+    std::string readError;
+    const auto text = FileUtil::ReadAll(path, &readError);
     if (!text) {
         s_Values.clear();
-        Log::Error("RemoteConfig: cannot read '" + path + "'; no remote values are set.");
-        return false;
+        return Fail(readError, error);
     }
-    return LoadFromString(*text, path);
+    return LoadFromString(*text, path, error);
 }
 
-bool RemoteConfig::LoadFromString(std::string_view text, const std::string& source) {
+bool RemoteConfig::LoadFromString(std::string_view text, const std::string& source, std::string* error) {
     s_Values.clear();
-    std::string error;
-    const auto parsed = JsonReader::Parse(text, &error);
-    if (!parsed) {
-        Log::Error("RemoteConfig: '" + source + "' is not valid JSON (" + error +
-                   "); no remote values are set.");
-        return false;
-    }
+    std::string why;
+    const auto parsed = JsonReader::Parse(text, &why);
+    if (!parsed)
+        return Fail("'" + source + "' is not valid JSON (" + why + ")", error);
     const nlohmann::json& root = *parsed;
-    if (!root.is_object()) {
-        Log::Error("RemoteConfig: '" + source +
-                   "' must hold a JSON object of key to value; no remote values are set.");
-        return false;
-    }
+    if (!root.is_object())
+        return Fail("'" + source + "' must hold a JSON object of key to value", error);
     for (const auto& [key, value] : root.items()) {
         if (value.is_string())
             s_Values[key] = value.get<std::string>();

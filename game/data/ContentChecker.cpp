@@ -44,9 +44,10 @@ public:
         std::vector<std::string> faults;
         const auto read = [&](const std::string& file) -> std::optional<std::string> {
             const std::string path = FileUtil::Join(m_Dir, file);
-            auto text = FileUtil::ReadAll(path);
+            std::string error;
+            auto text = FileUtil::ReadAll(path, &error);
             if (!text)
-                faults.push_back(file + ": cannot read " + path);
+                faults.push_back(file + ": cannot read " + error);
             return text;
         };
         const LevelContent content = LevelContent::Read(read, faults);

@@ -77,7 +77,7 @@ TEST_F(RemoteConfigTest, ABadFileLeavesNoValues) {
     }
     RemoteConfig::SetValue("inter_timer", "45");
     EXPECT_FALSE(RemoteConfig::LoadFromFile((m_Dir / "absent.json").string()));
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "cannot read"));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "cannot be opened: No such file or directory"));
     EXPECT_EQ(RemoteConfig::GetRemoteConfigValue("inter_timer"), "");
 }
 
