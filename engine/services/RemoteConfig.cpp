@@ -63,8 +63,10 @@ void RemoteConfig::Clear() {
 std::string RemoteConfig::GetRemoteConfigValue(const std::string& key) {
     const auto it = s_Values.find(key);
     std::string value = it == s_Values.end() ? std::string() : it->second;
-    EventLog::Write("services",
-                    {{"service", "analytics"}, {"request", "remote_config"}, {"key", key}, {"value", value}});
+    if (EventLog::IsOpen()) // the record is built only for a log that takes it
+        EventLog::Write(
+            "services",
+            {{"service", "analytics"}, {"request", "remote_config"}, {"key", key}, {"value", value}});
     return value;
 }
 
