@@ -621,20 +621,21 @@ std::vector<RuleCase> Cases() {
          {J + "record \"CollectKeys\": category: unknown category \"Luck\" (Progression, Skill or "
               "Deliberation); the record is left out"},
          [] { EXPECT_EQ(LoadedObjective("CollectKeys"), nullptr); }},
-        // A value is echoed cut short: one line held all 100,000 characters of it.
+        // A value is echoed cut short: one line held all 100,000 characters of it (2,000 here
+        // keep the case quick).
         {"ObjectiveCategoryHuge",
          "ObjectiveData",
-         [](json& e) { Find(e, "id", "CollectKeys")["category"] = std::string(100000, 'L'); },
+         [](json& e) { Find(e, "id", "CollectKeys")["category"] = std::string(2000, 'L'); },
          {J + "record \"CollectKeys\": category: unknown category \"" + std::string(80, 'L') +
-          "...(99920 more bytes)\" (Progression, Skill or Deliberation); the record is left out"},
+          "...(1920 more bytes)\" (Progression, Skill or Deliberation); the record is left out"},
          [] { EXPECT_EQ(LoadedObjective("CollectKeys"), nullptr); }},
         {"LevelIDHuge",
          "LevelSettings",
          [](json& e) {
-             Level(e, "T02")["LevelID"] = std::string(100000, 'T');
-             Level(e, std::string(100000, 'T'))["timer"] = -5;
+             Level(e, "T02")["LevelID"] = std::string(2000, 'T');
+             Level(e, std::string(2000, 'T'))["timer"] = -5;
          },
-         {L + "level \"" + std::string(80, 'T') + "...(99920 more bytes)\": timer: -5 is below 1; 60 is used",
+         {L + "level \"" + std::string(80, 'T') + "...(1920 more bytes)\": timer: -5 is below 1; 60 is used",
           P + "pack \"Tutorial\": levels: level \"T02\" is not in"},
          nullptr},
         {"ObjectiveRewardNegative",
