@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/FileUtil.h"
+#include "engine/core/TextEscape.h"
 #include "engine/core/Time.h"
-#include "engine/services/EventUploader.h"
+#include "engine/services/HttpUrl.h"
 #include "game/player/Counter.h"
 
 namespace pz::app {
@@ -119,15 +123,48 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                           std::to_string(static_cast<uint64_t>(kMaxSeconds)) + ", not '" + secondsText + "'");
     }
     if (!o.collector.empty()) {
-        std::string origin, path;
-        if (!EventUploader::SplitUrl(o.collector, origin, path))
-            return Reject("--collector wants a http:// or https:// URL with a host, not '" + o.collector +
-                          "'");
+        std::string why;
+        if (!HttpUrl::Parse(o.collector, &why))
+            return Reject(
+                "--collector wants a http:// or https:// URL with a host and a port from 1 to 65535; '" +
+                EscapeForLog(o.collector, 120) + "' " + why);
     }
     int64_t ticks = 0;
     if (!o.clock.empty() && !WallClock::ParseIso8601(o.clock.c_str(), ticks))
         return Reject("--clock wants a local time in ISO 8601 that exists, e.g. 2026-12-23T09:30:00, not '" +
                       o.clock + "'");
+    return std::nullopt;
+}
+
+std::optional<std::string> ContentFolderFault(const std::string& dir, bool readFiles) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (!fs::exists(status))
+        return "cannot read content folder '" + dir +
+               "': " + (ec ? ec.message() : std::string(std::strerror(ENOENT)));
+    if (!fs::is_directory(status))
+        return "'" + dir + "' is not a folder";
+    const fs::path json = fs::path(dir) / "JSON";
+    const fs::file_status jsonStatus = fs::status(json, ec);
+    if (ec && jsonStatus.type() != fs::file_type::not_found)
+        return "cannot read content folder '" + dir + "': " + ec.message();
+    if (!fs::is_directory(jsonStatus))
+        return "'" + dir + "' holds no JSON/ folder";
+    if (!readFiles)
+        return std::nullopt;
+    fs::directory_iterator it(json, ec);
+    if (ec)
+        return "cannot read content folder '" + json.string() + "': " + ec.message();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json")
+            continue;
+        std::string error;
+        if (!FileUtil::ReadAll(it->path().string(), &error))
+            return "cannot read content file " + error;
+    }
+    if (ec)
+        return "cannot read content folder '" + json.string() + "': " + ec.message();
     return std::nullopt;
 }
 

@@ -35,4 +35,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out);
 // The folder for saves and preferences when none is given.
 std::string DefaultDataDir();
 
+// Why `dir` cannot serve as the content (the folder holding JSON/), in one line to print after
+// "pawzolla: "; no value when it can. With `readFiles`, every file of JSON/ must also read.
+std::optional<std::string> ContentFolderFault(const std::string& dir, bool readFiles);
+
 } // namespace pz::app

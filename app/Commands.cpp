@@ -28,6 +28,11 @@ int RunCommand(const AppOptions& o) {
     if (c.size() >= 2 && c.size() <= 3 && c[0] == "content" && c[1] == "check") {
         const std::string dir =
             c.size() == 3 ? c[2] : (o.contentDir.empty() ? Application::StreamingAssetsPath() : o.contentDir);
+        // A folder that is not there is one line, not one per file it should hold.
+        if (const auto fault = ContentFolderFault(dir, false)) {
+            std::fprintf(stderr, "pawzolla: %s\n", fault->c_str());
+            return 2;
+        }
         // Template names are checked against the real registry, so the check sees what the game sees.
         Log::SetConsoleEnabled(false);
         Engine engine;

@@ -3,10 +3,15 @@
 #include <chrono>
 #include <csignal>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +32,7 @@
 #include "engine/services/CollectorUplink.h"
 #include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
+#include "game/data/CollectorContent.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
@@ -46,24 +52,33 @@ bool PrepareFolders(const AppOptions& o) {
     fs::create_directories(dataDir, ec);
     std::error_code statError;
     if (!fs::is_directory(dataDir, statError)) {
-        const std::error_code& why = statError ? statError : ec;
+        // The creation's own error says why (a read-only file system, a permission); the look
+        // afterwards would only find nothing there.
+        const std::error_code& why = ec ? ec : statError;
         std::fprintf(stderr, "pawzolla: cannot use data folder '%s'%s%s\n", dataDir.c_str(), why ? ": " : "",
                      why ? why.message().c_str() : " (not a folder)");
         return false;
     }
-    Application::SetPersistentDataPath(dataDir);
-    if (!o.contentDir.empty()) {
-        const fs::path json = fs::path(o.contentDir) / "JSON";
-        if (!fs::is_directory(json, ec)) {
-            if (ec)
-                std::fprintf(stderr, "pawzolla: cannot read content folder '%s': %s\n", o.contentDir.c_str(),
-                             ec.message().c_str());
-            else
-                std::fprintf(stderr, "pawzolla: '%s' holds no JSON/ folder\n", o.contentDir.c_str());
-            return false;
-        }
-        Application::SetStreamingAssetsPath(o.contentDir);
+    // A folder the game cannot write would save nothing all run, unseen.
+    const std::string probe = FileUtil::Join(dataDir, ".write-test-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "pawzolla: cannot write data folder '%s': %s\n", dataDir.c_str(),
+                     std::strerror(errno));
+        return false;
     }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    Application::SetPersistentDataPath(dataDir);
+    // Every content file is read before the run: one that cannot be read started the game with
+    // no levels and exit code 0.
+    const std::string contentDir = o.contentDir.empty() ? Application::StreamingAssetsPath() : o.contentDir;
+    if (const auto fault = ContentFolderFault(contentDir, true)) {
+        std::fprintf(stderr, "pawzolla: %s\n", fault->c_str());
+        return false;
+    }
+    if (!o.contentDir.empty())
+        Application::SetStreamingAssetsPath(o.contentDir);
     return true;
 }
 
@@ -101,22 +116,20 @@ bool Start(const AppOptions& o) {
     return true;
 }
 
-// The content's collector ("JSON/Collector.json": {"collectorUrl": "..."}); empty when the file
-// is missing, and with one line when it is malformed.
+// The content's collector (JSON/Collector.json); empty when the file is missing, and with one
+// line when it is malformed or its URL is not one the uploader takes.
 std::string CollectorFromContent() {
-    const std::string path = Application::StreamingAssetsPath() + "/JSON/Collector.json";
+    const std::string path = Application::StreamingAssetsPath() + "/" + CollectorContent::File;
     if (!std::filesystem::exists(path))
         return {};
     std::string error;
     const auto text = FileUtil::ReadAll(path, &error);
-    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    const auto url = json.is_object() ? json.find("collectorUrl") : json.end();
-    if (!json.is_object() || url == json.end() || !url->is_string()) {
-        Log::Warning("Analytics: '" + path + "' " + (text ? "holds no string \"collectorUrl\"" : error) +
-                     "; no collector is set by the content");
+    const auto url = text ? CollectorContent::Parse(*text, error) : std::nullopt;
+    if (!url) {
+        Log::Warning("Analytics: '" + path + "' " + error + "; no collector is set by the content");
         return {};
     }
-    return url->get<std::string>();
+    return *url;
 }
 
 // A headless run with nothing to stop it (no --frames, no --seconds, no script that ends itself)
@@ -188,13 +201,16 @@ int RunGame(const AppOptions& o) {
     if (!PrepareFolders(o))
         return 2;
 
-    if (!o.eventsFile.empty() && !EventLog::Open(o.eventsFile)) {
-        std::fprintf(stderr, "pawzolla: cannot write the event log '%s'\n", o.eventsFile.c_str());
+    std::string eventsError;
+    if (!o.eventsFile.empty() && !EventLog::Open(o.eventsFile, &eventsError)) {
+        std::fprintf(stderr, "pawzolla: cannot write the event log '%s': %s\n", o.eventsFile.c_str(),
+                     eventsError.c_str());
         return 1;
     }
     // Remote values resolve once per run, on first read: load them before anything boots.
-    if (!o.remoteConfig.empty() && !RemoteConfig::LoadFromFile(o.remoteConfig)) {
-        std::fprintf(stderr, "pawzolla: cannot read the remote configuration '%s'\n", o.remoteConfig.c_str());
+    std::string remoteError;
+    if (!o.remoteConfig.empty() && !RemoteConfig::LoadFromFile(o.remoteConfig, &remoteError)) {
+        std::fprintf(stderr, "pawzolla: cannot read the remote configuration: %s\n", remoteError.c_str());
         return 1;
     }
     CollectorUplink::SetCollectorUrl(CollectorUplink::ResolveUrl(o.collector, CollectorFromContent()));

@@ -84,10 +84,11 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
         Screen::SetSize(kFixedScreenWidth, kFixedScreenHeight);
     }
     if (!o.inputScript.empty()) {
-        auto script = ScriptedInputSource::FromFile(o.inputScript);
+        std::string why;
+        auto script = ScriptedInputSource::FromFile(o.inputScript, &why);
         if (!script) {
             if (error)
-                *error = "cannot read the input script '" + o.inputScript + "'";
+                *error = "cannot read the input script: " + why;
             return nullptr;
         }
         script->SetTapHandler([](const std::string& name) { return UI::Click(name); });

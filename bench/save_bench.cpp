@@ -1,6 +1,7 @@
 // Save and load of a full player record: 30 objectives, long unlock lists, a chest room.
 #include <filesystem>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerDataCodec.h"
+#include "game/player/SaveDump.h"
 #include "game/player/SaveSystem.h"
 
 namespace {
@@ -95,6 +97,25 @@ BENCHMARK_F(SaveFile, Load)(benchmark::State& state) {
         benchmark::DoNotOptimize(decoded.IsOk());
     }
 }
+
+// `save dump` of a save with many Values entries: the time grows with the entries, not with
+// their square (200,000 took 37 s when each entry searched the ones before it).
+void DumpManyValues(benchmark::State& state) {
+    PlayerData p;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        p.Values.Add("value" + std::to_string(i), static_cast<float>(i));
+    const auto encoded = pz::PlayerDataCodec::Encode(p);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pz_dump_bench_" + std::to_string(::getpid()));
+    pz::FileUtil::WriteAtomic(file.string(), encoded);
+    for (auto _ : state) {
+        std::ostringstream out;
+        benchmark::DoNotOptimize(pz::DumpSave(file.string(), out));
+    }
+    std::filesystem::remove(file);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(DumpManyValues)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
 } // namespace
 

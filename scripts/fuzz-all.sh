@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target (fuzz_nrbf, fuzz_content, fuzz_input_script) for SECONDS each on all
+# Runs every libFuzzer target (fuzz_nrbf, fuzz_content, fuzz_input_script, fuzz_settings,
+# fuzz_save_check) for SECONDS each on all
 # processors, starting from its seed corpus (tests/fuzz/corpus/<name>; new inputs go to a scratch
 # copy), and reports the executions and the crashes of each. Crash inputs are kept in
 # out/fuzz/<target>/ for a test to be made of them.
@@ -26,7 +27,7 @@ done
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz-all: --jobs needs a positive number" >&2; exit 2; }
 
 crashed=0
-for target in nrbf content input_script; do
+for target in nrbf content input_script settings save_check; do
   bin="build/$build/tests/fuzz/fuzz_$target"
   [[ -x "$bin" ]] || { echo "fuzz-all: no $bin; build the $build preset first" >&2; exit 2; }
   out="out/fuzz/$target"

@@ -1,10 +1,16 @@
 #include "engine/core/EventLog.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,15 +23,45 @@ std::FILE* g_File = nullptr;
 int g_LogSink = 0;
 Subscription g_Loaded, g_Unloaded;
 std::mutex g_Mutex;
+std::string g_Path;
+bool g_WriteFailed = false; // said once; nothing more is written to that file
 double Round4(double v) {
     return std::round(v * 10000.0) / 10000.0;
 }
 } // namespace
 
-bool EventLog::Open(const std::string& path) {
+bool EventLog::Open(const std::string& path, std::string* error) {
     Close();
-    g_File = std::fopen(path.c_str(), "w");
-    return g_File != nullptr;
+    const auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // As the save is read: non-blocking, so a FIFO without a reader is refused at once instead of
+    // waiting for ever, and then only a regular file is taken (a device such as /dev/full would
+    // swallow every line).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        const std::string why = std::strerror(errno);
+        ::close(fd);
+        return fail(why);
+    }
+    std::lock_guard lock(g_Mutex);
+    g_File = ::fdopen(fd, "w");
+    if (!g_File) {
+        ::close(fd);
+        return fail(std::strerror(errno));
+    }
+    g_Path = path;
+    g_WriteFailed = false;
+    return true;
 }
 
 void EventLog::Close() {
@@ -45,9 +81,23 @@ bool EventLog::IsOpen() {
 }
 
 void EventLog::Write(std::string_view type, nlohmann::ordered_json fields) {
-    std::lock_guard lock(g_Mutex);
-    if (!g_File)
-        return;
+    std::string failure;
+    {
+        std::unique_lock lock(g_Mutex);
+        if (!g_File || g_WriteFailed)
+            return;
+        if (!WriteLine(type, std::move(fields))) {
+            g_WriteFailed = true;
+            failure = "Event log: cannot write '" + g_Path + "' (" + std::strerror(errno) +
+                      "); the rest of this run's events are not recorded";
+        }
+    }
+    // Outside the lock: the line itself may be captured into this log.
+    if (!failure.empty())
+        Log::Error(failure);
+}
+
+bool EventLog::WriteLine(std::string_view type, nlohmann::ordered_json fields) {
     nlohmann::ordered_json line;
     const Engine* e = Engine::TryCurrent();
     line["frame"] = e ? e->Time().FrameCount : 0;
@@ -58,9 +108,9 @@ void EventLog::Write(std::string_view type, nlohmann::ordered_json fields) {
         for (auto& [k, v] : fields.items())
             line[k] = v;
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    std::fputs(text.c_str(), g_File);
-    std::fputc('\n', g_File);
-    std::fflush(g_File);
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), g_File) >= 0 && std::fputc('\n', g_File) != EOF;
+    return std::fflush(g_File) == 0 && written;
 }
 
 void EventLog::CaptureLog() {

@@ -12,8 +12,10 @@ namespace pz {
 // (log lines from other threads are queued by the log sink).
 class EventLog {
 public:
-    // Opens (truncates) the log file; false when it cannot be created.
-    static bool Open(const std::string& path);
+    // Opens (truncates) the log file; false when it cannot be created or is not a regular file
+    // (a FIFO, a device), `error` saying why. A write that fails later (a full disk) is one error
+    // line, and the log stops there.
+    static bool Open(const std::string& path, std::string* error = nullptr);
     static void Close();
     static bool IsOpen();
     // Writes {"frame":..,"time":..,"real":..,"type":type, ...fields}.
@@ -23,6 +25,10 @@ public:
     static void CaptureLog();
     // Records scene loads and unloads of the current engine as type "scene".
     static void CaptureScenes();
+
+private:
+    // One line to the open file, the lock held; false when it did not all get written.
+    static bool WriteLine(std::string_view type, nlohmann::ordered_json fields);
 };
 
 } // namespace pz

@@ -1,5 +1,6 @@
 #include "engine/core/Preferences.h"
 
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace pz {
@@ -35,18 +37,27 @@ std::optional<int> IntOf(const nlohmann::json& value) {
 
 void Preferences::Load() {
     g_Values.clear();
-    const auto text = FileUtil::ReadAll(PathOf());
-    if (!text)
+    std::string readError;
+    const auto text = FileUtil::ReadAll(PathOf(), &readError);
+    if (!text) {
+        // No file is a first run; one that is there but cannot be read (a FIFO, a device, a
+        // folder) is said.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(), ec)))
+            Log::Warning("Preferences: " + readError + "; starting with no preferences");
         return;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
-        Log::Warning("Preferences: '" + PathOf() + "' is damaged; starting with no preferences");
+    }
+    std::string error;
+    const auto parsed = JsonReader::Parse(*text, &error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Warning("Preferences: '" + PathOf() + "' is damaged (" + (parsed ? "not a JSON object" : error) +
+                     "); starting with no preferences");
         return;
     }
     // A value that is not an int in range reads as unset, so its reader's default applies.
     std::string refused;
     int refusedCount = 0;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : parsed->items()) {
         if (const std::optional<int> v = IntOf(value)) {
             g_Values[key] = *v;
             continue;

@@ -73,10 +73,14 @@ InputScript InputScript::Parse(std::string_view text, std::string name) {
     return script;
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path) {
-    const std::optional<std::string> text = FileUtil::ReadAll(path);
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    std::string why;
+    const std::optional<std::string> text = FileUtil::ReadAll(path, &why);
     if (!text) {
-        Log::Error("Input script " + Quoted(path) + " cannot be read");
+        if (error)
+            *error = why;
+        else
+            Log::Error("Input script " + Quoted(path) + " cannot be read: " + why);
         return std::nullopt;
     }
     return Parse(*text, path);

@@ -40,8 +40,9 @@ public:
 
     // Parses script text; `name` (usually the path) prefixes every log line.
     static InputScript Parse(std::string_view text, std::string name = "input script");
-    // Reads and parses a file; no value (with an error logged) when it cannot be read.
-    static std::optional<InputScript> Load(const std::string& path);
+    // Reads and parses a file; no value when it cannot be read (a FIFO or a device is refused at
+    // once), with the reason in `error`, else in one logged error.
+    static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
 
     // The arguments listed by a first line of the form "# args: --level 3"; double quotes group
     // words. Empty when there is no such line.

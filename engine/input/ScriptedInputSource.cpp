@@ -29,8 +29,9 @@ ScriptedInputSource::ScriptedInputSource(InputScript script) : m_Script(std::mov
     });
 }
 
-std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromFile(const std::string& path) {
-    std::optional<InputScript> script = InputScript::Load(path);
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromFile(const std::string& path,
+                                                                   std::string* error) {
+    std::optional<InputScript> script = InputScript::Load(path, error);
     if (!script)
         return nullptr;
     return std::make_unique<ScriptedInputSource>(std::move(*script));

@@ -22,8 +22,9 @@ public:
     using TapHandler = std::function<bool(const std::string& element)>;
 
     explicit ScriptedInputSource(InputScript script);
-    // Null (with an error logged) when the file cannot be read.
-    static std::unique_ptr<ScriptedInputSource> FromFile(const std::string& path);
+    // Null when the file cannot be read, with the reason in `error`, else logged.
+    static std::unique_ptr<ScriptedInputSource> FromFile(const std::string& path,
+                                                         std::string* error = nullptr);
     // The extra command-line arguments on the script's first line ("# args: ..."); empty when
     // there are none or the file cannot be read.
     static std::vector<std::string> ExtraArgs(const std::string& path);

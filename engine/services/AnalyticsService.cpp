@@ -1,8 +1,13 @@
 #include "engine/services/AnalyticsService.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -17,25 +22,67 @@ int g_Count = 0;
 // Set while writes to the local file fail: a full disk warns once, not once per event.
 bool g_WriteFailing = false;
 
-// Appends one line; false (with errno set) when any part of it did not reach the file.
+// The file whose unfinished last line, if any, was dropped in this process.
+std::string g_CheckedPath;
+
+// A line a crash or a full disk cut short would have the next line appended onto it: the file
+// is cut back to its last newline, once per process.
+void DropUnfinishedLine(int fd, const std::string& path, off_t size) {
+    off_t end = size;
+    char buffer[4096];
+    while (end > 0) {
+        const off_t from = std::max<off_t>(0, end - static_cast<off_t>(sizeof buffer));
+        const ssize_t n = ::pread(fd, buffer, static_cast<size_t>(end - from), from);
+        if (n <= 0)
+            return;
+        for (ssize_t i = n; i > 0; --i)
+            if (buffer[i - 1] == '\n') {
+                const off_t keep = from + i;
+                if (keep != size && ::ftruncate(fd, keep) == 0)
+                    Log::Info("Analytics: dropped an unfinished last line of " + path);
+                return;
+            }
+        end = from;
+    }
+    if (size > 0 && ::ftruncate(fd, 0) == 0)
+        Log::Info("Analytics: dropped an unfinished last line of " + path);
+}
+
+// Appends one whole line; false (with errno set) when it did not all reach the file, in which
+// case what did is cut off again, so the file holds whole lines only.
 bool Append(const std::string& path, const std::string& line) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f)
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
         return false;
-    // The buffered write can seem to succeed; only the flush on close meets a full disk.
-    const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    const bool flushed = std::fflush(f) == 0;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    off_t size = regular ? info.st_size : 0;
+    if (regular && g_CheckedPath != path) {
+        g_CheckedPath = path;
+        DropUnfinishedLine(fd, path, size);
+        size = ::lseek(fd, 0, SEEK_END);
+    }
+    size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
     const int savedErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !flushed)
-        errno = savedErrno;
-    return written && flushed && closed;
+    if (written < line.size() && regular && written > 0)
+        (void)::ftruncate(fd, size); // a cut that fails leaves the part for the next run to drop
+    ::close(fd);
+    errno = savedErrno;
+    return written == line.size();
 }
 
 void Record(nlohmann::ordered_json fields) {
     ++g_Count;
     EventLog::Write("analytics", fields);
-    // Append-only log: a partial last line after a crash is skipped by readers.
+    // Append-only log of whole lines: a part cut short is dropped at once or at the next run.
     const std::string path = FileUtil::Join(Application::PersistentDataPath(), AnalyticsService::FileName);
     errno = 0;
     if (Append(path, fields.dump() + "\n")) {

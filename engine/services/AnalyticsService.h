@@ -6,8 +6,9 @@ namespace pz {
 
 // The local game-analytics service: appends every design and progression event as a JSON line
 // to "analytics.jsonl" in the data folder and to the event log (type "analytics"). A write that
-// fails (a full disk) loses only that line: the first failure logs one warning, later ones stay
-// quiet until a write succeeds again, and the game goes on.
+// fails (a full disk) loses only that line, and none of it stays in the file (a last line a
+// crash left unfinished is dropped before the first line of a run is appended): the first failure logs one
+// warning, later ones stay quiet until a write succeeds again, and the game goes on.
 class AnalyticsService {
 public:
     static constexpr const char* FileName = "analytics.jsonl";

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/PersistentStorage.h"
 
@@ -23,11 +24,11 @@ std::string RandomPrefix() {
 }
 
 std::string IdOf(const std::string& line) {
-    const auto object = nlohmann::json::parse(line, nullptr, false);
-    if (!object.is_object())
+    const auto object = JsonReader::Parse(line);
+    if (!object || !object->is_object())
         return {};
-    const auto it = object.find("id");
-    if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+    const auto it = object->find("id");
+    if (it == object->end() || !it->is_string() || it->get_ref<const std::string&>().empty())
         return {};
     return it->get<std::string>();
 }
@@ -45,8 +46,15 @@ void EventQueue::Load() {
     std::error_code ec;
     if (!fs::exists(m_Path, ec))
         return;
+    // Every set-aside copy is kept: ".corrupt", then ".corrupt-2", ".corrupt-3", ...
+    const auto freeAside = [&] {
+        std::string aside = m_Path + ".corrupt";
+        for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+            aside = m_Path + ".corrupt-" + std::to_string(n);
+        return aside;
+    };
     const auto setAside = [&](const std::string& why) {
-        const std::string aside = m_Path + ".corrupt";
+        const std::string aside = freeAside();
         std::error_code renameError;
         fs::rename(m_Path, aside, renameError);
         Log::Warning("Analytics queue: '" + m_Path + "' " + why + "; kept as '" + aside +
@@ -68,6 +76,8 @@ void EventQueue::Load() {
     bool damagedTail = false;
     bool unterminated = false;
     size_t lineNumber = 0;
+    size_t skipped = 0;
+    size_t firstSkipped = 0;
     for (size_t start = 0; start < text->size();) {
         ++lineNumber;
         const size_t end = text->find('\n', start);
@@ -84,10 +94,22 @@ void EventQueue::Load() {
                 damagedTail = true; // a write that a crash cut short
                 break;
             }
-            setAside("is damaged at line " + std::to_string(lineNumber));
-            return;
+            // One bad line costs that line only; the file as it was is kept below.
+            if (skipped++ == 0)
+                firstSkipped = lineNumber;
+            continue;
         }
         m_Entries.push_back({std::move(id), line});
+    }
+    if (skipped > 0) {
+        const std::string aside = freeAside();
+        std::error_code copyError;
+        fs::copy_file(m_Path, aside, fs::copy_options::none, copyError);
+        Log::Warning("Analytics queue: '" + m_Path + "' has " + std::to_string(skipped) +
+                     " damaged line(s), the first at line " + std::to_string(firstSkipped) +
+                     "; they are skipped" +
+                     (copyError ? " (the file could not be copied aside: " + copyError.message() + ")"
+                                : ", the file as it was is kept as '" + aside + "'"));
     }
     m_LinesInFile = m_Entries.size();
     if (damagedTail)
@@ -95,7 +117,7 @@ void EventQueue::Load() {
     const bool overCap = m_Entries.size() > m_Limits.MaxEvents;
     DropOldestOverCap();
     // The cut line must go before anything is appended behind it.
-    if (damagedTail || unterminated || overCap)
+    if (damagedTail || unterminated || overCap || skipped > 0)
         Rewrite();
 }
 

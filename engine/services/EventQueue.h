@@ -17,14 +17,23 @@ namespace pz {
 // Appending writes one whole line; a line cut short by a crash (no newline, or not JSON) can
 // only be the last one and is dropped when the file is read. Removing and capping rewrite the
 // file through a temporary that is renamed over it, so the file is never half-written.
-// A file that is damaged elsewhere or too large is set aside (".corrupt") with one warning and
-// the queue starts empty. Every operation is thread-safe.
+// A damaged line elsewhere is skipped: one warning counts them, and the file as it was is first
+// copied aside. A file too large is set aside whole and the queue starts empty. A set-aside
+// copy never replaces an earlier one (".corrupt", ".corrupt-2", ...). Every operation is
+// thread-safe.
 class EventQueue {
 public:
     struct Limits {
-        size_t MaxEvents = 2000;               // oldest dropped beyond this
-        size_t MaxEventBytes = 16 * 1024;      // an event larger than this is refused
-        size_t MaxFileBytes = size_t{8} << 20; // a larger file is not read
+        size_t MaxEvents = 2000;          // oldest dropped beyond this
+        size_t MaxEventBytes = 16 * 1024; // an event larger than this is refused
+        // A larger file is not read. It holds what the other two allow: up to a quarter more
+        // lines than MaxEvents wait in the file before it is rewritten, each of at most
+        // MaxEventBytes and its newline.
+        size_t MaxFileBytes = FileBytesFor(2000, 16 * 1024);
+
+        static constexpr size_t FileBytesFor(size_t events, size_t eventBytes) {
+            return (events + events / 4 + 1) * (eventBytes + 1);
+        }
     };
     struct Entry {
         std::string Id;

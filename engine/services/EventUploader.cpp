@@ -9,8 +9,10 @@
 #endif
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/services/EventQueue.h"
+#include "engine/services/HttpUrl.h"
 
 namespace pz {
 namespace {
@@ -41,19 +43,6 @@ std::shared_ptr<RetryClock> RetryClock::Steady() {
     return clock;
 }
 
-bool EventUploader::SplitUrl(const std::string& url, std::string& origin, std::string& path) {
-    const auto scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return false;
-    const std::string name = url.substr(0, scheme);
-    if (name != "http" && name != "https")
-        return false;
-    const auto slash = url.find('/', scheme + 3);
-    origin = url.substr(0, slash);
-    path = slash == std::string::npos ? "/" : url.substr(slash);
-    return origin.size() > scheme + 3;
-}
-
 EventUploader::EventUploader(EventQueue& queue, Settings settings, std::shared_ptr<RetryClock> clock)
     : m_Queue(queue), m_Settings(std::move(settings)), m_Clock(std::move(clock)) {}
 
@@ -64,9 +53,10 @@ EventUploader::~EventUploader() {
 void EventUploader::Start() {
     if (m_Worker.joinable() || m_Settings.Url.empty())
         return;
-    if (!SplitUrl(m_Settings.Url, m_Origin, m_Path)) {
-        Log::Warning("Analytics upload: '" + m_Settings.Url +
-                     "' is not a http:// or https:// URL; events stay queued");
+    std::string why;
+    m_Address = HttpUrl::Parse(m_Settings.Url, &why);
+    if (!m_Address) {
+        Log::Warning("Analytics upload: the collector URL " + why + "; events stay queued");
         return;
     }
 #if defined(__EMSCRIPTEN__)
@@ -190,7 +180,11 @@ void EventUploader::Run() {
 }
 
 bool EventUploader::Send(const std::string& body, size_t count, std::string& error) {
-    httplib::Client client(m_Origin);
+    // A plain http address is handed over as host and port, never as text the library parses.
+    std::unique_ptr<httplib::Client> owned =
+        m_Address->Scheme == "http" ? std::make_unique<httplib::Client>(m_Address->Host, m_Address->Port)
+                                    : std::make_unique<httplib::Client>(m_Address->Origin());
+    httplib::Client& client = *owned;
     time_t sec = 0, usec = 0;
     SplitSeconds(m_Settings.ConnectTimeout, sec, usec);
     client.set_connection_timeout(sec, usec);
@@ -206,10 +200,54 @@ bool EventUploader::Send(const std::string& body, size_t count, std::string& err
         }
         m_CancelRequest = [&client] { client.stop(); };
     }
-    const auto result = client.Post(m_Path, body, "application/json");
+
+    // The answer is a few bytes; a collector that streams on, or trickles byte by byte under the
+    // per-read timeout, is cut off by size and by a watchdog on the whole request.
+    std::string answer;
+    bool tooLarge = false;
+    httplib::Request request;
+    request.method = "POST";
+    request.path = m_Address->Path;
+    request.body = body;
+    request.set_header("Content-Type", "application/json");
+    request.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+        if (answer.size() + size > m_Settings.MaxAnswerBytes) {
+            tooLarge = true;
+            return false;
+        }
+        answer.append(data, size);
+        return true;
+    };
+    std::mutex watchMutex;
+    std::condition_variable watchDone;
+    bool finished = false;
+    bool timedOut = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(watchMutex);
+        if (!watchDone.wait_for(lock, std::chrono::duration<double>(std::max(0.0, m_Settings.RequestTimeout)),
+                                [&] { return finished; })) {
+            timedOut = true;
+            client.stop();
+        }
+    });
+    const auto result = client.send(request);
+    {
+        std::lock_guard lock(watchMutex);
+        finished = true;
+    }
+    watchDone.notify_all();
+    watchdog.join();
     {
         std::lock_guard lock(m_Mutex);
         m_CancelRequest = nullptr;
+    }
+    if (tooLarge) {
+        error = "answered with more than " + std::to_string(m_Settings.MaxAnswerBytes) + " bytes";
+        return false;
+    }
+    if (timedOut) {
+        error = "took longer than " + FormatSeconds(m_Settings.RequestTimeout) + " s to answer";
+        return false;
     }
     if (!result) {
         error = "no answer (" + httplib::to_string(result.error()) + ")";
@@ -220,9 +258,10 @@ bool EventUploader::Send(const std::string& body, size_t count, std::string& err
         return false;
     }
     // A 2xx alone could come from a portal or proxy that never saw the batch.
-    const auto answer = nlohmann::json::parse(result->body, nullptr, false);
-    const auto accepted = answer.is_object() ? answer.find("accepted") : answer.end();
-    if (!answer.is_object() || accepted == answer.end() || !accepted->is_number_unsigned()) {
+    const auto parsed = JsonReader::Parse(answer);
+    const nlohmann::json reply = parsed ? *parsed : nlohmann::json();
+    const auto accepted = reply.is_object() ? reply.find("accepted") : reply.end();
+    if (!reply.is_object() || accepted == reply.end() || !accepted->is_number_unsigned()) {
         error = "answered HTTP " + std::to_string(result->status) + " without {\"accepted\": N}";
         return false;
     }

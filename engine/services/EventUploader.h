@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "engine/services/HttpUrl.h"
 
 namespace pz {
 
@@ -32,12 +35,14 @@ public:
 class EventUploader {
 public:
     struct Settings {
-        std::string Url;           // http://host:port/path; empty sends nothing
-        size_t BatchSize = 50;     // events per request
-        double FirstBackoff = 2;   // seconds after the first failure
-        double MaxBackoff = 120;   // the longest wait between two attempts
-        double ConnectTimeout = 5; // seconds
-        double ReadTimeout = 10;   // seconds: a collector that hangs counts as down after this
+        std::string Url;                   // http://host:port/path; empty sends nothing
+        size_t BatchSize = 50;             // events per request
+        double FirstBackoff = 2;           // seconds after the first failure
+        double MaxBackoff = 120;           // the longest wait between two attempts
+        double ConnectTimeout = 5;         // seconds
+        double ReadTimeout = 10;           // seconds: a collector that hangs counts as down after this
+        double RequestTimeout = 30;        // seconds for the whole request, however the answer trickles in
+        size_t MaxAnswerBytes = 64 * 1024; // the acknowledgement is a few bytes
     };
     struct Stats {
         int Attempts = 0; // requests finished, delivered or not
@@ -67,10 +72,6 @@ public:
     // Blocks until the queue is empty (true) or the timeout passed.
     bool WaitUntilEmpty(double timeoutSeconds) const;
 
-    // Splits http://host:port/path into "http://host:port" and "/path"; false when it is not a
-    // http or https URL with a host.
-    static bool SplitUrl(const std::string& url, std::string& origin, std::string& path);
-
 private:
     void Run();
     // One POST of the batch; true when the collector acknowledged it, else `error` says why.
@@ -79,8 +80,7 @@ private:
     EventQueue& m_Queue;
     const Settings m_Settings;
     const std::shared_ptr<RetryClock> m_Clock;
-    std::string m_Origin;
-    std::string m_Path;
+    std::optional<HttpUrl> m_Address; // set by Start
 
     mutable std::mutex m_Mutex;
     mutable std::condition_variable m_Changed; // wakes the worker and the waiters alike

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextEscape.h"
 #include "engine/core/Time.h"
 #include "engine/services/RemoteConfig.h"
 
@@ -67,9 +69,15 @@ void ReadSeconds(const char* key, float low, float high, float& out) {
         out = value;
         return;
     }
-    Log::Warning(std::string("House ads: remote value ") + key + " \"" + text +
-                 "\" is not a number of seconds from " + std::to_string(static_cast<int>(low)) + " to " +
-                 std::to_string(static_cast<int>(high)) + "; using " + std::to_string(out) + ".");
+    // The bounds as they are: "0.5", not a whole number that would call 0.49 in range.
+    const auto shown = [](float v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+        return std::string(buffer);
+    };
+    Log::Warning(std::string("House ads: remote value ") + key + " \"" + EscapeForLog(text, 40) +
+                 "\" is not a number of seconds from " + shown(low) + " to " + shown(high) + "; using " +
+                 shown(out) + ".");
 }
 
 // Ends the ad on screen and reports as its behaviour says.

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -190,7 +191,11 @@ bool LocalNotifications::ReadStore(const std::string& dataDir, std::vector<Chann
     if (!text)
         return fail("cannot be read");
     try {
-        const nlohmann::json doc = nlohmann::json::parse(*text);
+        std::string why;
+        const auto parsed = JsonReader::Parse(*text, &why);
+        if (!parsed)
+            return fail("is damaged: " + why);
+        const nlohmann::json& doc = *parsed;
         if (!doc.is_object())
             return fail("is not a JSON object");
         if (doc.contains("channels"))

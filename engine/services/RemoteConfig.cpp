@@ -4,37 +4,42 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace pz {
 
 std::map<std::string, std::string, std::less<>> RemoteConfig::s_Values;
 
-bool RemoteConfig::LoadFromFile(const std::string& path) {
-    const auto text = FileUtil::ReadAll(path);
+namespace {
+bool Fail(const std::string& why, std::string* error) {
+    if (error)
+        *error = why;
+    else
+        Log::Error("RemoteConfig: " + why + "; no remote values are set.");
+    return false;
+}
+} // namespace
+
+bool RemoteConfig::LoadFromFile(const std::string& path, std::string* error) {
+    std::string readError;
+    const auto text = FileUtil::ReadAll(path, &readError);
     if (!text) {
         s_Values.clear();
-        Log::Error("RemoteConfig: cannot read '" + path + "'; no remote values are set.");
-        return false;
+        return Fail(readError, error);
     }
-    return LoadFromString(*text, path);
+    return LoadFromString(*text, path, error);
 }
 
-bool RemoteConfig::LoadFromString(std::string_view text, const std::string& source) {
+bool RemoteConfig::LoadFromString(std::string_view text, const std::string& source, std::string* error) {
     s_Values.clear();
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("RemoteConfig: '" + source + "' is not valid JSON (" + e.what() +
-                   "); no remote values are set.");
-        return false;
-    }
-    if (!root.is_object()) {
-        Log::Error("RemoteConfig: '" + source +
-                   "' must hold a JSON object of key to value; no remote values are set.");
-        return false;
-    }
+    std::string why;
+    const auto parsed = JsonReader::Parse(text, &why);
+    if (!parsed)
+        return Fail("'" + source + "' is not valid JSON (" + why + ")", error);
+    const nlohmann::json& root = *parsed;
+    if (!root.is_object())
+        return Fail("'" + source + "' must hold a JSON object of key to value", error);
     for (const auto& [key, value] : root.items()) {
         if (value.is_string())
             s_Values[key] = value.get<std::string>();
@@ -58,8 +63,10 @@ void RemoteConfig::Clear() {
 std::string RemoteConfig::GetRemoteConfigValue(const std::string& key) {
     const auto it = s_Values.find(key);
     std::string value = it == s_Values.end() ? std::string() : it->second;
-    EventLog::Write("services",
-                    {{"service", "analytics"}, {"request", "remote_config"}, {"key", key}, {"value", value}});
+    if (EventLog::IsOpen()) // the record is built only for a log that takes it
+        EventLog::Write(
+            "services",
+            {{"service", "analytics"}, {"request", "remote_config"}, {"key", key}, {"value", value}});
     return value;
 }
 

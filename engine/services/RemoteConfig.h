@@ -12,11 +12,13 @@ namespace pz {
 // recorded in the event log as type "services". Main thread only.
 class RemoteConfig {
 public:
-    // Replaces the values with those of the file; on a missing or malformed file logs one
-    // error, keeps no values and returns false.
-    static bool LoadFromFile(const std::string& path);
+    // Replaces the values with those of the file; on a missing, unreadable (a FIFO, a device)
+    // or malformed file keeps no values and returns false, with the reason in `error`, else in
+    // one logged error.
+    static bool LoadFromFile(const std::string& path, std::string* error = nullptr);
     // As LoadFromFile, from text; `source` names it in messages.
-    static bool LoadFromString(std::string_view text, const std::string& source);
+    static bool LoadFromString(std::string_view text, const std::string& source,
+                               std::string* error = nullptr);
     static void SetValue(const std::string& key, std::string value);
     static void Clear();
 

@@ -10,9 +10,11 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/Resources.h"
 #include "game/data/ChestPrizes.h"
+#include "game/data/CollectorContent.h"
 #include "game/data/DailyRewardData.h"
 #include "game/data/GameSettings.h"
 #include "game/data/JsonDTO.h"
+#include "game/data/JsonFields.h"
 #include "game/data/LevelContent.h"
 #include "game/data/ObjectiveData.h"
 #include "game/data/PaletteDatabase.h"
@@ -28,7 +30,7 @@ std::string Lower(std::string s) {
 }
 
 std::string Quote(const std::string& s) {
-    return "\"" + s + "\"";
+    return DTO::Quoted(s);
 }
 
 class ContentChecker {
@@ -42,9 +44,10 @@ public:
         std::vector<std::string> faults;
         const auto read = [&](const std::string& file) -> std::optional<std::string> {
             const std::string path = FileUtil::Join(m_Dir, file);
-            auto text = FileUtil::ReadAll(path);
+            std::string error;
+            auto text = FileUtil::ReadAll(path, &error);
             if (!text)
-                faults.push_back(file + ": cannot read " + path);
+                faults.push_back(file + ": cannot read " + error);
             return text;
         };
         const LevelContent content = LevelContent::Read(read, faults);
@@ -60,6 +63,7 @@ public:
         std::vector<DailyRewardData> days;
         if (const auto text = read(dailyFile))
             days = JsonDTO<DailyRewardData>::ParseCollection(*text, dailyFile, faults);
+        CheckCollector(faults);
         for (const std::string& line : faults)
             Fault(line);
         CheckLevelNames(content.Levels);
@@ -80,6 +84,21 @@ private:
     void Fault(const std::string& line) {
         m_Out << line << '\n';
         ++m_Faults;
+    }
+
+    // The collector file is optional; when present, its URL must be one the uploader takes.
+    void CheckCollector(std::vector<std::string>& faults) const {
+        const std::string path = FileUtil::Join(m_Dir, CollectorContent::File);
+        if (!FileUtil::Exists(path))
+            return;
+        std::string error;
+        const auto text = FileUtil::ReadAll(path, &error);
+        if (!text) {
+            faults.push_back(std::string(CollectorContent::File) + ": cannot read: " + error);
+            return;
+        }
+        if (!CollectorContent::Parse(*text, error))
+            faults.push_back(std::string(CollectorContent::File) + ": " + error);
     }
 
     // The ```templates block of the guide: lines "<kind> <name>".

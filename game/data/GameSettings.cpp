@@ -1,11 +1,14 @@
 #include "game/data/GameSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextEscape.h"
 #include "engine/services/RemoteConfig.h"
 
 namespace pz {
@@ -53,14 +56,28 @@ bool TryParseFloat(std::string_view text, float& out) {
     return true;
 }
 
-// Cache negative: take the fallback, then the remote value when it parses.
-template <typename V, typename Parse> V Resolve(V& cache, V fallback, const char* key, Parse parse) {
+// The remote integer `key` when it is a whole number from min to max; else no value, with one
+// warning when the server sent something.
+std::optional<int> RemoteInt(const char* key, int min, int max, int fallback) {
+    const std::string text = RemoteConfig::GetRemoteConfigValue(key);
+    int remote = 0;
+    if (TryParseInt(text, remote) && remote >= min && remote <= max)
+        return remote;
+    if (!Trim(text).empty())
+        Log::Warning(std::string("GameSettings: remote value ") + key + " \"" + EscapeForLog(text, 40) +
+                     "\" is not a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                     "; using " + std::to_string(fallback) + ".");
+    return std::nullopt;
+}
+
+// Cache negative: take the fallback, then the remote value when it is in range. Resolved once
+// for the run whatever the server sent: a value out of range was read again every frame.
+int Resolve(int& cache, int fallback, const char* key, int min, int max) {
     if (cache >= 0)
         return cache;
-    cache = fallback;
-    V remote{};
-    if (parse(RemoteConfig::GetRemoteConfigValue(key), remote))
-        cache = remote;
+    cache = std::max(fallback, 0);
+    if (const auto remote = RemoteInt(key, min, max, cache))
+        cache = *remote;
     return cache;
 }
 
@@ -83,7 +100,7 @@ void GameSettings::Init() {
 int GameSettings::RequestStoreReview::RateUsLevel() {
     const int fallback =
         Instance() ? Instance()->RateGameSettings.m_RateUsLevel_Fallback : m_RateUsLevel_Fallback;
-    return Resolve(m_RateUsLevel, fallback, "rateus_level", TryParseInt);
+    return Resolve(m_RateUsLevel, fallback, "rateus_level", 0, MaxRemoteLevel);
 }
 
 float GameSettings::AdsSettings::CoinMultiplier() {
@@ -114,19 +131,17 @@ int GameSettings::AdsSettings::InterstitialTime(bool newPlayer) {
     if (m_UseFTUETime) {
         m_UseFTUETime = false;
         if (newPlayer) {
-            int remote = 0;
-            if (TryParseInt(RemoteConfig::GetRemoteConfigValue("ftue_timer"), remote))
-                return remote;
-            return static_cast<int>(source.m_FTUEInterstitialTimer_Fallback);
+            const int fallback = static_cast<int>(source.m_FTUEInterstitialTimer_Fallback);
+            return RemoteInt("ftue_timer", 0, MaxRemoteSeconds, fallback).value_or(fallback);
         }
     }
     return Resolve(m_InterstitialTime, static_cast<int>(source.m_InterstitialTimer_Fallback), "inter_timer",
-                   TryParseInt);
+                   0, MaxRemoteSeconds);
 }
 
 int GameSettings::AdsSettings::ThumbnailLevelCount() {
-    return Resolve(m_ThumbnailLevelCount, AdsSource(*this).ThumbnailLevelCountFallback, "thumb_levelcount",
-                   TryParseInt);
+    return Resolve(m_ThumbnailLevelCount, AdsSource(*this).ThumbnailLevelCountFallback, "thumb_levelcount", 0,
+                   MaxRemoteLevel);
 }
 
 const std::vector<int>& GameSettings::AdsRewardProgressSettings::RewardThreshold() {
@@ -170,7 +185,7 @@ const std::vector<int>& GameSettings::AdsRewardProgressSettings::RewardThreshold
 int GameSettings::DailyRewardsSettings::DailyRewardLevel() {
     const int fallback =
         Instance() ? Instance()->DailyRewards.m_DailyRewardLevel_Fallback : m_DailyRewardLevel_Fallback;
-    return Resolve(m_DailyRewardLevel, fallback, "daily_level", TryParseInt);
+    return Resolve(m_DailyRewardLevel, fallback, "daily_level", 0, MaxRemoteLevel);
 }
 
 } // namespace pz

@@ -15,6 +15,12 @@ namespace pz {
 // Main thread only.
 class GameSettings : public QelBootstrap::BootstrapSystem {
 public:
+    // Bounds of the remote integers: a level number ("rateus_level", "daily_level", and the
+    // result screens of "thumb_levelcount") and a delay in seconds ("inter_timer",
+    // "ftue_timer"). A remote value outside them is named in one warning and the fallback used.
+    static constexpr int MaxRemoteLevel = 100000;
+    static constexpr int MaxRemoteSeconds = 3600;
+
     struct KeysSettings {
         bool Enabled = true;
         bool SaveChestRoomProgress = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonReader.h"
+
 namespace pz::DTO::detail {
 
 namespace {
@@ -38,15 +40,15 @@ std::string_view QualifiedName(std::string_view pretty) {
 
 nlohmann::json ParseEntries(std::string_view text, const std::string& file,
                             std::vector<std::string>& errors) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // A syntax error, or a number too large for a double ("1e400"); the library's message
-        // carries the place.
-        errors.push_back(file + ": malformed JSON, no records read: " + e.what());
+    // A syntax error, a number too large for a double ("1e400") or nesting past the reader's
+    // bound; the reason carries the place.
+    std::string error;
+    auto parsed = JsonReader::Parse(text, &error);
+    if (!parsed) {
+        errors.push_back(file + ": malformed JSON, no records read: " + error);
         return nullptr;
     }
+    nlohmann::json root = std::move(*parsed);
     if (!root.is_object()) {
         errors.push_back(file +
                          ": the file must hold a JSON object with an \"Entries\" array; no records read.");
@@ -70,7 +72,7 @@ std::string RecordLabel(const nlohmann::json& record, size_t index) {
         for (const auto& [key, kind] : kinds) {
             const auto it = record.find(key);
             if (it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-                return std::string(kind) + " \"" + it->get<std::string>() + "\"";
+                return std::string(kind) + " " + Quoted(it->get_ref<const std::string&>());
         }
         const auto tab = record.find("tab");
         const auto page = record.find("page");

@@ -90,6 +90,18 @@ public:
         return entries;
     }
 
+    // Whether the collection file reads without a single fault. The faults are not logged here:
+    // the loader that uses the records reports them. What stands on the records' absence (the
+    // save check) asks this first, so that broken content never takes from the player.
+    static bool ReadsWithoutFaults() {
+        const auto text = Settings::FileProvider().GetFileContentsString(GetJsonResourcePath() + ".json");
+        if (!text)
+            return false;
+        std::vector<std::string> errors;
+        ParseCollection(*text, GetJsonResourcePath() + ".json", errors);
+        return errors.empty();
+    }
+
     // The first record whose GetKey() equals key; with no match result is a default record and
     // the answer is false.
     static bool LoadFromJSON(const std::string& key, T& result) {

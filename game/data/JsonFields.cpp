@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextEscape.h"
 
 namespace pz::DTO {
 
@@ -70,6 +71,19 @@ std::string FormatNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + EscapeForLog(text, MaxShownBytes) + "\"";
+}
+
+std::string Shown(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() <= MaxShownBytes)
+        return text;
+    const size_t rest = text.size() - MaxShownBytes;
+    text.resize(MaxShownBytes);
+    return text + "...(" + std::to_string(rest) + " more bytes)";
 }
 
 } // namespace pz::DTO

@@ -52,6 +52,13 @@ private:
     FieldFaults* m_Outer;
 };
 
+// How a fault line shows a value of the file: a text quoted, a JSON value in its own notation,
+// each cut after MaxShownBytes with the length of the rest noted, so that one line stays
+// readable however long the value is.
+inline constexpr size_t MaxShownBytes = 80;
+std::string Quoted(std::string_view text);
+std::string Shown(const nlohmann::json& value);
+
 // Marks a key or list index as being read, for the paths of fault lines.
 class FieldScope {
 public:
@@ -109,12 +116,12 @@ template <typename V> V CheckedNumber(const nlohmann::json& j) {
         } else if (d == std::trunc(d) && d >= lo && d < hi + 1.0) {
             return static_cast<V>(d);
         } else if (d != std::trunc(d) && std::isfinite(d)) {
-            FieldFaults::Fail(j.dump() + " is not a whole number");
+            FieldFaults::Fail(Shown(j) + " is not a whole number");
         }
-        FieldFaults::Fail(j.dump() + " is out of range for a whole number");
+        FieldFaults::Fail(Shown(j) + " is out of range for a whole number");
     } else {
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<V>::max()))
-            FieldFaults::Fail(j.dump() + " is out of range for a number");
+            FieldFaults::Fail(Shown(j) + " is out of range for a number");
         return static_cast<V>(d);
     }
 }
@@ -174,17 +181,17 @@ template <typename V> V ApplyRange(const nlohmann::json& j, const Range<V>& rang
         if (d != std::trunc(d)) {
             d = std::trunc(d);
             if (d >= static_cast<double>(range.min) && d <= static_cast<double>(range.max))
-                FieldFaults::Report(j.dump() + " is not a whole number; " + FormatNumber(d) + " is used");
+                FieldFaults::Report(Shown(j) + " is not a whole number; " + FormatNumber(d) + " is used");
         }
     }
     if (d < static_cast<double>(range.min)) {
         const V used = range.belowUses.value_or(range.min);
-        FieldFaults::Report(j.dump() + " is below " + FormatNumber(static_cast<double>(range.min)) + "; " +
+        FieldFaults::Report(Shown(j) + " is below " + FormatNumber(static_cast<double>(range.min)) + "; " +
                             FormatNumber(static_cast<double>(used)) + " is used");
         return used;
     }
     if (d > static_cast<double>(range.max)) {
-        FieldFaults::Report(j.dump() + " is above " + FormatNumber(static_cast<double>(range.max)) + "; " +
+        FieldFaults::Report(Shown(j) + " is above " + FormatNumber(static_cast<double>(range.max)) + "; " +
                             FormatNumber(static_cast<double>(range.max)) + " is used");
         return range.max;
     }

@@ -18,7 +18,7 @@ template <typename T> std::string File() {
 }
 
 std::string Quote(const std::string& s) {
-    return "\"" + s + "\"";
+    return DTO::Quoted(s);
 }
 
 template <typename T>

@@ -14,6 +14,7 @@ using DTO::FieldScope;
 using DTO::FormatNumber;
 using DTO::Range;
 using DTO::ReadField;
+using DTO::Shown;
 using Limits = LevelSettings::Limits;
 
 int LevelSettings::CoinRushSetup::GetCoinValue(int x, int y) const {
@@ -45,7 +46,7 @@ template <typename M> void ReadCycle(const nlohmann::json& j, M& movement, float
     if (IsZero(movement))
         return;
     if (!present || cycle <= 0.0f) {
-        FieldFaults::Report("cycleDuration", (present ? j["cycleDuration"].dump() : std::string("missing")) +
+        FieldFaults::Report("cycleDuration", (present ? Shown(j["cycleDuration"]) : std::string("missing")) +
                                                  " while the object has a movement; it does not move");
         movement = M{};
         cycle = 0.0f;
@@ -167,6 +168,17 @@ void from_json(const nlohmann::json& j, LevelSettings::CoinRushSetup& r) {
     ReadField(j, "floatingCoinBags", r.floatingCoinBags);
 }
 
+namespace {
+// Keeps the first `max` placements of a list, one line when there were more.
+template <typename T> void CapList(std::vector<T>& list, const char* field, const char* noun, size_t max) {
+    if (list.size() <= max)
+        return;
+    FieldFaults::Report(field, std::to_string(list.size()) + " " + noun + "; a level holds at most " +
+                                   std::to_string(max) + ", the rest are left out");
+    list.resize(max);
+}
+} // namespace
+
 void from_json(const nlohmann::json& j, LevelSettings& r) {
     DTO::RequireObject(j, "a level record");
     ReadField(j, "LevelID", r.LevelID);
@@ -198,22 +210,20 @@ void from_json(const nlohmann::json& j, LevelSettings& r) {
     ReadField(j, "baseReward", r.baseReward, Range<int>{0, Limits::MaxReward});
     ReadField(j, "starBonus", r.starBonus, Range<int>{0, Limits::MaxReward});
     ReadList<LevelSettings::StarSetup>(j, "stars", r.stars, ReadPlacement);
-    if (r.stars.size() > Limits::MaxStars) {
-        FieldFaults::Report("stars", std::to_string(r.stars.size()) + " stars; a level holds at most " +
-                                         std::to_string(Limits::MaxStars) + ", the rest are left out");
-        r.stars.resize(Limits::MaxStars);
-    }
+    CapList(r.stars, "stars", "stars", Limits::MaxStars);
     ReadField(j, "sequentialStars", r.sequentialStars);
     ReadField(j, "starSpawnDelay", r.starSpawnDelay, Range<float>{0.0f, Limits::MaxStarSpawnDelay});
     ReadList<LevelSettings::StarSetup>(j, "keys", r.keys, ReadPlacement);
     ReadList<LevelSettings::StarSetup>(j, "casketballHoops", r.casketballHoops, ReadPlacement);
+    CapList(r.casketballHoops, "casketballHoops", "hoops", Limits::MaxHoops);
     ReadList<LevelSettings::BarrierSetup>(j, "barriers", r.barriers, ReadBarrier);
+    CapList(r.barriers, "barriers", "barriers", Limits::MaxBarriers);
     ReadField(j, "coinRush", r.coinRush);
     ReadField(j, "TableClothTarget", r.TableClothTarget, Range<int>{0, Limits::MaxTarget});
     ReadField(j, "CatsketBallTarget", r.CatsketBallTarget, Range<int>{0, Limits::MaxNets});
 
     if (!r.bossID.empty() && r.bossHP < 1) {
-        FieldFaults::Report("bossHP", (j.contains("bossHP") ? j["bossHP"].dump() : std::string("missing")) +
+        FieldFaults::Report("bossHP", (j.contains("bossHP") ? Shown(j["bossHP"]) : std::string("missing")) +
                                           " on a boss level; 1 is used");
         r.bossHP = 1;
     }

@@ -27,7 +27,11 @@ public:
         static constexpr int MaxTarget = 100; // props to break on a table-cloth level
         static constexpr int MaxNets = 10;    // each net lights a slot of the HUD's star panel
         static constexpr float MaxStarSpawnDelay = 60.0f;
-        static constexpr size_t MaxStars = 10;  // slots of the pickups' throw bookkeeping
+        static constexpr size_t MaxStars = 10; // slots of the pickups' throw bookkeeping
+        // Each hoop and barrier is a body that moves every frame and meets every other one it
+        // overlaps; the shipped levels use two of each.
+        static constexpr size_t MaxHoops = 10;
+        static constexpr size_t MaxBarriers = 20;
         static constexpr float MinCycle = 0.1f; // seconds; faster swings are a blur
         static constexpr float MaxCycle = 3600.0f;
         static constexpr float MaxBarrierSize = 10.0f;

@@ -23,14 +23,15 @@ ObjectiveCategory ReadCategory(const nlohmann::json& j) {
         for (int i = 0; i < ObjectiveCategoryCount; ++i)
             if (name == kCategoryNames[i])
                 return static_cast<ObjectiveCategory>(i);
-        DTO::FieldFaults::Fail("unknown category \"" + name + "\" (Progression, Skill or Deliberation)");
+        DTO::FieldFaults::Fail("unknown category " + DTO::Quoted(name) +
+                               " (Progression, Skill or Deliberation)");
     }
     if (j.is_number_integer()) {
         const int64_t n = j.get<int64_t>();
         if (n >= 0 && n < ObjectiveCategoryCount)
             return static_cast<ObjectiveCategory>(n);
     }
-    DTO::FieldFaults::Fail("unknown category " + j.dump() + " (Progression, Skill or Deliberation)");
+    DTO::FieldFaults::Fail("unknown category " + DTO::Shown(j) + " (Progression, Skill or Deliberation)");
 }
 
 const nlohmann::json& Required(const nlohmann::json& j, const char* key) {

@@ -18,9 +18,14 @@ std::string Field(std::string text) {
 } // namespace
 
 int ListNotifications(const std::string& dataDir, std::ostream& out) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::is_directory(dataDir, ec)) {
-        Log::Error("notifications: data folder '" + dataDir + "' does not exist.");
+    const fs::file_status status = fs::status(dataDir, ec);
+    if (!fs::is_directory(status)) {
+        const std::string why = ec && status.type() != fs::file_type::not_found ? ec.message()
+                                : fs::exists(status)                            ? "is not a folder"
+                                                                                : "does not exist";
+        Log::Error("notifications: data folder '" + dataDir + "' " + why + ".");
         return 1;
     }
     std::vector<LocalNotifications::Channel> channels;

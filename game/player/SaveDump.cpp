@@ -29,18 +29,27 @@ Json Numbers(const std::vector<float>& values) {
     return a;
 }
 
+// The keys of a saved dictionary are distinct, so each entry is appended: an ordered object's
+// operator[] searches its entries, which made a dump quadratic in the number of values.
+Json& Append(Json& object, const std::string& key, Json value) {
+    auto& entries = *object.get_ptr<Json::object_t*>();
+    entries.emplace_back(key, std::move(value));
+    return entries.back().second;
+}
+
 Json ToJson(const PlayerData& p) {
     Json j;
     j["Values"] = Json::object();
     for (const auto& [key, value] : p.Values)
-        j["Values"][key] = Number(value);
+        Append(j["Values"], key, Number(value));
     j["Objectives"] = Json::object();
     for (const auto& [key, o] : p.Objectives) {
-        j["Objectives"][key] = {{"ObjectiveID", o.ObjectiveID},
-                                {"CompletionCount", o.CompletionCount},
-                                {"Values", Numbers(o.Values)},
-                                {"ActiveSlot", o.ActiveSlot},
-                                {"CooldownExpiry", o.CooldownExpiry}};
+        Append(j["Objectives"], key,
+               {{"ObjectiveID", o.ObjectiveID},
+                {"CompletionCount", o.CompletionCount},
+                {"Values", Numbers(o.Values)},
+                {"ActiveSlot", o.ActiveSlot},
+                {"CooldownExpiry", o.CooldownExpiry}});
     }
     j["UnlockedObjectiveFeature"] = p.UnlockedObjectiveFeature;
     j["Version"] = p.Version;

@@ -2,6 +2,7 @@
 // the limits alone.
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/data/JsonDTO.h"
 #include "game/data/LevelPackSettings.h"
 #include "game/data/ProgressionSettings.h"
@@ -35,6 +36,11 @@ void CountItems(const std::vector<TabSettingsData>& pages, SaveLimits& limits) {
 }
 
 void CountLevels(SaveLimits& limits) {
+    if (!JsonDTO<ProgressionSettings>::ReadsWithoutFaults() ||
+        !JsonDTO<LevelPackSettings>::ReadsWithoutFaults()) {
+        Log::Warning("Save check: the progression content has faults; the saved level is not checked");
+        return;
+    }
     const std::vector<ProgressionSettings> progression = JsonDTO<ProgressionSettings>::LoadFromJSON();
     if (progression.empty() || progression.front().levelPackIDs.empty())
         return;
@@ -62,7 +68,12 @@ void CountLevels(SaveLimits& limits) {
 
 SaveLimits SaveLimits::FromContent() {
     SaveLimits limits;
-    if (const ItemCatalogue* catalogue = ItemCatalogue::Instance())
+    // A content fault never removes what the player owns: the items are checked only against a
+    // catalogue that loaded clean.
+    if (!JsonDTO<TabSettingsData>::ReadsWithoutFaults())
+        Log::Warning(
+            "Save check: the customization content has faults; the saved items are kept as they are");
+    else if (const ItemCatalogue* catalogue = ItemCatalogue::Instance())
         CountItems(catalogue->Pages(), limits);
     else
         CountItems(JsonDTO<TabSettingsData>::LoadFromJSON(), limits);

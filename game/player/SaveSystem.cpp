@@ -1,16 +1,52 @@
 #include "game/player/SaveSystem.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <span>
 
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/services/LocalNotifications.h"
 #include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerDataCodec.h"
 #include "game/player/SaveRepair.h"
 
 namespace pz {
+namespace {
+// Why this run does not write the save; empty while it does.
+std::string g_NotSaving;
+
+// Keeps `path` beside itself as "<path>.damaged-<local time>", never over an earlier copy; the
+// copy's path, or no value and `error` set.
+std::optional<std::string> KeepCopy(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::string stamp = LocalNotifications::FormatTicks(WallClock::NowTicks());
+    stamp.erase(std::remove(stamp.begin(), stamp.end(), ':'), stamp.end());
+    const std::string base = path + ".damaged-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string copy = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(copy, ec)))
+            continue;
+        if (fs::copy_file(path, copy, fs::copy_options::none, ec))
+            return copy;
+        if (ec != std::errc::file_exists) {
+            error = ec.message();
+            return std::nullopt;
+        }
+    }
+    error = "999 copies of that second exist already";
+    return std::nullopt;
+}
+
+void StopSaving(std::string why) {
+    g_NotSaving = std::move(why);
+    Log::Error("Your progress will not be saved this run: " + g_NotSaving + ".");
+}
+} // namespace
 
 std::string SaveSystem::SavePath() {
     return FileUtil::Join(Application::PersistentDataPath(), FileName);
@@ -22,6 +58,8 @@ bool SaveSystem::Save() {
         Log::Error("SaveSystem.Save: there is no player record to save.");
         return false;
     }
+    if (!g_NotSaving.empty())
+        return false; // said once when it was decided
     const std::string path = SavePath();
     FileUtil::CreateDirectories(Application::PersistentDataPath());
     std::string error;
@@ -32,9 +70,26 @@ bool SaveSystem::Save() {
     return true;
 }
 
+bool SaveSystem::IsSaving() {
+    return g_NotSaving.empty();
+}
+
+void SaveSystem::ResetForTests() {
+    g_NotSaving.clear();
+}
+
 void SaveSystem::Load() {
+    namespace fs = std::filesystem;
+    g_NotSaving.clear();
     const std::string path = SavePath();
-    if (!FileUtil::Exists(path)) {
+    std::error_code statusError;
+    const fs::file_status status = fs::symlink_status(path, statusError);
+    if (statusError && status.type() != fs::file_type::not_found) {
+        // A folder on the way cannot be looked into: the save may well be there.
+        Log::Error("The save " + path + " cannot be looked at (" + statusError.message() + ").");
+        PlayerData::SetInstance(PlayerData::CreateNew());
+        StopSaving("the save file cannot be reached, and a new one must not replace it");
+    } else if (!fs::exists(status)) {
         Log::Info("Created new save file.");
         PlayerData::SetInstance(PlayerData::CreateNew());
         Save();
@@ -46,15 +101,30 @@ void SaveSystem::Load() {
                         reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()))
                   : nrbf::Result<PlayerData>::Fail(readError);
         const bool decoded = loaded.IsOk();
-        if (!decoded) {
+        if (!bytes) {
+            // Intact, perhaps, but not ours to read (a permission, a folder, a device): the run
+            // goes on with a new player and never writes over it.
+            Log::Error("The save " + readError + "; starting a new player.");
+            PlayerData::SetInstance(PlayerData::CreateNew());
+            StopSaving("the save file cannot be opened, and a new one must not replace it");
+        } else if (!decoded) {
             Log::Error("Critical error deserializing save. Creating new save file.");
+            std::string copyError;
             Log::Info("Save file " + path + ": " + loaded.Error());
+            if (const auto copy = KeepCopy(path, copyError)) {
+                Log::Warning("The damaged save is kept as " + *copy + ".");
+            } else {
+                Log::Error("The damaged save " + path + " could not be copied aside (" + copyError + ").");
+                StopSaving("the damaged save file could not be kept, so it is not replaced");
+            }
             // Not saved yet: the damaged file stays until the next save point replaces it.
             PlayerData::SetInstance(PlayerData::CreateNew());
         } else {
             PlayerData::SetInstance(std::make_unique<PlayerData>(loaded.Take()));
         }
-        if (PlayerData::Instance()->Version != PlayerData::SaveVersion) {
+        if (!bytes) {
+            // Nothing more: the record is new and stays unsaved.
+        } else if (PlayerData::Instance()->Version != PlayerData::SaveVersion) {
             Log::Info("Invalid save version. Clearing savegame.");
             PlayerData::SetInstance(PlayerData::CreateNew());
             Save();

@@ -14,13 +14,21 @@ public:
     static std::string SavePath();
     // Writes the current record atomically (temporary file, flush, rename), so a failed or
     // interrupted save leaves the previous file intact. Logs an error and returns false on failure.
+    // Does nothing and returns false in a run that does not save (IsSaving).
     static bool Save();
     // Loads the record at boot: a new saved record when there is no file, a new record after
     // "Critical error deserializing save. Creating new save file." when the file is damaged or
-    // foreign, a new saved record when its version differs; a kept record has its impossible
+    // foreign (the file is first copied beside itself as "player.dat.damaged-<local time>",
+    // never over an earlier copy; when it cannot be copied the run does not save), a new record
+    // and a run that does not save when the file exists but cannot be opened, a new saved record
+    // when its version differs; a kept record has its impossible
     // values set back into the bounds of the catalogue and content (SaveRepair); then the play
     // session follows it.
     static void Load();
+    // False in a run that found a save it could neither open nor keep a copy of: the game plays
+    // on a new record and leaves the file as it is. Said once, in a line for the player.
+    static bool IsSaving();
+    static void ResetForTests();
 };
 
 } // namespace pz

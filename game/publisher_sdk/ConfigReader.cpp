@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace pz::Quorvane {
@@ -14,11 +15,14 @@ const nlohmann::json kEmptyObject = nlohmann::json::object();
 } // namespace
 
 ConfigReader::ConfigReader(std::string_view text, std::string source) : m_Source(std::move(source)) {
-    m_Root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    m_Valid = m_Root.is_object();
+    std::string error;
+    auto parsed = JsonReader::Parse(text, &error);
+    m_Valid = parsed && parsed->is_object();
+    if (m_Valid)
+        m_Root = std::move(*parsed);
     if (!m_Valid) {
-        Log::Error("QuorvaneSDK > " + m_Source +
-                   " is not a JSON object; every setting keeps its initial value.");
+        Log::Error("QuorvaneSDK > " + m_Source + " is not a JSON object" +
+                   (parsed ? "" : " (" + error + ")") + "; every setting keeps its initial value.");
         m_Root = nlohmann::json::object();
     }
     m_Node = &m_Root;

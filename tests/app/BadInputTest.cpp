@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,96 @@ TEST_F(BadInputTest, AnUnreadableParentFolderIsOneLineAndExitCodeTwo) {
         EXPECT_EQ(RunPawzolla("--headless --frames 1 " + c.args, &out, prefix), 2) << c.args << ": " << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_NE(out.find("Permission denied"), std::string::npos) << out;
+        EXPECT_EQ(Lines(out), 1) << out;
+    }
+}
+
+// Each bad file or folder is one line that gives the true reason, with the exit code of its kind:
+// 2 for a bad start, 1 for a file the run could not use, 0 where the game plays on.
+TEST_F(BadInputTest, EachBadFileIsOneLineWithItsTrueReason) {
+    const fs::path fifo = m_Dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(m_Dir / "empty");
+    const fs::path content = m_Dir / "content";
+    fs::create_directories(content / "JSON");
+    for (const auto& entry : fs::directory_iterator(fs::path(PAWZOLLA_SOURCE_DIR) / "content" / "JSON"))
+        fs::copy_file(entry.path(), content / "JSON" / entry.path().filename());
+    fs::remove(content / "JSON" / "LevelSettings.json");
+    ASSERT_EQ(::mkfifo((content / "JSON" / "LevelSettings.json").c_str(), 0644), 0);
+    const auto prefsIn = [&](const char* name, const std::function<void(const fs::path&)>& make) {
+        const fs::path dir = m_Dir / name;
+        fs::create_directories(dir);
+        make(dir / "preferences.json");
+        return " --data-dir " + dir.string();
+    };
+    struct Case {
+        std::string args;
+        int exit;
+        std::string says;
+    };
+    const std::string data = DataArg();
+    const std::vector<Case> cases = {
+        {"--headless --frames 1 --input " + fifo.string() + data, 1,
+         "cannot read the input script: '" + fifo.string() + "' is not a regular file"},
+        {"--headless --frames 1 --input /dev/zero" + data, 1, "'/dev/zero' is not a regular file"},
+        {"--headless --frames 1 --remote-config " + fifo.string() + data, 1,
+         "cannot read the remote configuration: '" + fifo.string() + "' is not a regular file"},
+        {"--headless --frames 1 --events " + fifo.string() + data, 1, "No such device or address"},
+        {"--headless --frames 1 --events /dev/full" + data, 1, "/dev/full': not a regular file"},
+        {"--headless --frames 1 --content " + (m_Dir / "none").string() + data, 2,
+         "cannot read content folder '" + (m_Dir / "none").string() + "': No such file or directory"},
+        {"--headless --frames 1 --content " + (m_Dir / "empty").string() + data, 2,
+         "'" + (m_Dir / "empty").string() + "' holds no JSON/ folder"},
+        {"--headless --frames 1 --content " + content.string() + data, 2,
+         "cannot read content file '" + (content / "JSON" / "LevelSettings.json").string() +
+             "' is not a regular file"},
+        {"content check " + (m_Dir / "none").string(), 2, "cannot read content folder"},
+        {"notifications --data-dir " + fifo.string(), 1, "'" + fifo.string() + "' is not a folder"},
+        {"--headless --frames 1" +
+             prefsIn("prefs-fifo", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }),
+         0, "Preferences: '"},
+        {"--headless --frames 1" +
+             prefsIn("prefs-zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }),
+         0, "preferences.json' is not a regular file"},
+        {"--headless --frames 1" + prefsIn("prefs-dir", [](const fs::path& p) { fs::create_directory(p); }),
+         0, "preferences.json' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunPawzolla(c.args, &out), c.exit) << c.args << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
+        if (c.exit != 0)
+            EXPECT_EQ(Lines(out), 1) << c.args << ": one line, not " << out;
+        else
+            EXPECT_EQ(out.find(c.says), out.rfind(c.says)) << c.args << ": said once, " << out;
+    }
+}
+
+// A data folder that cannot be made names its real cause, and one the game cannot write is
+// refused before the run instead of saving nothing all along.
+TEST_F(BadInputTest, ADataFolderThatCannotBeMadeOrWrittenSaysWhy) {
+    std::string prefix;
+    if (::geteuid() == 0) {
+        if (std::system("setpriv --help > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "running as root without setpriv: permission bits cannot stop a write here";
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const fs::path readOnly = m_Dir / "read-only";
+    fs::create_directories(readOnly);
+    fs::permissions(m_Dir, fs::perms::all);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Case {
+        fs::path dir;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{readOnly / "data",
+               "cannot use data folder '" + (readOnly / "data").string() + "': Permission denied"},
+          Case{readOnly, "cannot write data folder '" + readOnly.string() + "': Permission denied"}}) {
+        std::string out;
+        EXPECT_EQ(RunPawzolla("--headless --frames 1 --data-dir " + c.dir.string(), &out, prefix), 2) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
         EXPECT_EQ(Lines(out), 1) << out;
     }
 }

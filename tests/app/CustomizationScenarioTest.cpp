@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,55 @@ TEST_F(CustomizationScenarioTest, ABoughtHatIsWornInTheNextLevelAndKeptInTheSave
     const std::vector<int> worn = GameCatHats(next, "OnActionPhaseStart");
     ASSERT_FALSE(worn.empty());
     EXPECT_EQ(worn.front(), hat);
+}
+
+// A content fault never takes what the player owns: with a wrong-typed count on a page of the
+// catalogue the save check dropped the player's items of that tab, and the next save wrote it.
+// The check repairs only against content that loaded clean; a clean catalogue still drops an
+// item it does not hold.
+TEST_F(CustomizationScenarioTest, AContentFaultNeverTakesBoughtItems) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json& pages)> change;
+        bool repaired;
+    };
+    const std::vector<Case> cases = {
+        {"clean content", [](nlohmann::json&) {}, true},
+        {"a count written as text",
+         [](nlohmann::json& pages) {
+             for (auto& page : pages)
+                 if (page["tab"] == 1 && page["page"] == 0)
+                     page["count"] = "9";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path content = m_Dir / "content";
+        fs::remove_all(content);
+        fs::create_directories(content);
+        fs::copy(fs::path(PAWZOLLA_SOURCE_DIR) / "content" / "JSON", content / "JSON",
+                 fs::copy_options::recursive);
+        const fs::path tabs = content / "JSON" / "TabSettingsData.json";
+        nlohmann::json root = nlohmann::json::parse(std::ifstream(tabs));
+        c.change(root["Entries"]);
+        std::ofstream(tabs, std::ios::trunc) << root.dump(2);
+        fs::remove_all(m_Dir / "data");
+        fs::create_directories(m_Dir / "data");
+        // Tab 1 holds 15 items over its two pages; item 40 is none of them.
+        pz::test::WriteScenarioSave(m_Dir / "data", [](pz::PlayerData& record) {
+            record.Level = 1;
+            record.Initialized = true;
+            record.UnlockedCustomization[1] = {0, 3, 12, 40};
+        });
+        const std::string out =
+            pz::test::RunPawzolla("--headless --frames 30 --data-dir " + (m_Dir / "data").string() +
+                                      " --content " + content.string(),
+                                  true);
+        EXPECT_EQ(out.find("UnlockedCustomization[Hat] drops [40]") != std::string::npos, c.repaired) << out;
+        EXPECT_EQ(out.find("UnlockedCustomization[Hat] drops [3") != std::string::npos, false) << out;
+        EXPECT_EQ(out.find("the saved items are kept as they are") != std::string::npos, !c.repaired) << out;
+    }
 }
 
 } // namespace

@@ -24,6 +24,8 @@ public:
         Fail500,   // 500
         Garbage,   // 200 with a page that is not the acknowledgement
         HangAfter, // stores the batch, then answers only after the client gave up
+        Endless,   // stores the batch, then streams an answer that never ends, as fast as it can
+        Trickle,   // stores the batch, then sends its answer a byte every 20 ms, for ever
     };
 
     TestCollector() = default;
@@ -132,6 +134,22 @@ private:
         if (mode == Mode::HangAfter) {
             // Long past the client's read timeout; Stop releases it.
             m_Changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_ReleaseHang; });
+        }
+        if (mode == Mode::Endless || mode == Mode::Trickle) {
+            // Until the client hangs up or Stop; each provider call sends one piece.
+            const bool trickle = mode == Mode::Trickle;
+            res.set_chunked_content_provider(
+                "application/json", [this, trickle](size_t, httplib::DataSink& sink) {
+                    static const std::string piece(16 * 1024, ' ');
+                    if (trickle) {
+                        std::unique_lock wait(m_Mutex);
+                        if (m_Changed.wait_for(wait, std::chrono::milliseconds(20),
+                                               [&] { return m_ReleaseHang; }))
+                            return false;
+                    }
+                    return sink.write(piece.data(), trickle ? 1 : piece.size());
+                });
+            return;
         }
         res.set_content(nlohmann::json({{"accepted", batch["events"].size()}}).dump(), "application/json");
     }

@@ -64,6 +64,15 @@ TEST_F(ServicesTest, PreferencesPersistAndSurviveDamage) {
     Preferences::Load();
     EXPECT_FALSE(Preferences::HasKey("gdprOptin"));
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "damaged"));
+
+    // A file of "[" cost 75 bytes of memory a byte at every launch; it is refused unread.
+    Preferences::SetInt("gdprOptin", 1);
+    std::ofstream(m_Dir / Preferences::FileName, std::ios::trunc) << std::string(size_t{4} << 20, '[');
+    m_Log->Clear();
+    Preferences::Load();
+    EXPECT_FALSE(Preferences::HasKey("gdprOptin"));
+    EXPECT_EQ(m_Log->Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "nested deeper than 64 levels"));
 }
 
 // A stored value is kept only when it is a whole number an int holds; anything else reads as

@@ -1,8 +1,10 @@
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
@@ -69,6 +71,33 @@ TEST_F(AnalyticsServiceTest, AFullDiskWarnsOnceAndTheEventsGoOn) {
     fs::create_symlink("/dev/full", File());
     AnalyticsService::DesignEvent("Full:Again");
     EXPECT_EQ(Warnings(), 2);
+}
+
+// A full disk cut a line in the middle and the next run appended onto it. A line is written
+// whole or not at all, and an unfinished last line from before is dropped at the first write.
+TEST_F(AnalyticsServiceTest, TheFileHoldsWholeLinesOnly) {
+    std::ofstream(File()) << "{\"kind\":\"design\",\"event\":\"Old\"}\n{\"kind\":\"des";
+    AnalyticsService::DesignEvent("New");
+    EXPECT_EQ(FileUtil::ReadAll(File().string()),
+              "{\"kind\":\"design\",\"event\":\"Old\"}\n{\"kind\":\"design\",\"event\":\"New\"}\n");
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Info, "dropped an unfinished last line"));
+
+    // The file may not grow past the next few bytes: the line gets only partly written.
+    const auto size = fs::file_size(File());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = size + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    AnalyticsService::DesignEvent("Cut:Short");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(fs::file_size(File()), size);
+    EXPECT_EQ(Warnings(), 1);
+    AnalyticsService::DesignEvent("After");
+    const std::string text = FileUtil::ReadAll(File().string()).value_or("");
+    EXPECT_EQ(text.substr(size), "{\"kind\":\"design\",\"event\":\"After\"}\n");
 }
 
 } // namespace pz::test

@@ -88,34 +88,62 @@ TEST_F(EventQueueTest, ACutLastLineIsDroppedAndTheRestKept) {
     EXPECT_EQ(m_Log.Count(LogLevel::Warning), 0);
 }
 
-// A file damaged before its last line, or too large to be a queue, is set aside with one line and
-// the queue starts empty; nothing crashes and the old bytes are still on disk.
-TEST_F(EventQueueTest, ADamagedOrOversizedFileIsSetAsideForAFreshQueue) {
+// A damaged line before the last one costs that line only: it is skipped with one line that
+// counts them (the whole file went aside for one bad line). A file too large to be a queue is
+// set aside and the queue starts empty. Each set-aside copy is kept, never overwritten.
+TEST_F(EventQueueTest, DamagedLinesAreSkippedAndEverySetAsideCopyIsKept) {
     EventQueue::Limits limits;
     limits.MaxFileBytes = 4096;
     struct Case {
         const char* name;
         std::string text;
+        size_t kept;
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"damaged middle", "{\"id\":\"x-1\"}\nnot json\n{\"id\":\"x-2\"}\n", "damaged at line 2"},
-        {"no id", "{\"event\":\"a\"}\n{\"id\":\"x-2\"}\n", "damaged at line 1"},
-        {"not an object", "[1,2]\n{\"id\":\"x-2\"}\n", "damaged at line 1"},
-        {"oversized", std::string(5000, 'x'), "more than the 4096"},
+        {"damaged middle", "{\"id\":\"x-1\"}\nnot json\n{\"id\":\"x-2\"}\n", 2,
+         "has 1 damaged line(s), the first at line 2; they are skipped"},
+        {"no id", "{\"event\":\"a\"}\n{\"id\":\"x-2\"}\n", 1, "the first at line 1"},
+        {"not an object", "[1,2]\n{\"id\":\"x-2\"}\n[3]\n{\"id\":\"x-4\"}\n", 2,
+         "has 2 damaged line(s), the first at line 1"},
+        {"nested too deep", std::string(100, '[') + "\n{\"id\":\"x-2\"}\n", 1, "the first at line 1"},
+        {"oversized", std::string(5000, 'x'), 0, "more than the 4096"},
     };
+    std::vector<std::string> asides;
     for (const auto& c : cases) {
         m_Log.Clear();
-        fs::remove(Path() + ".corrupt");
         WriteFile(c.text);
         EventQueue q(Path(), limits);
-        EXPECT_EQ(q.Size(), 0u) << c.name;
+        EXPECT_EQ(q.Size(), c.kept) << c.name;
         EXPECT_EQ(m_Log.Count(LogLevel::Warning), 1) << c.name;
         EXPECT_EQ(Warnings(c.says), 1) << c.name;
-        EXPECT_EQ(FileUtil::ReadAll(Path() + ".corrupt").value_or(""), c.text) << c.name;
+        const std::string aside =
+            asides.empty() ? Path() + ".corrupt" : Path() + ".corrupt-" + std::to_string(asides.size() + 1);
+        EXPECT_EQ(FileUtil::ReadAll(aside).value_or(""), c.text) << c.name;
+        asides.push_back(aside);
         q.Append({{"event", "fresh"}});
-        EXPECT_EQ(Names(EventQueue(Path(), limits)), (std::vector<std::string>{"fresh"})) << c.name;
+        EXPECT_EQ(EventQueue(Path(), limits).Size(), c.kept + 1) << c.name;
+        EXPECT_EQ(m_Log.Count(LogLevel::Warning), 1) << c.name << ": the rewritten file reads clean";
     }
+    EXPECT_EQ(FileUtil::ReadAll(asides[0]).value_or(""), cases[0].text) << "the first copy is never replaced";
+}
+
+// The file limit holds what the event limits allow: a full queue of the largest events, with the
+// lines that wait in the file before a rewrite, is read back whole.
+TEST_F(EventQueueTest, TheFileLimitHoldsAFullQueueOfTheLargestEvents) {
+    const EventQueue::Limits limits;
+    EXPECT_GE(limits.MaxFileBytes,
+              (limits.MaxEvents + limits.MaxEvents / 4 + 1) * (limits.MaxEventBytes + 1));
+    EXPECT_LE(limits.MaxFileBytes, FileUtil::MaxReadBytes);
+    {
+        EventQueue q(Path());
+        const std::string padding(limits.MaxEventBytes - 64, 'p');
+        for (size_t i = 0; i < limits.MaxEvents; ++i)
+            ASSERT_FALSE(q.Append({{"event", std::to_string(i)}, {"p", padding}}).empty());
+    }
+    m_Log.Clear();
+    EXPECT_EQ(EventQueue(Path()).Size(), limits.MaxEvents);
+    EXPECT_EQ(m_Log.Count(LogLevel::Warning), 0);
 }
 
 // A full queue drops its oldest events with one line for the whole overflow, and the file agrees

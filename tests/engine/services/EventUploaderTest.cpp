@@ -14,6 +14,7 @@
 
 #include "engine/services/EventQueue.h"
 #include "engine/services/EventUploader.h"
+#include "engine/services/HttpUrl.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ManualRetryClock.h"
 #include "tests/support/TempDir.h"
@@ -83,7 +84,8 @@ protected:
         s.Url = url;
         s.BatchSize = 4;
         s.ConnectTimeout = 2;
-        s.ReadTimeout = 0.5; // the hanging collector
+        s.ReadTimeout = 0.5;    // the hanging collector
+        s.RequestTimeout = 1.5; // the trickling one
         return s;
     }
     static void Post(EventQueue& q, int from, int to) {
@@ -113,23 +115,48 @@ protected:
 
 } // namespace
 
-TEST(EventUploaderUrl, SplitsHttpUrlsAndRefusesOthers) {
+// The URL is read and bounded here before the networking library sees it: an out-of-range port
+// aborted the game in the library's number parsing, a long host overflowed the stack in its
+// pattern matching.
+TEST(EventUploaderUrl, ParsesHttpUrlsAndRefusesOthers) {
     struct Case {
-        const char* url;
-        bool ok;
-        const char* origin;
+        std::string url;
+        const char* origin; // null: refused
         const char* path;
+        const char* why = "";
     };
-    for (const Case& c :
-         {Case{"http://127.0.0.1:8080/events", true, "http://127.0.0.1:8080", "/events"},
-          Case{"https://collector.example/a/b?x=1", true, "https://collector.example", "/a/b?x=1"},
-          Case{"http://host", true, "http://host", "/"}, Case{"ftp://host/x", false, "", ""},
-          Case{"http:///events", false, "", ""}, Case{"127.0.0.1:8080", false, "", ""}}) {
-        std::string origin, path;
-        EXPECT_EQ(EventUploader::SplitUrl(c.url, origin, path), c.ok) << c.url;
-        if (c.ok) {
-            EXPECT_EQ(origin, c.origin) << c.url;
-            EXPECT_EQ(path, c.path) << c.url;
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:8080/events", "http://127.0.0.1:8080", "/events"},
+        {"https://collector.example/a/b?x=1", "https://collector.example:443", "/a/b?x=1"},
+        {"http://host", "http://host:80", "/"},
+        {"http://[::1]:9000/e", "http://[::1]:9000", "/e"},
+        {"http://host:65535/", "http://host:65535", "/"},
+        {"ftp://host/x", nullptr, "", "not a http"},
+        {"http:///events", nullptr, "", "no host"},
+        {"127.0.0.1:8080", nullptr, "", "not a http"},
+        {"http://127.0.0.1:99999999999/", nullptr, "", "port"},
+        {"http://127.0.0.1:4294967296/", nullptr, "", "port"},
+        {"http://127.0.0.1:0/", nullptr, "", "port"},
+        {"http://127.0.0.1:65536/", nullptr, "", "port"},
+        {"http://127.0.0.1:-1/", nullptr, "", "port"},
+        {"http://127.0.0.1:/", nullptr, "", "empty port"},
+        {"http://" + std::string(30000, 'a') + "/", nullptr, "", "characters long"},
+        {"http://" + std::string(300, 'a') + "/", nullptr, "", "host of 300"},
+        {"http://user@host/", nullptr, "", "user"},
+        {"http://ho st/", nullptr, "", "host with"},
+        {"http://host/a b", nullptr, "", "space"},
+        {"http://[::1/", nullptr, "", "closing"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.url.substr(0, 60);
+        std::string why;
+        const auto url = HttpUrl::Parse(c.url, &why);
+        ASSERT_EQ(url.has_value(), c.origin != nullptr) << label << ": " << why;
+        if (url) {
+            EXPECT_EQ(url->Origin(), c.origin) << label;
+            EXPECT_EQ(url->Path, c.path) << label;
+        } else {
+            EXPECT_NE(why.find(c.why), std::string::npos) << label << ": " << why;
         }
     }
 }
@@ -184,6 +211,9 @@ TEST_F(EventUploaderTest, ABadCollectorKeepsTheEventsAndIsRetriedWithBackoff) {
         {"500", TestCollector::Mode::Fail500, false, "HTTP 500"},
         {"garbage page", TestCollector::Mode::Garbage, false, "without {\"accepted\": N}"},
         {"hang", TestCollector::Mode::HangAfter, false, "no answer"},
+        // Each grew the game's memory without end: the answer is capped in size and in time.
+        {"endless answer", TestCollector::Mode::Endless, false, "answered with more than 65536 bytes"},
+        {"trickled answer", TestCollector::Mode::Trickle, false, "took longer than 1.5 s"},
         {"garbage bytes", std::nullopt, true, "no answer"},
         {"unreachable", std::nullopt, false, "no answer"},
     };
@@ -236,9 +266,10 @@ TEST_F(EventUploaderTest, ABadCollectorKeepsTheEventsAndIsRetriedWithBackoff) {
         ASSERT_TRUE(collector.WaitForEvents(3));
         ASSERT_TRUE(uploader.WaitUntilEmpty(20));
         EXPECT_EQ(Names(collector), Range(0, 3));
-        if (c.mode == TestCollector::Mode::HangAfter)
+        if (c.mode == TestCollector::Mode::HangAfter || c.mode == TestCollector::Mode::Endless ||
+            c.mode == TestCollector::Mode::Trickle)
             EXPECT_GT(collector.Received(), 3u); // resent after the lost answers, kept once
-        uploader.Stop(); // its log lines and figures are all in before they are read
+        uploader.Stop();                         // its log lines and figures are all in before they are read
         EXPECT_EQ(uploader.GetStats().ConsecutiveFailures, 0);
         EXPECT_EQ(m_Log.Count(LogLevel::Warning), 1); // one line for the outage, not one per retry
         collector.Stop();

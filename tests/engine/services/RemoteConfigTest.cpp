@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
 #include "engine/services/RemoteConfig.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace pz::test {
 namespace {
@@ -64,16 +64,20 @@ TEST_F(RemoteConfigTest, ValuesAreStringsAndEveryLookupIsRecorded) {
 }
 
 TEST_F(RemoteConfigTest, ABadFileLeavesNoValues) {
-    for (const std::string& text : {std::string("{\"inter_timer\": "), std::string("[\"inter_timer\"]")}) {
+    // Cut short, not an object, a number beyond a double (it aborted the game), nested past
+    // the reader's bound.
+    for (const std::string& text :
+         {std::string("{\"inter_timer\": "), std::string("[\"inter_timer\"]"),
+          std::string("{\"coin_mult\": 1e400}"), std::string("{\"a\": ") + std::string(100000, '[')}) {
         RemoteConfig::SetValue("inter_timer", "45");
         m_Log->Clear();
-        EXPECT_FALSE(RemoteConfig::LoadFromFile(Write(text))) << text;
-        EXPECT_EQ(m_Log->Count(LogLevel::Error), 1) << text;
-        EXPECT_EQ(RemoteConfig::GetRemoteConfigValue("inter_timer"), "") << text;
+        EXPECT_FALSE(RemoteConfig::LoadFromFile(Write(text))) << text.substr(0, 40);
+        EXPECT_EQ(m_Log->Count(LogLevel::Error), 1) << text.substr(0, 40);
+        EXPECT_EQ(RemoteConfig::GetRemoteConfigValue("inter_timer"), "") << text.substr(0, 40);
     }
     RemoteConfig::SetValue("inter_timer", "45");
     EXPECT_FALSE(RemoteConfig::LoadFromFile((m_Dir / "absent.json").string()));
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "cannot read"));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "cannot be opened: No such file or directory"));
     EXPECT_EQ(RemoteConfig::GetRemoteConfigValue("inter_timer"), "");
 }
 

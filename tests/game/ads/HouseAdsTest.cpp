@@ -115,13 +115,17 @@ TEST_F(HouseAdsTest, EveryRemoteBehaviourReachesThePlayersCallbackOnce) {
 
 TEST_F(HouseAdsTest, BadRemoteValuesAreLoggedAndTheDefaultsKept) {
     RemoteConfig::SetValue("houseads_rewarded", "sometimes");
-    RemoteConfig::SetValue("houseads_rewarded_seconds", "-3");
+    RemoteConfig::SetValue("houseads_rewarded_seconds", "0.49");
     RemoteConfig::SetValue("houseads_close_delay", "nan");
     const HouseAds::Config c = HouseAds::ReadRemoteConfig();
     EXPECT_EQ(c.rewarded, HouseAds::Behaviour::Fill);
     EXPECT_FLOAT_EQ(c.rewardedSeconds, 10.0f);
     EXPECT_FLOAT_EQ(c.closeDelay, 2.0f);
     EXPECT_EQ(m_Log->Count(LogLevel::Warning), 3);
+    // The bound as it is: 0.49 was refused as "not from 0 to 120".
+    EXPECT_TRUE(m_Log->Contains(
+        LogLevel::Warning,
+        "houseads_rewarded_seconds \"0.49\" is not a number of seconds from 0.5 to 120; using 10."));
 }
 
 TEST_F(HouseAdsTest, TheBannerFollowsItsRules) {

@@ -133,6 +133,12 @@ struct RuleCase {
     bool remove = false;        // removes the file
 };
 
+// A customization file nested 200 deep.
+const char* DeepText() {
+    static const std::string text = "{\"Entries\": " + std::string(200, '[') + std::string(200, ']') + "}";
+    return text.c_str();
+}
+
 void PrintTo(const RuleCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -257,6 +263,25 @@ std::vector<RuleCase> Cases() {
          [star](json& e) { Level(e, "S04")["stars"].push_back(star); },
          {L + "level \"S04\": stars: 11 stars; a level holds at most 10, the rest are left out"},
          [] { EXPECT_EQ(LoadedLevel("S04")->stars.size(), 10u); }},
+        // Hoops and barriers are bodies that meet each other: 500 hoops never finished a level.
+        {"FiveHundredHoops",
+         "LevelSettings",
+         [](json& e) {
+             json& hoops = Level(e, "K05")["casketballHoops"];
+             while (hoops.size() < 500)
+                 hoops.push_back(hoops[0]);
+         },
+         {L + "level \"K05\": casketballHoops: 500 hoops; a level holds at most 10, the rest are left out"},
+         [] { EXPECT_EQ(LoadedLevel("K05")->casketballHoops.size(), 10u); }},
+        {"FiveThousandBarriers",
+         "LevelSettings",
+         [](json& e) {
+             json& barriers = Level(e, "K03")["barriers"];
+             while (barriers.size() < 5000)
+                 barriers.push_back(barriers[0]);
+         },
+         {L + "level \"K03\": barriers: 5000 barriers; a level holds at most 20, the rest are left out"},
+         [] { EXPECT_EQ(LoadedLevel("K03")->barriers.size(), 20u); }},
         {"FirstTimeTwoStars",
          "LevelSettings",
          [](json& e) { Level(e, "FTUE")["stars"].erase(size_t{0}); },
@@ -519,6 +544,14 @@ std::vector<RuleCase> Cases() {
          {T + "malformed JSON, no records read: "},
          [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
          "tab 0, page 0: 9 skins"},
+        // Nesting past the reader's bound is refused before it is parsed (it cost 75 bytes of
+        // memory a byte).
+        {"TabsNestedTooDeep",
+         "TabSettingsData",
+         nullptr,
+         {T + "malformed JSON, no records read: nested deeper than 64 levels"},
+         [] { EXPECT_EQ(LoadedPage(0, 0), nullptr); },
+         DeepText()},
         // A number beyond a double is refused by the JSON library itself; the file is skipped,
         // not the game stopped.
         {"TabsNumberBeyondADouble",
@@ -588,6 +621,23 @@ std::vector<RuleCase> Cases() {
          {J + "record \"CollectKeys\": category: unknown category \"Luck\" (Progression, Skill or "
               "Deliberation); the record is left out"},
          [] { EXPECT_EQ(LoadedObjective("CollectKeys"), nullptr); }},
+        // A value is echoed cut short: one line held all 100,000 characters of it (2,000 here
+        // keep the case quick).
+        {"ObjectiveCategoryHuge",
+         "ObjectiveData",
+         [](json& e) { Find(e, "id", "CollectKeys")["category"] = std::string(2000, 'L'); },
+         {J + "record \"CollectKeys\": category: unknown category \"" + std::string(80, 'L') +
+          "...(1920 more bytes)\" (Progression, Skill or Deliberation); the record is left out"},
+         [] { EXPECT_EQ(LoadedObjective("CollectKeys"), nullptr); }},
+        {"LevelIDHuge",
+         "LevelSettings",
+         [](json& e) {
+             Level(e, "T02")["LevelID"] = std::string(2000, 'T');
+             Level(e, std::string(2000, 'T'))["timer"] = -5;
+         },
+         {L + "level \"" + std::string(80, 'T') + "...(1920 more bytes)\": timer: -5 is below 1; 60 is used",
+          P + "pack \"Tutorial\": levels: level \"T02\" is not in"},
+         nullptr},
         {"ObjectiveRewardNegative",
          "ObjectiveData",
          [](json& e) { Find(e, "id", "JabObjects")["reward"] = -50; },
@@ -718,6 +768,48 @@ INSTANTIATE_TEST_SUITE_P(Corruptions, ContentRuleTest, ::testing::ValuesIn(Cases
                          [](const ::testing::TestParamInfo<RuleCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The content's collector is read by the check with the uploader's own rule: each URL that
+// crashed the game, or that it would not take, is one line.
+TEST(ContentCheckerCollector, AUrlTheUploaderWouldRefuseIsOneLine) {
+    const fs::path dir = TempRoot() / "pz-check-collector";
+    struct Case {
+        std::string text;
+        const char* line; // null: passes
+    };
+    const std::vector<Case> cases = {
+        {R"({"collectorUrl": ""})", nullptr},
+        {R"({"collectorUrl": "http://127.0.0.1:8080/events"})", nullptr},
+        {R"({"collectorUrl": "http://127.0.0.1:99999999999/"})",
+         "JSON/Collector.json: collectorUrl has a port that is not a number from 1 to 65535"},
+        {R"({"collectorUrl": "http://)" + std::string(30000, 'a') + R"(/"})",
+         "JSON/Collector.json: collectorUrl is 30008 characters long, more than 2048"},
+        {R"({"collectorUrl": "ftp://host/"})",
+         "JSON/Collector.json: collectorUrl is not a http:// or https:// URL"},
+        {R"({"collectorUrl": 5})", "JSON/Collector.json: holds no string \"collectorUrl\""},
+        {R"({"collectorUrl": )", "JSON/Collector.json: parse error"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "JSON");
+        for (const char* name : kFiles)
+            fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"),
+                          dir / "JSON" / (std::string(name) + ".json"));
+        std::ofstream(dir / "JSON" / "Collector.json") << c.text;
+        std::ostringstream out;
+        const int code = RunContentCheck(dir.string(), out);
+        const std::string label = c.text.substr(0, 50);
+        if (!c.line) {
+            EXPECT_EQ(code, 0) << label << "\n" << out.str();
+            continue;
+        }
+        const std::string text = out.str();
+        EXPECT_EQ(code, 1) << label;
+        EXPECT_EQ(text.rfind(c.line, 0), 0u) << label << "\n" << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+    fs::remove_all(dir);
+}
 
 TEST(ContentCheckerNames, RegisteredTemplatesAreMatchedIgnoringCase) {
     const fs::path dir = TempRoot() / "pz-check-registered";

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,42 @@ TEST_F(GameSettingsTest, UnparseableRemoteValuesLeaveTheFallback) {
         EXPECT_EQ(s.Ads.InterstitialTime(true), 120) << c.integer;
         EXPECT_EQ(s.Ads.AdsRewardProgress.RewardThreshold(), (std::vector<int>{2, 4, 6})) << c.integer;
         EXPECT_FLOAT_EQ(s.Ads.CoinMultiplier(), 2.0f) << c.decimal;
+    }
+}
+
+// A negative remote value was taken silently and, as the cache reads negative as unresolved,
+// looked up again every frame. Each is refused with one warning and resolved once.
+TEST_F(GameSettingsTest, RemoteIntegersOutOfRangeAreWarnedOnceAndTheFallbackUsed) {
+    struct Case {
+        const char* key;
+        const char* remote;
+        std::function<int(GameSettings&)> read;
+        int expected;
+        bool warned;
+    };
+    const auto rate = [](GameSettings& s) { return s.RateGameSettings.RateUsLevel(); };
+    const auto daily = [](GameSettings& s) { return s.DailyRewards.DailyRewardLevel(); };
+    const auto inter = [](GameSettings& s) { return s.Ads.InterstitialTime(false); };
+    const auto ftue = [](GameSettings& s) { return s.Ads.InterstitialTime(true); };
+    const auto thumbs = [](GameSettings& s) { return s.Ads.ThumbnailLevelCount(); };
+    const std::vector<Case> cases = {
+        {"daily_level", "-1", daily, 0, true},           {"daily_level", "7", daily, 7, false},
+        {"rateus_level", "-5", rate, 10, true},          {"rateus_level", "100001", rate, 10, true},
+        {"rateus_level", "100000", rate, 100000, false}, {"inter_timer", "-30", inter, 30, true},
+        {"inter_timer", "3601", inter, 30, true},        {"inter_timer", "0", inter, 0, false},
+        {"ftue_timer", "-1", ftue, 120, true},           {"thumb_levelcount", "-2", thumbs, 5, true},
+        {"thumb_levelcount", "3", thumbs, 3, false},     {"daily_level", "lots", daily, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.remote);
+        RemoteConfig::Clear();
+        RemoteConfig::SetValue(c.key, c.remote);
+        LogCapture log;
+        GameSettings s; // not registered: its fallbacks come from the registered record
+        EXPECT_EQ(c.read(s), c.expected);
+        for (int frame = 0; frame < 100; ++frame)
+            c.read(s);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warned ? 1 : 0);
     }
 }
 

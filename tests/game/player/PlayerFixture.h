@@ -37,6 +37,7 @@ protected:
         m_Settings = std::make_unique<GameSettings>();
         m_Settings->Init();
         GameInstance::ResetForTests();
+        SaveSystem::ResetForTests();
         PlayerData::SetInstance(nullptr);
         StoreReviewRequest::SetHandler(nullptr);
         WallClock::Set(WallClock::FromDateTime(2024, 3, 1, 12));
@@ -46,6 +47,7 @@ protected:
         StoreReviewRequest::SetHandler(nullptr);
         m_Settings.reset();
         GameInstance::ResetForTests();
+        SaveSystem::ResetForTests();
         std::filesystem::remove_all(m_Dir);
         EngineFixture::TearDown();
     }

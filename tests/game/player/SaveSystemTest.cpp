@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -70,12 +76,16 @@ TEST_F(SaveSystemTest, OtherVersionIsReplacedAndSaved) {
     }
 }
 
-// The damaged file is left alone: the new record is written at the next save point.
-TEST_F(SaveSystemTest, DamagedOrForeignFileFallsBackToANewUnsavedRecord) {
+// The damaged file is copied aside first, never over an earlier copy; the new record is
+// written at the next save point. `save dump` reads the copy.
+TEST_F(SaveSystemTest, DamagedOrForeignFileIsKeptAsideBeforeANewRecord) {
+    namespace fs = std::filesystem;
     PlayerData foreignRoot = FullRecord();
     std::string foreign = AsString(PlayerDataCodec::Encode(foreignRoot));
     foreign.replace(foreign.find("PlayerData"), 10, "PlayerDatX"); // a class no save holds
     const std::string real = AsString(PlayerDataCodec::Encode(FullRecord()));
+    const std::string kept = SaveSystem::SavePath() + ".damaged-2024-03-01T120000";
+    std::vector<std::string> copies;
     for (const std::string& bytes : {std::string("not a save"), real.substr(0, real.size() / 2), foreign}) {
         m_Log->Clear();
         WriteSave(bytes);
@@ -84,6 +94,65 @@ TEST_F(SaveSystemTest, DamagedOrForeignFileFallsBackToANewUnsavedRecord) {
         EXPECT_FALSE(m_Log->Contains(LogLevel::Info, Cleared));
         EXPECT_TRUE(IsNewRecord(*PlayerData::Instance()));
         EXPECT_EQ(SaveBytes(), bytes);
+        // The same second each time (the clock is held): each copy gets its own name.
+        const std::string copy = copies.empty() ? kept : kept + "-" + std::to_string(copies.size() + 1);
+        EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "is kept as " + copy)) << copy;
+        EXPECT_EQ(FileUtil::ReadAll(copy).value_or(""), bytes) << copy;
+        copies.push_back(copy);
+        EXPECT_TRUE(SaveSystem::IsSaving());
+    }
+    EXPECT_EQ(FileUtil::ReadAll(kept).value_or(""), "not a save"); // never overwritten
+    std::ostringstream dump;
+    EXPECT_EQ(DumpSave(copies[1], dump), 1);
+    EXPECT_EQ(dump.str().rfind("Damaged save file " + copies[1] + ": ", 0), 0u) << dump.str();
+    ASSERT_TRUE(SaveSystem::Save());
+    EXPECT_EQ(PlayerDataCodec::Decode(AsBytes(SaveBytes())).Value(), *PlayerData::Instance());
+}
+
+// A save that exists but cannot be opened may be whole: the run goes on with a new player,
+// says so once, and never writes over it.
+TEST_F(SaveSystemTest, ASaveThatCannotBeOpenedIsNeverSavedOver) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"no permission",
+         [](const fs::path& p) {
+             ASSERT_TRUE(FileUtil::WriteAtomic(p.string(), AsString(PlayerDataCodec::Encode(FullRecord()))));
+             fs::permissions(p, fs::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = SaveSystem::SavePath();
+        fs::remove_all(path);
+        c.make(path);
+        if (std::string(c.name) == "no permission" && ::access(path.c_str(), R_OK) == 0)
+            continue; // run as root: a permission does not stop it
+        m_Log->Clear();
+        LoadAndExpectRecord();
+        EXPECT_TRUE(IsNewRecord(*PlayerData::Instance()));
+        EXPECT_FALSE(SaveSystem::IsSaving());
+        const auto saveLines = [this] {
+            return std::count_if(m_Log->Lines().begin(), m_Log->Lines().end(), [](const auto& l) {
+                return l.first == LogLevel::Error && l.second.find("save") != std::string::npos;
+            });
+        };
+        EXPECT_EQ(saveLines(), 2) << "the reason, and the line for the player";
+        EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "Your progress will not be saved this run"));
+        PlayerData::Instance()->Currency = 77;
+        EXPECT_FALSE(SaveSystem::Save());
+        EXPECT_FALSE(SaveSystem::Save());
+        EXPECT_EQ(saveLines(), 2) << "said once, not at every save point";
+        EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "the file is left as it was";
+        EXPECT_FALSE(fs::is_regular_file(path) && fs::file_size(path) == 0);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(path);
     }
 }
 
