@@ -279,9 +279,12 @@ TEST_F(AnalyticsManagerTest, AScriptedLevelArrivesInOrderOnceAcrossAnOutageAndAR
     ASSERT_GE(waiting.size(), stranded.size());
     EXPECT_EQ(std::vector<std::string>(waiting.begin(), waiting.begin() + 4), stranded);
 
+    // The second run ends before the collector is back. Were it still running, its uploader could
+    // be in the middle of a request when the game stops: the collector would keep that batch and
+    // the third run would send it again (kept once by its ids, but counted twice below).
+    Launch();
     ASSERT_TRUE(collector.Start());
-    Launch(); // a third run finds the collector back
-    m_Public->Initialize();
+    m_Public->Initialize(); // a third run finds the collector back
     ASSERT_TRUE(CollectorUplink::Uploader()->WaitUntilEmpty(30));
 
     std::vector<std::string> names;
