@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,20 +20,7 @@ namespace fs = std::filesystem;
 
 // Runs the real executable and returns its exit code.
 int RunPawzolla(const std::string& args, std::string* output = nullptr) {
-    const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
-    const std::string cmd =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::string text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (output)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pz::test::RunBounded(pz::test::PawzollaCommand(args, true), output);
 }
 
 std::string ReadFile(const fs::path& p) {
