@@ -240,7 +240,7 @@ TEST_F(EventUploaderTest, ABadCollectorKeepsTheEventsAndIsRetriedWithBackoff) {
         EXPECT_EQ(Names(collector), Range(0, 3));
         if (c.mode == TestCollector::Mode::HangAfter)
             EXPECT_GT(collector.Received(), 3u); // resent after the lost answers, kept once
-        uploader.Stop();                         // its log lines and figures are all in before they are read
+        uploader.Stop(); // its log lines and figures are all in before they are read
         EXPECT_EQ(uploader.GetStats().ConsecutiveFailures, 0);
         EXPECT_EQ(m_Log.Count(LogLevel::Warning), 1); // one line for the outage, not one per retry
         collector.Stop();
