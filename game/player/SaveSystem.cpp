@@ -48,7 +48,7 @@ void SaveSystem::Load() {
         const bool decoded = loaded.IsOk();
         if (!decoded) {
             Log::Error("Critical error deserializing save. Creating new save file.");
-            Log::Info("Save file " + path + ": " + loaded.Error());
+            Log::Error("Save file " + path + ": " + loaded.Error()); // why, for the person at the terminal
             // Not saved yet: the damaged file stays until the next save point replaces it.
             PlayerData::SetInstance(PlayerData::CreateNew());
         } else {
