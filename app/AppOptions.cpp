@@ -63,6 +63,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                "  pawzolla solve --level N        search for and record a winning input (solve --help)\n"
                "  pawzolla notifications          list pending local notifications (with --data-dir)");
     cli.add_flag("--headless", o.headless, "no window and no audio device; a fixed frame rate");
+    cli.add_flag("--verbose", o.verbose,
+                 "show every log line on the terminal (default: warnings, errors and a line per level "
+                 "result; the event log and the F1 console have every line)");
     cli.add_option("--data-dir", o.dataDir, "persistent data folder: save file, preferences, analytics");
     cli.add_option("--content", o.contentDir, "the folder that holds JSON/ (default: the built-in content)");
     cli.add_option("--seed", o.seed, "seed of the shared random generator");

@@ -10,6 +10,7 @@ namespace pz::app {
 // Everything the command line can ask for.
 struct AppOptions {
     bool headless = false;
+    bool verbose = false;   // the terminal shows every log line, not only warnings and errors
     std::string dataDir;    // empty: the user's data folder
     std::string contentDir; // empty: the built-in content
     uint32_t seed = 1;

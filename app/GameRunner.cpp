@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LevelReport.h"
 #include "app/Platform.h"
 #include "content/Content.h"
 #include "content/debug/DebugContent.h"
@@ -152,6 +153,7 @@ struct GameRun {
     AppOptions o;
     std::unique_ptr<Platform> platform; // outlives the engine: objects leave the world first
     std::unique_ptr<Engine> engine;
+    std::unique_ptr<LevelReport> levelReport; // a terminal line per level result
     std::chrono::steady_clock::time_point last;
     bool fixedFrames = true;
     int exitCode = 0;
@@ -186,6 +188,7 @@ struct GameRun {
         // The log ends with the run: what shutdown tears down is not part of it.
         EventLog::Write("exit", {{"code", exitCode}});
         EventLog::Close();
+        levelReport.reset();
         engine.reset();
         platform.reset();
         EventLog::Close();
@@ -240,6 +243,7 @@ int RunGame(const AppOptions& o) {
         run->exitCode = o.headless ? 1 : 2;
         return run->End();
     }
+    run->levelReport = std::make_unique<LevelReport>();
     if (!Start(o)) {
         run->exitCode = 1;
         return run->End();

@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 #include "app/GameRunner.h"
 #include "app/Solver.h"
+#include "engine/core/Log.h"
 
 #include <string_view>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     pz::app::AppOptions options;
     if (auto code = pz::app::ParseOptions(argc, argv, options))
         return *code;
+    // The terminal is for people: warnings, errors and the level results, unless asked for all.
+    if (options.verbose)
+        pz::Log::SetConsoleLevel(pz::LogLevel::Info);
     if (!options.command.empty())
         return pz::app::RunCommand(options);
     return pz::app::RunGame(options);

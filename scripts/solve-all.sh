@@ -36,6 +36,9 @@ bin="build/$build/pawzolla"
 
 dir=tests/solutions
 mkdir -p "$dir"
+# Half-written files wait in the scratch folder and are moved into the tree whole.
+scratch=out/solve-all
+mkdir -p "$scratch"
 figures="$dir/figures.tsv"
 unsolved="$dir/UNSOLVED"
 header=$'level\tid\tmode\ttimer\tstatus\ttries\twon\tshare\tdrags\tseconds\tkey'
@@ -51,7 +54,7 @@ mapfile -t levels < <("$bin" solve --list)
 
 # Rewrites one level's line of a file keyed by its first or second column.
 drop_line() { # file column key
-  awk -F'\t' -v c="$2" -v k="$3" '$c != k' "$1" >"$1.tmp" && mv "$1.tmp" "$1"
+  awk -F'\t' -v c="$2" -v k="$3" '$c != k' "$1" >"$scratch/lines.tmp" && mv "$scratch/lines.tmp" "$1"
 }
 
 began=$(date +%s)
@@ -59,13 +62,14 @@ for entry in "${levels[@]}"; do
   IFS=$'\t' read -r n id mode timer <<<"$entry"
   if [[ -n "$only" && " $only " != *" $n "* ]]; then continue; fi
   file=$(printf '%s/level-%02d-%s.input' "$dir" "$n" "$id")
-    report=$("$bin" solve --level "$n" --out "$file.new" "${args[@]}" 2>&1 >/dev/null | grep -E '^(solve: level|pawzolla solve:)' | tail -n 1) || true
+  new="$scratch/${file##*/}"
+    report=$("$bin" solve --level "$n" --out "$new" "${args[@]}" 2>&1 >/dev/null | grep -E '^(solve: level|pawzolla solve:)' | tail -n 1) || true
   echo "$report"
   drop_line "$figures" 2 "$id"
   # Old UNSOLVED lines are "<id> <reason>": keyed by the first word.
-  awk -v k="$id" '$1 != k' "$unsolved" >"$unsolved.tmp" && mv "$unsolved.tmp" "$unsolved"
-  if [[ -s "$file.new" ]]; then
-    mv "$file.new" "$file"
+  awk -v k="$id" '$1 != k' "$unsolved" >"$scratch/lines.tmp" && mv "$scratch/lines.tmp" "$unsolved"
+  if [[ -s "$new" ]]; then
+    mv "$new" "$file"
     # "... solved after 32 tries in 0.4 s; 71 of 80 tries won (88.8 %), fewest drags 2;
     #  35 of the wins took the key; 1.0 s in all" (or "no key" where the level shows none)
     read -r won tried share drags keys seconds < <(sed -E 's/.*; ([0-9]+) of ([0-9]+) tries won \(([0-9.]+) %\), fewest drags ([0-9]+); (no key|([0-9]+) of the wins took the key); ([0-9.]+) s in all.*/\1 \2 \3 \4 \6- \7/' <<<"$report")
@@ -74,7 +78,7 @@ for entry in "${levels[@]}"; do
     [[ "$keys" != "-" ]] && key=$(awk -v k="${keys%-}" -v w="$won" 'BEGIN { printf "%.1f", 100 * k / w }')
     printf '%s\t%s\t%s\t%s\tsolved\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$won" "$share" "$drags" "$seconds" "$key" >>"$figures"
   else
-    rm -f "$file.new" "$file"
+    rm -f "$new" "$file"
     tried=$(sed -nE 's/.*no winning input in ([0-9]+) tries.*/\1/p' <<<"$report")
     seconds=$(sed -nE 's/.* in ([0-9.]+) s$/\1/p' <<<"$report")
     [[ -n "$tried" ]] || { echo "solve-all: the solver failed on level $n ($id): $report" >&2; exit 2; }
@@ -89,12 +93,12 @@ for entry in "${levels[@]}"; do
 done
 
 # Both files in level order, with their headers.
-{ echo "$header"; tail -n +2 "$figures" | grep -v '^level' | sort -n -k1,1; } >"$figures.tmp" && mv "$figures.tmp" "$figures"
+{ echo "$header"; tail -n +2 "$figures" | grep -v '^level' | sort -n -k1,1; } >"$scratch/lines.tmp" && mv "$scratch/lines.tmp" "$figures"
 {
   echo "# Levels with no recorded solution, one a line: LevelID and the reason. Written by"
   echo "# scripts/solve-all.sh; the replay test reports these as expected to be unsolved."
   grep -v '^#' "$unsolved" | grep . | sort || true
-} >"$unsolved.tmp" && mv "$unsolved.tmp" "$unsolved"
+} >"$scratch/lines.tmp" && mv "$scratch/lines.tmp" "$unsolved"
 
 scripts/level-table.sh
 echo "solve-all: done in $(( $(date +%s) - began )) s; $(grep -vc '^#' "$unsolved" || true) unsolved"

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextId = 1;
     bool console = true;
+    LogLevel consoleLevel = LogLevel::Warning;
     std::shared_ptr<spdlog::logger> logger;
 };
 LogState& State() {
@@ -40,7 +42,7 @@ void Log::Error(std::string_view m) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.console) {
+    if (s.console && level >= s.consoleLevel) {
         const auto spdLevel = level == LogLevel::Info      ? spdlog::level::info
                               : level == LogLevel::Warning ? spdlog::level::warn
                                                            : spdlog::level::err;
@@ -67,6 +69,30 @@ void Log::SetConsoleEnabled(bool enabled) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.console = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel lowest) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleLevel = lowest;
+}
+
+LogLevel Log::ConsoleLevel() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.consoleLevel;
+}
+
+void Log::Report(std::string_view message) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.console)
+        return;
+    // The same stream as the log's console lines, under the same lock, so the two keep their order.
+    s.logger->flush();
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 const char* Log::LevelName(LogLevel level) {

@@ -70,6 +70,7 @@ InputScript InputScript::Parse(std::string_view text, std::string name) {
             ++script.m_Errors;
         pos = end + 1;
     }
+    script.m_ErrorLog.Summary(script.m_Name, "skipped line");
     return script;
 }
 
@@ -124,7 +125,7 @@ std::vector<std::string> InputScript::ExtraArgs(std::string_view text) {
 }
 
 void InputScript::Error(int line, const std::string& message) {
-    Log::Error(m_Name + " line " + std::to_string(line) + ": " + message + "; line skipped");
+    m_ErrorLog.Write(m_Name + " line " + std::to_string(line) + ": " + message + "; line skipped");
 }
 
 bool InputScript::ParseLine(std::string_view line, int number) {

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/RepeatedLog.h"
 #include "engine/input/Key.h"
 
 namespace pz {
 
 // A parsed input script: timed pointer commands, taps on named UI elements and the end of the
-// run (the format is in engine/input/README.md). Lines that do not parse are logged with their
-// number and left out; the rest of the script still runs.
+// run (the format is in engine/input/README.md). Lines that do not parse are left out and the
+// rest of the script still runs; the first kNamedErrors of them are logged with their number,
+// the others counted in one line.
 class InputScript {
 public:
     // A coordinate in pixels, or a percentage of the screen's width (x) or height (y).
@@ -37,6 +40,8 @@ public:
         pz::Key key = pz::Key::None; // KeyDown, KeyUp, Key (down, and up in the next frame)
         bool focused = true;         // Focus
     };
+
+    static constexpr uint64_t kNamedErrors = 10;
 
     // Parses script text; `name` (usually the path) prefixes every log line.
     static InputScript Parse(std::string_view text, std::string name = "input script");
@@ -64,6 +69,7 @@ private:
     std::optional<double> m_EndTime;
     int m_EndLine = 0;
     int m_Errors = 0;
+    RepeatedLog m_ErrorLog{LogLevel::Error, kNamedErrors};
 };
 
 } // namespace pz

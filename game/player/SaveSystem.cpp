@@ -110,7 +110,7 @@ void SaveSystem::Load() {
         } else if (!decoded) {
             Log::Error("Critical error deserializing save. Creating new save file.");
             std::string copyError;
-            Log::Info("Save file " + path + ": " + loaded.Error());
+            Log::Error("Save file " + path + ": " + loaded.Error()); // why, for the person at the terminal
             if (const auto copy = KeepCopy(path, copyError)) {
                 Log::Warning("The damaged save is kept as " + *copy + ".");
             } else {

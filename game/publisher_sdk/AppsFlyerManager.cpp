@@ -60,24 +60,28 @@ void AppsFlyerManager::SendAttResult(const std::string& eventName) {
     AttributionService::SendEvent("af_optin_att", {{"af_value", eventName}});
 }
 
+void AppsFlyerManager::NotImplemented() {
+    m_NotImplemented.Write("Not implemented in AppsFlyer");
+}
+
 void AppsFlyerManager::LevelStarted(const std::string&) {
-    Log::Info("Not implemented in AppsFlyer");
+    NotImplemented();
 }
 
 void AppsFlyerManager::LevelPassed(const std::string&, int) {
-    Log::Info("Not implemented in AppsFlyer");
+    NotImplemented();
 }
 
 void AppsFlyerManager::LevelFailed(const std::string&, int) {
-    Log::Info("Not implemented in AppsFlyer");
+    NotImplemented();
 }
 
 void AppsFlyerManager::CustomEvent(const std::string&) {
-    Log::Info("Not implemented in AppsFlyer");
+    NotImplemented();
 }
 
 void AppsFlyerManager::CustomEvent(const std::string&, float) {
-    Log::Info("Not implemented in AppsFlyer");
+    NotImplemented();
 }
 
 } // namespace pz

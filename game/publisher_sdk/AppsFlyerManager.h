@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/RepeatedLog.h"
 #include "game/publisher_sdk/IAnalyticsManager.h"
 
 namespace pz {
@@ -36,6 +37,9 @@ public:
     void CustomEvent(const std::string& eventName, float eventValue) override;
 
 private:
+    // Said once per run (the component lives as long as the SDK), not once per level event.
+    void NotImplemented();
+
     void AdWatched(const char* placement, const std::string& impressionData);
 
     bool m_HasConfiguration = false;
@@ -44,6 +48,7 @@ private:
     std::string m_AppsFlyerKey;
     std::string m_IosAppId;
     bool m_IsInitialized = false;
+    RepeatedLog m_NotImplemented{LogLevel::Info, 1};
 };
 
 } // namespace pz

@@ -11,29 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the real executable, bounded so that a run that would never end fails instead of hanging
-// the suite (timeout's own exit code is 124). `prefix` goes before the executable (setpriv ...).
+// Runs the real executable, bounded (tests/support/GameProcess.h). `prefix` goes before the
+// executable (setpriv ...).
 int RunPawzolla(const std::string& args, std::string* output = nullptr, const std::string& prefix = "") {
-    const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout -s KILL 120 " +
-                            prefix + " " + exe + " " + args + " 2>&1";
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::string text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (output)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pz::test::RunBounded(pz::test::PawzollaCommand(args, true, prefix), output);
 }
 
 long Lines(const std::string& text) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,20 +21,7 @@ namespace fs = std::filesystem;
 
 // Runs the real executable and returns its exit code.
 int RunPawzolla(const std::string& args, std::string* output = nullptr) {
-    const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
-    const std::string cmd =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::string text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (output)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pz::test::RunBounded(pz::test::PawzollaCommand(args, true), output);
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -123,4 +112,56 @@ TEST_F(HeadlessRunTest, AScriptsEndOutlastsTheDefaultLength) {
     const auto exit = nlohmann::json::parse(last);
     EXPECT_EQ(exit["type"], "exit");
     EXPECT_NEAR(exit["time"].get<double>(), 60.5, 0.02);
+}
+
+// The terminal is for people: a level played to its end prints a handful of lines, one of them
+// its result, and --verbose adds the log's lines (the analytics facade's "GA: ..." lines, and the
+// attribution layer's "not implemented" once per run, not once per event). The event log keeps
+// every line whatever the terminal shows.
+TEST_F(HeadlessRunTest, TheTerminalShowsALineALevelResultAndVerboseTheWholeLog) {
+    const std::string flicks = PAWZOLLA_SOURCE_DIR "/tests/solutions/level-01-T02.input";
+    const std::string lose = PAWZOLLA_SOURCE_DIR "/tests/scenarios/lose-by-time.input";
+    const struct {
+        const char* name;
+        std::string args;
+        const char* result;
+    } cases[] = {
+        {"won", "--level 1 --seconds 60 --input " + flicks, "LEVEL 2 (raw level 1, T02), attempt 1: won, "},
+        {"won, verbose", "--level 1 --seconds 60 --verbose --input " + flicks,
+         "LEVEL 2 (raw level 1, T02), attempt 1: won, "},
+        {"lost", "--level 1 --input " + lose,
+         "LEVEL 2 (raw level 1, T02), attempt 1: lost, the owner came home, "},
+    };
+    std::vector<std::string> logs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool verbose = c.args.find("--verbose") != std::string::npos;
+        const std::string run = "run" + std::to_string(logs.size());
+        const fs::path log = m_Dir / (run + ".jsonl");
+        std::string out;
+        ASSERT_EQ(RunPawzolla("--headless " + c.args + " --data-dir " + (m_Dir / run).string() +
+                                  " --events " + log.string(),
+                              &out),
+                  0)
+            << out;
+        EXPECT_NE(out.find(std::string(c.result)), std::string::npos) << out;
+        const long lines = std::count(out.begin(), out.end(), '\n');
+        size_t notImplemented = 0;
+        for (size_t at = out.find("Not implemented in AppsFlyer"); at != std::string::npos;
+             at = out.find("Not implemented in AppsFlyer", at + 1))
+            ++notImplemented;
+        if (verbose) {
+            EXPECT_GT(lines, 15) << out;
+            EXPECT_NE(out.find("[info] GA: level.ProgressionStart();"), std::string::npos) << out;
+            EXPECT_EQ(notImplemented, 1u) << out;
+        } else {
+            EXPECT_LE(lines, 5) << out;
+            EXPECT_EQ(out.find("[info]"), std::string::npos) << out;
+            EXPECT_EQ(notImplemented, 0u) << out;
+        }
+        std::string text = ReadFile(log);
+        EXPECT_NE(text.find(R"("message":"GA: level.ProgressionStart();")"), std::string::npos);
+        logs.push_back(std::move(text));
+    }
+    EXPECT_EQ(logs[0], logs[1]) << "--verbose changes the terminal, not the event log";
 }

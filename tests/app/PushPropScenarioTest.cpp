@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,17 +19,7 @@ namespace fs = std::filesystem;
 
 // Runs the real executable headless; returns its exit code and keeps its console output.
 int RunPawzolla(const std::string& args, std::string& output) {
-    const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
-    const std::string cmd =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return pz::test::RunBounded(pz::test::PawzollaCommand(args, true), &output);
 }
 
 std::vector<nlohmann::json> ReadEvents(const fs::path& path) {

@@ -13,6 +13,7 @@
 #include "app/Solutions.h"
 #include "engine/core/FileUtil.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -51,18 +52,12 @@ Replay Play(const fs::path& script, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path log = dir / "events.jsonl";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                      std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla --headless --data-dir " +
-                      (dir / "data").string() + " --input " + script.string() + " --events " + log.string();
+    std::string args = "--headless --data-dir " + (dir / "data").string() + " --input " + script.string() +
+                       " --events " + log.string();
     for (const std::string& arg : pz::ScriptedInputSource::ExtraArgs(script.string()))
-        cmd += " " + arg;
+        args += " " + arg;
     Replay run;
-    std::FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-        run.output.append(buffer, n);
-    const int status = pipe ? ::pclose(pipe) : -1;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = pz::test::RunBounded(pz::test::PawzollaCommand(args, true), &run.output);
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);)
         run.events.push_back(nlohmann::json::parse(line, nullptr, false));

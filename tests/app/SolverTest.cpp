@@ -11,6 +11,7 @@
 
 #include "app/Solutions.h"
 #include "app/SolvePlan.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -288,14 +289,8 @@ struct Solve {
     std::string output;
 };
 Solve RunSolve(const std::string& args) {
-    const std::string cmd = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla solve " + args + " 2>&1";
     Solve s{-1, ""};
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-        s.output.append(buffer, n);
-    const int status = pipe ? ::pclose(pipe) : -1;
-    s.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    s.code = pz::test::RunBounded(pz::test::PawzollaCommand("solve " + args), &s.output);
     return s;
 }
 

@@ -9,17 +9,20 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A run of the real executable started in the background; Finish waits for it.
+// A run of the real executable started in the background; Finish waits for it, and a run that
+// would never end is killed after the shared limit of tests/support/GameProcess.h (exit 137).
 class BackgroundRun {
 public:
     BackgroundRun(const std::string& environment, const std::string& args) {
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " " +
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
+                                " timeout -s KILL " + std::to_string(pz::test::kRunLimitSeconds) + " " +
                                 std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1";
         m_Pipe = ::popen(cmd.c_str(), "r");
     }

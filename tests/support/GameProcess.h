@@ -12,20 +12,51 @@
 
 namespace pz::test {
 
-// Runs the built executable with `args` through the shell, its standard error folded into the
-// output, and fails the test unless it exits with 0. `withoutDisplay` clears the display
-// variables, for a run that must not find a window even on a developer's desktop.
-inline std::string RunPawzolla(const std::string& args, bool withoutDisplay = false) {
-    const std::string env = withoutDisplay ? "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " : "";
-    std::FILE* pipe =
-        ::popen((env + std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1").c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string output;
+// The longest one run of a program may take in a test: far beyond the slowest case under the
+// sanitizers on a loaded machine, and below CTest's own limit, so that a run that would never end
+// fails its case with the command instead of hanging the suite.
+inline constexpr int kRunLimitSeconds = 240;
+
+// Runs `command` through the shell, its standard error folded into `output`, killed after
+// kRunLimitSeconds (which fails the case with a message). The exit code; -1 when it did not exit.
+inline int RunBounded(const std::string& command, std::string* output = nullptr) {
+    const std::string bounded =
+        "timeout -s KILL " + std::to_string(kRunLimitSeconds) + " " + command + " 2>&1";
+    std::FILE* pipe = ::popen(bounded.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot start: " << command;
+        return -1;
+    }
+    std::string text;
     char buffer[4096];
-    while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-        output.append(buffer, n);
-    const int status = pipe ? ::pclose(pipe) : -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // timeout's own answer when it had to kill the run (128 + SIGKILL).
+    if (code == 137)
+        ADD_FAILURE() << "did not end within " << kRunLimitSeconds << " s: " << command << "\n" << text;
+    if (output)
+        *output = std::move(text);
+    return code;
+}
+
+// The command line of the built executable with `args`; `prefix` goes before it (setpriv ...).
+// `withoutDisplay` clears the display variables, for a run that must not find a window even on
+// a developer's desktop.
+inline std::string PawzollaCommand(const std::string& args, bool withoutDisplay = false,
+                                   const std::string& prefix = "") {
+    const std::string env = withoutDisplay ? "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " : "";
+    return env + prefix + (prefix.empty() ? "" : " ") + std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " +
+           args;
+}
+
+// Runs the built executable with `args` (bounded, as RunBounded) and fails the test unless it
+// exits with 0; its output.
+inline std::string RunPawzolla(const std::string& args, bool withoutDisplay = false) {
+    std::string output;
+    const int code = RunBounded(PawzollaCommand(args, withoutDisplay), &output);
+    EXPECT_EQ(code, 0) << output;
     return output;
 }
 

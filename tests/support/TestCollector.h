@@ -12,6 +12,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/BoundedWait.h"
+
 namespace pz::test {
 
 // A collector on 127.0.0.1 for upload tests: it takes {"events":[...]} batches, keeps each
@@ -48,11 +50,15 @@ public:
             return false;
         if (m_Port <= 0)
             return false;
-        m_Thread = std::thread([server = m_Server.get()] { server->listen_after_bind(); });
-        // A stop before the server runs would be lost and leave it listening for good.
-        while (!m_Server->is_running())
-            std::this_thread::yield();
-        return true;
+        m_Thread =
+            std::make_unique<BoundedThread>([server = m_Server.get()] { server->listen_after_bind(); });
+        // A stop before the server runs would be lost and leave it listening for good; a server
+        // that cannot listen ends its thread at once.
+        const bool running =
+            YieldUntil([&] { return m_Server->is_running() || m_Thread->Ended(); }) && m_Server->is_running();
+        if (!running)
+            Stop();
+        return running;
     }
     void Stop() {
         {
@@ -62,8 +68,9 @@ public:
         m_Changed.notify_all();
         if (m_Server)
             m_Server->stop();
-        if (m_Thread.joinable())
-            m_Thread.join();
+        if (m_Thread)
+            m_Thread->Join("the test collector's server did not stop");
+        m_Thread.reset();
         m_Server.reset();
         std::lock_guard lock(m_Mutex);
         m_ReleaseHang = false;
@@ -155,7 +162,7 @@ private:
     }
 
     std::unique_ptr<httplib::Server> m_Server;
-    std::thread m_Thread;
+    std::unique_ptr<BoundedThread> m_Thread;
     int m_Port = 0;
     mutable std::mutex m_Mutex;
     mutable std::condition_variable m_Changed;

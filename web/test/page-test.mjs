@@ -110,7 +110,8 @@ const savedInPage = await play.page.evaluate(() => Array.from(Module.FS.readFile
 check(Buffer.from(savedInPage).equals(nativeSave), "the page's player.dat is byte-identical to the desktop's");
 
 // 2. A reload reads the save back from the browser's storage.
-const again = await open('args=--headless%20--frames%2030', { context: play.context });
+// --verbose: the save's information lines are on the console only when asked for.
+const again = await open('args=--headless%20--verbose%20--frames%2030', { context: play.context });
 const loaded = await again.page.evaluate(() => pawzolla.loadedFile('player.dat'));
 check(loaded && Buffer.from(loaded).equals(nativeSave), 'after a reload the stored save comes back whole',
       loaded ? `${loaded.length} bytes` : 'no player.dat in the browser storage');

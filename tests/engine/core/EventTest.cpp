@@ -1,10 +1,12 @@
 #include <atomic>
+#include <deque>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Event.h"
+#include "tests/support/BoundedWait.h"
 
 using namespace pz;
 
@@ -51,7 +53,7 @@ TEST(EventTest, SubscriptionsEndWithTheirOwnerAndMayOutliveTheEvent) {
 TEST(EventTest, SubscribingFromManyThreadsLosesNothing) {
     Event<> ev;
     std::atomic<int> calls{0};
-    std::vector<std::thread> threads;
+    std::deque<test::BoundedThread> threads;
     std::vector<std::vector<Subscription>> subs(8);
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
@@ -63,7 +65,7 @@ TEST(EventTest, SubscribingFromManyThreadsLosesNothing) {
     for (int i = 0; i < 50; ++i)
         ev.Raise(); // concurrent raises see some consistent snapshot
     for (auto& th : threads)
-        th.join();
+        th.Join("a subscribing thread did not end");
     calls = 0;
     ev.Raise();
     EXPECT_EQ(calls.load(), 800);

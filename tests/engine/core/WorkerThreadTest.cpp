@@ -8,8 +8,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/WorkerThread.h"
+#include "tests/support/BoundedWait.h"
 
 using namespace pz;
+
+namespace {
+// `wait` (WaitIdle or Stop) with a bound: a worker that never goes idle fails the case.
+template <class Wait> void Within(const char* what, Wait wait) {
+    test::BoundedThread([&] { wait(); }).Join(std::string(what) + " did not return");
+}
+} // namespace
 
 TEST(WorkerThreadThreads, JobsRunInOrderOffTheCallerAndWaitIdleCoversJobsTheyPost) {
     WorkerThread worker;
@@ -28,7 +36,7 @@ TEST(WorkerThreadThreads, JobsRunInOrderOffTheCallerAndWaitIdleCoversJobsTheyPos
             if (i == 49)
                 worker.Post([&] { seen.push_back(50); });
         });
-    worker.WaitIdle();
+    Within("WaitIdle", [&] { worker.WaitIdle(); });
     ASSERT_EQ(seen.size(), 51u);
     for (int i = 0; i <= 50; ++i)
         EXPECT_EQ(seen[static_cast<size_t>(i)], i);
@@ -51,7 +59,7 @@ TEST(WorkerThreadThreads, AThrowingJobIsLoggedAndTheNextJobsStillRun) {
         WorkerThread worker;
         worker.Post([] { throw std::runtime_error("no answer"); });
         worker.Post([&] { ++ran; });
-        worker.WaitIdle();
+        Within("WaitIdle", [&] { worker.WaitIdle(); });
     }
     Log::SetConsoleEnabled(true);
     Log::RemoveSink(sink);
@@ -65,10 +73,10 @@ TEST(WorkerThreadThreads, StopRunsWhatIsQueuedAndALaterPostStartsAfresh) {
     std::atomic<int> ran{0};
     for (int i = 0; i < 20; ++i)
         worker.Post([&] { ++ran; });
-    worker.Stop();
+    Within("Stop", [&] { worker.Stop(); });
     EXPECT_EQ(ran.load(), 20);
-    worker.Stop(); // stopped already: nothing to do
+    Within("Stop", [&] { worker.Stop(); }); // stopped already: nothing to do
     worker.Post([&] { ++ran; });
-    worker.WaitIdle();
+    Within("WaitIdle", [&] { worker.WaitIdle(); });
     EXPECT_EQ(ran.load(), 21);
 }

@@ -98,6 +98,40 @@ TEST(InputScriptTest, BadLinesAreLoggedWithTheirNumberAndSkipped) {
     }
 }
 
+// A script of nothing but bad lines (a binary file, a generator gone wrong) names the first
+// few and counts the rest in one line, instead of writing one log line per line of input.
+TEST(InputScriptTest, ManyBadLinesNameTheFirstFewAndCountTheRestInOneLine) {
+    const struct {
+        int bad;
+        size_t lines;
+        const char* summary;
+    } cases[] = {{3, 3, nullptr},
+                 {static_cast<int>(InputScript::kNamedErrors), InputScript::kNamedErrors, nullptr},
+                 {11, InputScript::kNamedErrors + 1, "flood.txt: 1 more skipped line not shown"},
+                 {200000, InputScript::kNamedErrors + 1, "flood.txt: 199990 more skipped lines not shown"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        test::LogCapture log;
+        std::string text = "at 0 press 1 1\n";
+        for (int i = 0; i < c.bad; ++i)
+            text += "jump\n";
+        text += "at 1 release\n";
+        const InputScript script = InputScript::Parse(text, "flood.txt");
+        EXPECT_EQ(script.ErrorCount(), c.bad);
+        EXPECT_EQ(script.Commands().size(), 2u);
+        EXPECT_EQ(log.Lines().size(), c.lines);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "flood.txt line 2: unknown command"));
+        if (c.summary) {
+            EXPECT_EQ(log.Lines().back().first, LogLevel::Error);
+            EXPECT_EQ(log.Lines().back().second, c.summary);
+        }
+    }
+    // A second script is counted afresh.
+    test::LogCapture log;
+    EXPECT_EQ(InputScript::Parse("jump\n", "again.txt").ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "again.txt line 1: unknown command"));
+}
+
 TEST(InputScriptTest, KeyCommandsNameAFunctionKeyInAnyCase) {
     test::LogCapture log;
     const InputScript script = InputScript::Parse("at 0.5 key F1\nat 1 key f12\n", "keys.txt");

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/services/EventQueue.h"
 #include "engine/services/EventUploader.h"
 #include "engine/services/HttpUrl.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ManualRetryClock.h"
 #include "tests/support/TempDir.h"
@@ -42,7 +44,7 @@ public:
         ::getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len);
         m_Port = ntohs(addr.sin_port);
         ::listen(m_Fd, 4);
-        m_Thread = std::thread([this] {
+        m_Thread = std::make_unique<BoundedThread>([this] {
             while (true) {
                 const int client = ::accept(m_Fd, nullptr, nullptr);
                 if (client < 0)
@@ -58,14 +60,14 @@ public:
     ~GarbageServer() {
         ::shutdown(m_Fd, SHUT_RDWR);
         ::close(m_Fd);
-        m_Thread.join();
+        m_Thread->Join("the garbage server's thread did not end");
     }
     int Port() const { return m_Port; }
 
 private:
     int m_Fd = -1;
     int m_Port = 0;
-    std::thread m_Thread;
+    std::unique_ptr<BoundedThread> m_Thread;
 };
 
 class EventUploaderTest : public ::testing::Test {
@@ -276,6 +278,37 @@ TEST_F(EventUploaderTest, ABadCollectorKeepsTheEventsAndIsRetriedWithBackoff) {
     }
 }
 
+// The game stops while a batch is in flight: the collector has stored it, but its answer has not
+// come. Stop does not wait for the answer and nothing leaves the queue, so the next run sends the
+// batch again; the collector keeps each event once by its id. Delivery is at least once: a
+// count of what a collector received equals its ids only when no answer was lost.
+TEST_F(EventUploaderTest, AStopInTheMiddleOfARequestKeepsTheBatchAndTheNextRunSendsItAgain) {
+    TestCollector collector;
+    ASSERT_TRUE(collector.Start());
+    collector.SetMode(TestCollector::Mode::HangAfter);
+    EventQueue queue(QueuePath());
+    Post(queue, 0, 3);
+    auto settings = Settings(collector.Url());
+    settings.ReadTimeout = 3600; // only the stop ends this request
+    {
+        EventUploader uploader(queue, settings, m_Clock);
+        uploader.Start();
+        ASSERT_TRUE(collector.WaitForEvents(3));
+        uploader.Stop();
+        EXPECT_EQ(uploader.GetStats().Delivered, 0u);
+        EXPECT_EQ(uploader.GetStats().Failures, 0) << "a stop is not an outage";
+    }
+    EXPECT_EQ(EventQueue(QueuePath()).Size(), 3u);
+
+    collector.SetMode(TestCollector::Mode::Accept);
+    EventUploader next(queue, settings, m_Clock);
+    next.Start();
+    ASSERT_TRUE(next.WaitUntilEmpty(20));
+    EXPECT_EQ(Names(collector), Range(0, 3));
+    EXPECT_EQ(collector.Received(), 6u);
+    EXPECT_EQ(m_Log.Count(LogLevel::Warning), 0);
+}
+
 // Eight threads post while the uploader drains: every event arrives once, and each thread's
 // events arrive in the order it posted them.
 class EventQueueThreads : public EventUploaderTest {};
@@ -292,19 +325,19 @@ TEST_F(EventQueueThreads, EightPostersDuringAnUploadLoseNothing) {
     EventUploader uploader(queue, settings, m_Clock);
     uploader.Start();
     std::atomic<int> ready{0};
-    std::vector<std::thread> posters;
+    std::deque<BoundedThread> posters;
     for (int t = 0; t < kThreads; ++t)
         posters.emplace_back([&, t] {
             ++ready;
-            while (ready.load() < kThreads) {
-            }
+            // All start together; a thread that never starts leaves the others to go on alone.
+            (void)YieldUntil([&] { return ready.load() == kThreads; });
             for (int i = 0; i < kEach; ++i) {
                 queue.Append({{"thread", t}, {"n", i}});
                 uploader.Wake();
             }
         });
     for (auto& p : posters)
-        p.join();
+        p.Join("a posting thread did not end");
     ASSERT_TRUE(collector.WaitForEvents(kThreads * kEach, 60));
     ASSERT_TRUE(uploader.WaitUntilEmpty(60));
     uploader.Stop();

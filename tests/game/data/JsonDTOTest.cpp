@@ -1,12 +1,10 @@
-#include <atomic>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "game/data/JsonDTO.h"
 #include "game/data/LevelSettings.h"
 #include "game/data/ProgressionSettings.h"
 #include "tests/game/data/DataContentFixture.h"
+#include "tests/support/BoundedWait.h"
 
 namespace pz::DTO {
 // A record of the DTO namespace, as the meta collections are.
@@ -139,21 +137,20 @@ TEST_F(JsonLoaderTest, BadTextIsReportedWithFileAndPlace) {
     }
 }
 
+// The worker's read waits for a frame of the main thread. The main thread steps only once the
+// read is queued, so the case is the same however the two threads are scheduled.
 TEST_F(JsonLoaderTest, AWorkerThreadReadsThroughTheMainThread) {
     WriteJson("LevelSettings", R"({"Entries": [{"LevelID": "A", "timer": 5, "bossID": "X", "bossHP": 3},
                                                {"LevelID": "B", "timer": 5, "bossID": "X", "bossHP": 3}]})");
     std::vector<LevelSettings> levels;
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        levels = JsonDTO<LevelSettings>::LoadFromJSON();
-        done = true;
-    });
-    // The read waits for a frame of the main thread.
-    for (int frame = 0; frame < 10000 && !done; ++frame) {
-        Step();
-        std::this_thread::yield();
-    }
-    worker.join();
+    BoundedThread worker([&] { levels = JsonDTO<LevelSettings>::LoadFromJSON(); });
+    ASSERT_TRUE(YieldUntil([] { return MainThreadRunner::QueuedCount() == 1; }))
+        << "the worker never queued its read";
+    EXPECT_FALSE(worker.Ended()) << "the read returned before the main thread ran it";
+    Step();
+    // Ending the runner releases a worker still waiting, should the frame not have run its read.
+    ASSERT_TRUE(worker.Join("the worker's read did not return after the frame that ran it",
+                            [] { MainThreadRunner::ResetForTests(); }));
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[1].LevelID, "B");
 }

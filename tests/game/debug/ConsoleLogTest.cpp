@@ -1,9 +1,11 @@
+#include <deque>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/debug/ConsoleLog.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/EngineFixture.h"
 
 namespace pz {
@@ -31,14 +33,14 @@ TEST(ConsoleLogTest, LinesFromOtherThreadsAllArriveAndCaptureEndsWithTheConsole)
     test::LogCapture quiet;
     {
         ConsoleLog console(10000);
-        std::vector<std::thread> threads;
+        std::deque<test::BoundedThread> threads;
         for (int t = 0; t < 4; ++t)
             threads.emplace_back([t] {
                 for (int i = 0; i < 200; ++i)
                     Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
             });
-        for (std::thread& thread : threads)
-            thread.join();
+        for (test::BoundedThread& thread : threads)
+            thread.Join("a logging thread did not end");
         EXPECT_EQ(console.Lines().size(), 800u);
     }
     Log::Info("after the console is gone"); // its sink must be gone too

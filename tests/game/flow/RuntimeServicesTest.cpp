@@ -16,9 +16,12 @@
 #include "game/runtime/Bootstrap.h"
 #include "game/runtime/MainThreadRunner.h"
 #include "game/runtime/RoutineStarter.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
+using pz::test::BoundedThread;
+using pz::test::YieldUntil;
 
 namespace {
 class RuntimeServicesTest : public test::EngineFixture {
@@ -53,7 +56,9 @@ TEST_F(RuntimeServicesTest, RunSynchronousBeforeTheRunnerLogsAndSkips) {
 TEST_F(RuntimeServicesTest, OnTheMainThreadActionsRunAtOnceEvenWithOthersQueued) {
     CreateRunner();
     std::vector<std::string> order;
-    std::thread([&] { MainThreadRunner::Run([&] { order.push_back("queued"); }); }).join();
+    BoundedThread([&] {
+        MainThreadRunner::Run([&] { order.push_back("queued"); });
+    }).Join("Run from a worker did not return at once");
     MainThreadRunner::RunSynchronous([&] { order.push_back("sync"); });
     MainThreadRunner::Run([&] { order.push_back("run"); });
     EXPECT_EQ(order, (std::vector<std::string>{"sync", "run"}));
@@ -64,10 +69,10 @@ TEST_F(RuntimeServicesTest, OnTheMainThreadActionsRunAtOnceEvenWithOthersQueued)
 TEST_F(RuntimeServicesTest, WorkerActionsRunInQueueOrderOnTheNextFrame) {
     CreateRunner();
     std::vector<int> order;
-    std::thread([&] {
+    BoundedThread([&] {
         MainThreadRunner::Run([&] { order.push_back(1); });
         MainThreadRunner::Run([&] { order.push_back(2); });
-    }).join();
+    }).Join("Run from a worker did not return at once");
     EXPECT_TRUE(order.empty());
     const uint32_t drains = MainThreadRunner::DrainCount();
     Step();
@@ -77,20 +82,18 @@ TEST_F(RuntimeServicesTest, WorkerActionsRunInQueueOrderOnTheNextFrame) {
 
 TEST_F(RuntimeServicesTest, RunSynchronousFromAWorkerReturnsAfterTheMainThreadRanIt) {
     CreateRunner();
-    std::atomic<bool> returned{false};
     bool ranOnMain = false;
     bool reported = false;
-    std::thread worker([&] {
+    BoundedThread worker([&] {
         reported = MainThreadRunner::RunSynchronous([&] { ranOnMain = MainThreadRunner::IsMainThread(); });
-        returned = true;
     });
-    // Step frames until the worker is released; each frame drains the queue once.
-    for (int i = 0; i < 10000 && !returned; ++i) {
-        Step();
-        std::this_thread::yield();
-    }
-    worker.join();
-    EXPECT_TRUE(returned);
+    // One frame once the action is queued: the case does not depend on when the worker runs.
+    ASSERT_TRUE(YieldUntil([] { return MainThreadRunner::QueuedCount() == 1; }))
+        << "the worker never queued its action";
+    EXPECT_FALSE(worker.Ended()) << "RunSynchronous returned before the main thread ran the action";
+    Step();
+    ASSERT_TRUE(worker.Join("RunSynchronous did not return after the frame that ran its action",
+                            [] { MainThreadRunner::ResetForTests(); }));
     EXPECT_TRUE(ranOnMain);
     EXPECT_TRUE(reported);
 }
@@ -114,29 +117,33 @@ TEST_F(RuntimeServicesTest, TheRunnersEndReleasesEveryWaiterAndLaterCallsReturnA
         runner->AddComponent<MainThreadRunner>();
         std::atomic<int> result{-1}; // -1 while the worker waits
         bool ran = false;
-        std::thread worker([&] {
+        BoundedThread worker([&] {
             result = MainThreadRunner::RunSynchronous([&] {
                 if (c.end == End::Throws)
                     throw std::runtime_error("bad sync action");
                 ran = true;
             });
         });
-        while (MainThreadRunner::QueuedCount() == 0)
-            std::this_thread::yield();
+        ASSERT_TRUE(YieldUntil([] { return MainThreadRunner::QueuedCount() != 0; }))
+            << "the worker never queued its action";
         EXPECT_EQ(result, -1) << "queued, so still waiting";
         if (c.end == End::Destroyed) {
             runner->SetActive(false); // no drain in the frame of its end
             Destroy(runner);
         }
         Step();
-        worker.join(); // hangs here if the runner's end forgot the waiter
+        // Fails here if the runner's end forgot the waiter.
+        worker.Join("the worker was not released", [] { MainThreadRunner::ResetForTests(); });
         EXPECT_EQ(result, c.ran ? 1 : 0);
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(MainThreadRunner::QueuedCount(), 0u) << "a released action is not kept to run later";
         if (c.end == End::Destroyed) {
-            std::thread([&] {
+            // Returns at once: nothing would ever drain it.
+            BoundedThread([&] {
                 result = MainThreadRunner::RunSynchronous([&] { ran = true; });
-            }).join(); // returns at once: nothing would ever drain it
+            }).Join("RunSynchronous after the runner's end waited", [] {
+                MainThreadRunner::ResetForTests();
+            });
             EXPECT_EQ(result, 0);
             EXPECT_FALSE(ran);
             EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "the runner has ended"));
@@ -150,10 +157,10 @@ TEST_F(RuntimeServicesTest, TheRunnersEndReleasesEveryWaiterAndLaterCallsReturnA
 TEST_F(RuntimeServicesTest, AThrowingActionEndsTheDrainAndTheRestWaitForTheNextFrame) {
     CreateRunner();
     std::vector<int> order;
-    std::thread([&] {
+    BoundedThread([&] {
         MainThreadRunner::Run([] { throw std::runtime_error("bad action"); });
         MainThreadRunner::Run([&] { order.push_back(2); });
-    }).join();
+    }).Join("Run from a worker did not return at once");
     Step();
     EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "bad action"));
     EXPECT_TRUE(order.empty());

@@ -227,7 +227,7 @@ TEST_F(SaveRepairTest, ADamagedClassNameIsShownEscaped) {
             EXPECT_FALSE(b < 0x20 && !(b == '\n' && i + 1 == text.size())) << "control byte in: " << text;
             EXPECT_LT(b, 0x80) << "raw non-ASCII byte in: " << text;
         }
-    EXPECT_TRUE(m_Log->Contains(LogLevel::Info, "\\x1B]0;\\x07"));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "\\x1B]0;\\x07"));
 }
 
 // `save dump` prints what the file's strings hold as escapes, never raw.

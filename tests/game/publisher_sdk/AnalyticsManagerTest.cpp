@@ -246,6 +246,22 @@ TEST_F(AnalyticsManagerTest, WithoutConsentNothingStartsAndNothingIsUploaded) {
     ASSERT_TRUE(collector.WaitForEvents(1));
 }
 
+// The attribution layer has nothing to do with level and design events; it says so once a run,
+// not once an event (a run of nine levels said it over a hundred times).
+TEST_F(AnalyticsManagerTest, TheAttributionLayerSaysOnceARunThatLevelEventsAreNotItsBusiness) {
+    for (int i = 0; i < 3; ++i) {
+        m_Appsflyer->LevelStarted("Level_0004");
+        m_Appsflyer->LevelPassed("Level_0004", 90);
+        m_Appsflyer->LevelFailed("Level_0004", 10);
+        m_Appsflyer->CustomEvent("FirstInput:0004");
+        m_Appsflyer->CustomEvent("Coins:EarnedInLevel:0004", 90);
+    }
+    int said = 0;
+    for (const auto& [level, text] : m_Log->Lines())
+        said += text == "Not implemented in AppsFlyer" && level == LogLevel::Info;
+    EXPECT_EQ(said, 1);
+}
+
 // A scripted level played over two runs, the collector down for the end of the first run and the
 // start of the second: the collector gets every event of both runs, in order, each once.
 TEST_F(AnalyticsManagerTest, AScriptedLevelArrivesInOrderOnceAcrossAnOutageAndARestart) {
@@ -279,9 +295,12 @@ TEST_F(AnalyticsManagerTest, AScriptedLevelArrivesInOrderOnceAcrossAnOutageAndAR
     ASSERT_GE(waiting.size(), stranded.size());
     EXPECT_EQ(std::vector<std::string>(waiting.begin(), waiting.begin() + 4), stranded);
 
+    // The second run ends before the collector is back. Were it still running, its uploader could
+    // be in the middle of a request when the game stops: the collector would keep that batch and
+    // the third run would send it again (kept once by its ids, but counted twice below).
+    Launch();
     ASSERT_TRUE(collector.Start());
-    Launch(); // a third run finds the collector back
-    m_Public->Initialize();
+    m_Public->Initialize(); // a third run finds the collector back
     ASSERT_TRUE(CollectorUplink::Uploader()->WaitUntilEmpty(30));
 
     std::vector<std::string> names;

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "game/publisher_sdk/QuorvanePromo.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
 #include "tests/game/publisher_sdk/PublisherServices.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -220,7 +222,7 @@ TEST_F(MainThreadExecuterThreads, EightThreadsPostingRunEveryActionOnceInOrder) 
     constexpr int kThreads = 8, kEach = 500;
     std::vector<std::vector<int>> seen(kThreads);
     std::atomic<int> done{0};
-    std::vector<std::thread> threads;
+    std::deque<test::BoundedThread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i)
@@ -228,10 +230,10 @@ TEST_F(MainThreadExecuterThreads, EightThreadsPostingRunEveryActionOnceInOrder) 
             done.fetch_add(1);
         });
     const std::thread::id main = std::this_thread::get_id();
-    while (done.load() < kThreads)
-        Step();
-    for (std::thread& thread : threads)
-        thread.join();
+    EXPECT_TRUE(test::PollUntil([&] { return done.load() == kThreads; }, [&] { Step(); }))
+        << "the posting threads did not finish";
+    for (test::BoundedThread& thread : threads)
+        thread.Join("a posting thread did not end");
     Step();
     EXPECT_EQ(executer->Pending(), 0u);
     for (int t = 0; t < kThreads; ++t) {
