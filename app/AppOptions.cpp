@@ -78,8 +78,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
     cli.add_option("--consent", o.consent,
                    "accept|refuse: answer the consent window for a run without a person (headless and "
-                   "scripted runs accept unless told)")
-        ->check(CLI::IsMember({"accept", "refuse"}));
+                   "scripted runs accept unless told); ask: leave it to the player (or a script's taps)")
+        ->check(CLI::IsMember({"accept", "refuse", "ask"}));
     cli.add_option("--collector", o.collector,
                    "where analytics and attribution batches are sent (http://...)")
         ->type_name("URL");

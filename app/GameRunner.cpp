@@ -72,7 +72,7 @@ bool Start(const AppOptions& o) {
     PromoLibrary::Options promo;
     if (o.consent == "accept" || o.consent == "refuse")
         promo.scriptedConsent = o.consent == "accept";
-    else if (o.headless || !o.inputScript.empty())
+    else if (o.consent != "ask" && (o.headless || !o.inputScript.empty()))
         promo.scriptedConsent = true; // nobody is there to answer; see the README
     PromoLibrary::Configure(promo);
     if (!o.scene.empty()) {
