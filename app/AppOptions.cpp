@@ -104,6 +104,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
             return Reject("--seconds wants a number of seconds from 0 to " +
                           std::to_string(static_cast<uint64_t>(kMaxSeconds)) + ", not '" + secondsText + "'");
     }
+    // A raw level counts from 0; one past the progression loops round, as the game plays it.
+    if (o.level && *o.level < 0)
+        return Reject("--level wants a raw level of 0 or more, not " + std::to_string(*o.level));
     if (!o.collector.empty()) {
         std::string origin, path;
         if (!EventUploader::SplitUrl(o.collector, origin, path))
