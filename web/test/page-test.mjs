@@ -22,7 +22,7 @@ const opts = {};
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 fs.mkdirSync(opts.out, { recursive: true });
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
                 '.json': 'application/json', '.webmanifest': 'application/manifest+json' };
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://localhost');
@@ -59,8 +59,11 @@ async function open(query, { context, before, timeout = 600000, wait = 'ended' }
   context = context || await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960 });
-  const lines = [];
-  page.on('console', (m) => { lines.push(m.text()); consoleLog.write(`[${query}] ${m.text()}\n`); });
+  const lines = [], typed = [];
+  page.on('console', (m) => {
+    lines.push(m.text()); typed.push({ type: m.type(), text: m.text() });
+    consoleLog.write(`[${query}] ${m.text()}\n`);
+  });
   page.on('pageerror', (e) => { lines.push('pageerror: ' + e.message); consoleLog.write(`[${query}] pageerror ${e.message}\n`); });
   if (before) await page.evaluateOnNewDocument(before);
   const start = Date.now();
@@ -68,7 +71,7 @@ async function open(query, { context, before, timeout = 600000, wait = 'ended' }
   if (wait)
     await page.waitForFunction((w) => window.pawzolla && (pawzolla.state === w || pawzolla.state === 'failed'),
                                { timeout, polling: 200 }, wait);
-  return { page, context, lines, seconds: (Date.now() - start) / 1000 };
+  return { page, context, lines, typed, seconds: (Date.now() - start) / 1000 };
 }
 const state = (page) => page.evaluate(() => ({ state: pawzolla.state, code: pawzolla.exitCode,
                                               storage: pawzolla.storage(), messages: pawzolla.messages }));
@@ -161,6 +164,32 @@ await shot.context.close();
 }
 
 // 4. Bad cases.
+// A refused start says why on the page, in the program's own line; the console has each line at
+// its level.
+{
+  const bad = await open('args=--headless%20--frames%20abc');
+  const text = await bad.page.evaluate(() => document.getElementById('notice').textContent);
+  check(/code 2\): --frames wants a whole number of frames/.test(text), 'a refused start shows its reason on the page', text);
+  check(bad.typed.some((l) => l.type === 'error' && /--frames wants/.test(l.text)), 'and in the console as an error',
+        JSON.stringify(bad.typed));
+  await bad.context.close();
+  const levels = {};
+  for (const l of again.typed) { const m = /^\[(\w+)\] /.exec(l.text); if (m) levels[m[1]] = l.type; }
+  check(levels.info === 'info' && (!levels.warning || levels.warning === 'warning') &&
+        (!levels.error || levels.error === 'error'), 'log lines reach the console at their own level', JSON.stringify(levels));
+}
+// The favicon and the manifest's icons are there, as PNG.
+{
+  const icons = await (await fetch(site.replace('index.html', 'manifest.webmanifest'))).json();
+  const wanted = ['favicon-32.png', 'apple-touch-icon.png', ...(icons.icons || []).map((i) => i.src)];
+  const pngs = await Promise.all(wanted.map(async (name) => {
+    const r = await fetch(site.replace('index.html', name));
+    const b = Buffer.from(await r.arrayBuffer());
+    return r.ok && b.subarray(1, 4).toString() === 'PNG';
+  }));
+  check(icons.icons && icons.icons.some((i) => i.sizes === '512x512') && icons.icons.some((i) => i.sizes === '192x192') &&
+        pngs.every(Boolean), 'the favicon and the manifest icons (192 and 512) are served', JSON.stringify(wanted));
+}
 const noGl = await open('args=--frames%2010', {
   before: () => {
     const real = HTMLCanvasElement.prototype.getContext;
