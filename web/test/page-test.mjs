@@ -22,18 +22,28 @@ const opts = {};
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 fs.mkdirSync(opts.out, { recursive: true });
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png', '.data': 'application/octet-stream',
                 '.json': 'application/json', '.webmanifest': 'application/manifest+json' };
+const served = { encodings: new Set() };
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://localhost');
   let file = decodeURIComponent(url.pathname);
   const base = file.startsWith('/scenarios/') ? opts.scenarios : opts.site;
   if (file.startsWith('/scenarios/')) file = file.slice('/scenarios'.length);
   const full = path.join(base, path.normalize(file).replace(/^(\.\.[/\\])+/, ''));
-  fs.readFile(full, (err, data) => {
+  // The server rule of the README: NAME.br (or NAME.gz) in place of NAME where the browser takes
+  // it, with the original's type.
+  const accepts = String(req.headers['accept-encoding'] || '');
+  const variants = [['br', '.br'], ['gzip', '.gz']].filter(([e, ext]) => new RegExp(`\\b${e}\\b`).test(accepts) &&
+                                                               fs.existsSync(full + ext));
+  const [encoding, ext] = variants[0] || [null, ''];
+  fs.readFile(full + ext, (err, data) => {
     if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream',
-                         'Content-Length': data.length, 'Cache-Control': 'no-store' });
+    const headers = { 'Content-Type': types[path.extname(full)] || 'application/octet-stream',
+                      'Content-Length': data.length, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+    if (encoding) headers['Content-Encoding'] = encoding;
+    served.encodings.add(encoding || 'identity');
+    res.writeHead(200, headers);
     res.end(data);
   });
 });
@@ -160,6 +170,45 @@ await shot.context.close();
   });
   check(size.cssW === 390 && size.cssH === 844 && size.w === size.cssW * 3 && size.h === size.cssH * 3,
         'on a phone the canvas fills the upright screen at the device pixel ratio', JSON.stringify(size));
+  await context.close();
+}
+
+// A first visit on a phone's link (10 Mbit/s, 40 ms, emulated through the DevTools protocol):
+// what it downloads and how long until the game's first frame; then a second visit with no
+// network at all starts from the service worker's copy.
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844 });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40,
+    downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  let bytes = 0, firstFrameBytes = -1;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(`${site}?args=--frames%20100000`);
+  await page.waitForFunction(() => window.pawzolla && (pawzolla.firstFrameMs > 0 || pawzolla.state === 'failed'),
+                             { timeout: 120000, polling: 50 });
+  const firstFrame = await page.evaluate(() => pawzolla.firstFrameMs);
+  firstFrameBytes = bytes;
+  console.log(`info: first visit on 10 Mbit/s, 40 ms: ${(firstFrameBytes / 1e6).toFixed(2)} MB downloaded, ` +
+              `first frame at ${(firstFrame / 1000).toFixed(2)} s (goals: 1.5 MB, 2.5 s); served as ${[...served.encodings].join(', ')}`);
+  check(firstFrame > 0 && firstFrameBytes > 0 && firstFrameBytes <= 1.5e6,
+        'the first visit downloads at most 1.5 MB before the first frame', `${firstFrameBytes} bytes`);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('pawzolla-')) &&
+                                         (await (await caches.open((await caches.keys())[0])).keys()).length >= 10,
+                             { timeout: 120000, polling: 200 });
+  await page.close();
+  const offline = await context.newPage();
+  await offline.setViewport({ width: 390, height: 844 });
+  await offline.setOfflineMode(true);
+  await offline.goto(`${site}?args=--frames%20600`);
+  let ok = true;
+  try {
+    await offline.waitForFunction(() => window.pawzolla && pawzolla.frames > 5, { timeout: 120000, polling: 200 });
+  } catch (e) { ok = false; }
+  check(ok, 'a second visit with no network starts the game from the offline copy');
   await context.close();
 }
 
