@@ -173,6 +173,44 @@ await shot.context.close();
   await context.close();
 }
 
+// The phone held sideways: the game stays upright in the middle and a hint asks to turn the
+// phone; a notch's insets reach the game. A wide desktop window shows no hint.
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                                   isLandscape: true },
+                       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  const cdp = await page.createCDPSession();
+  let insetsEmulated = true;
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 47, right: 47, top: 0, bottom: 21 } })
+    .catch(() => { insetsEmulated = false; });
+  await page.goto(`${site}?args=--frames%20100000`);
+  await page.waitForFunction(() => window.pawzolla && pawzolla.state !== 'loading' && pawzolla.frames > 30,
+                             { timeout: 120000, polling: 200 });
+  const look = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const t = document.getElementById('turn');
+    return { left: c.left, right: innerWidth - c.right, w: c.width, h: c.height, hint: getComputedStyle(t).display,
+             hintText: t.textContent, insets: Module.pzSafeInsets };
+  });
+  await page.screenshot({ path: path.join(opts.out, 'page-landscape.png') });
+  check(look.hint === 'flex' && /Turn your phone/.test(look.hintText) && Math.abs(look.left - look.right) < 2 &&
+        look.h === 390 && look.w < look.h, `sideways, the game stays upright in the middle with a hint to turn the phone: ${path.join(opts.out, 'page-landscape.png')}`,
+        JSON.stringify(look));
+  if (insetsEmulated)
+    check(look.insets && look.insets[2] === 21, "the notch's insets over the canvas reach the game", JSON.stringify(look.insets));
+  await context.close();
+  const desk = await browser.createBrowserContext();
+  const wide = await desk.newPage();
+  await wide.setViewport({ width: 1280, height: 720 });
+  await wide.goto(`${site}?args=--frames%20100000`);
+  await wide.waitForFunction(() => window.pawzolla && pawzolla.state !== 'loading', { timeout: 120000, polling: 200 });
+  const hint = await wide.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  check(hint === 'none', 'a wide desktop window keeps the centred portrait with no hint', hint);
+  await desk.close();
+}
+
 // A first visit on a phone's link (10 Mbit/s, 40 ms, emulated through the DevTools protocol):
 // what it downloads and how long until the game's first frame; then a second visit with no
 // network at all starts from the service worker's copy.
