@@ -8,8 +8,9 @@ var FILES = [@FILES@];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // From the browser's HTTP cache when the first visit left the files there.
-    return cache.addAll(FILES.map(function (name) { return new Request(name, { cache: 'force-cache' }); }));
+    // Revalidated, never taken stale from the HTTP cache: a copy must be this build's, whole.
+    // A server that answers conditional requests sends the first visit's files back as "304".
+    return cache.addAll(FILES.map(function (name) { return new Request(name, { cache: 'no-cache' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 

@@ -37,10 +37,17 @@ const server = http.createServer((req, res) => {
   const variants = [['br', '.br'], ['gzip', '.gz']].filter(([e, ext]) => new RegExp(`\\b${e}\\b`).test(accepts) &&
                                                                fs.existsSync(full + ext));
   const [encoding, ext] = variants[0] || [null, ''];
+  let modified = null;
+  try { modified = fs.statSync(full + ext).mtime; } catch (e) { /* answered below */ }
+  if (modified && req.headers['if-modified-since'] &&
+      Math.floor(modified.getTime() / 1000) <= Date.parse(req.headers['if-modified-since']) / 1000) {
+    res.writeHead(304, { 'Vary': 'Accept-Encoding' }); res.end(); return;
+  }
   fs.readFile(full + ext, (err, data) => {
     if (err) { res.writeHead(404); res.end(); return; }
     const headers = { 'Content-Type': types[path.extname(full)] || 'application/octet-stream',
-                      'Content-Length': data.length, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+                      'Content-Length': data.length, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding',
+                      'Last-Modified': modified.toUTCString() };
     if (encoding) headers['Content-Encoding'] = encoding;
     served.encodings.add(encoding || 'identity');
     res.writeHead(200, headers);
