@@ -93,8 +93,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
     cli.add_option("--consent", o.consent,
                    "accept|refuse: answer the consent window for a run without a person (headless and "
-                   "scripted runs accept unless told)")
-        ->check(CLI::IsMember({"accept", "refuse"}));
+                   "scripted runs accept unless told); ask: leave it to the player (or a script's taps)")
+        ->check(CLI::IsMember({"accept", "refuse", "ask"}));
     cli.add_option("--collector", o.collector,
                    "where analytics and attribution batches are sent (http://...)")
         ->type_name("URL");
@@ -125,6 +125,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
             return Reject("--seconds wants a number of seconds from 0 to " +
                           std::to_string(static_cast<uint64_t>(kMaxSeconds)) + ", not '" + secondsText + "'");
     }
+    // A raw level counts from 0; one past the progression loops round, as the game plays it.
+    if (o.level && *o.level < 0)
+        return Reject("--level wants a raw level of 0 or more, not " + std::to_string(*o.level));
     if (!o.collector.empty()) {
         std::string why;
         if (!HttpUrl::Parse(o.collector, &why))

@@ -24,7 +24,7 @@ struct AppOptions {
     std::string eventsFile;
     std::string remoteConfig;
     std::string screenshot;
-    std::string consent; // "accept", "refuse" or empty: how a run without a person answers the consent window
+    std::string consent; // "accept", "refuse", "ask" or empty: how a person-less run answers the consent window
     std::string collector; // analytics and attribution batches go here; empty: the setting's
     // Sub-commands: "save dump FILE", "content check [DIR]", "notifications".
     std::vector<std::string> command;

@@ -89,7 +89,7 @@ bool Start(const AppOptions& o) {
     PromoLibrary::Options promo;
     if (o.consent == "accept" || o.consent == "refuse")
         promo.scriptedConsent = o.consent == "accept";
-    else if (o.headless || !o.inputScript.empty())
+    else if (o.consent != "ask" && (o.headless || !o.inputScript.empty()))
         promo.scriptedConsent = true; // nobody is there to answer; see the README
     // Nobody closes the boot's promotion either: it is watched until the frame the loading bar it
     // stands in for would have filled (1.5 s from the loading screen's start; the promotion opens

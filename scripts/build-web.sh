@@ -15,6 +15,7 @@ jobs=${PAWZOLLA_JOBS:-$(nproc)}
 packages=(
   cmake ninja-build pkg-config emscripten dpkg-dev
   nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev libglm-dev libstb-dev fonts-dejavu-core
+  fonttools brotli
 )
 missing=()
 for p in "${packages[@]}"; do

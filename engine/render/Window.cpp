@@ -9,6 +9,34 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page measures the notch's insets over the canvas in CSS pixels (Module.pzSafeInsets: top,
+// right, bottom, left); the screen's safe area is the rest, in the screen's pixels.
+EM_JS(double, pz_PageSafeInset, (int side), {
+    var insets = Module['pzSafeInsets'];
+    return insets && insets[side] > 0 ? insets[side] : 0;
+});
+EM_JS(double, pz_CanvasCssWidth, (), { return Module['canvas'] ? Module['canvas'].clientWidth : 0; });
+
+namespace {
+void UpdateSafeAreaFromPage() {
+    const double css = pz_CanvasCssWidth();
+    const float scale = css > 0 ? static_cast<float>(pz::Screen::Width() / css) : 0.0f;
+    const float top = static_cast<float>(pz_PageSafeInset(0)) * scale;
+    const float right = static_cast<float>(pz_PageSafeInset(1)) * scale;
+    const float bottom = static_cast<float>(pz_PageSafeInset(2)) * scale;
+    const float left = static_cast<float>(pz_PageSafeInset(3)) * scale;
+    const float w = static_cast<float>(pz::Screen::Width()), h = static_cast<float>(pz::Screen::Height());
+    if (top + right + bottom + left <= 0.0f || left + right >= w || top + bottom >= h)
+        pz::Screen::SetSafeArea({});
+    else
+        pz::Screen::SetSafeArea({left, bottom, w - left - right, h - top - bottom});
+}
+} // namespace
+#endif
+
 namespace pz {
 namespace {
 uint64_t g_NextContextId = 1;
@@ -152,6 +180,9 @@ void Window::UpdateSize() {
         Screen::SetSize(m_PinnedWidth, m_PinnedHeight);
     else
         Screen::SetSize(m_Width, m_Height);
+#if defined(__EMSCRIPTEN__)
+    UpdateSafeAreaFromPage();
+#endif
 }
 
 } // namespace pz

@@ -22,6 +22,8 @@
 #include "game/meta/PushNotification.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
+#include "game/publisher_sdk/QuorvanePromo.h"
+#include "game/publisher_sdk/QuorvaneSDK.h"
 #include "game/runtime/RoutineStarter.h"
 
 namespace pz {
@@ -152,6 +154,13 @@ Routine Gameflow::BootSequence(Ref<Gameflow> self) {
     if (!self)
         co_return;
     if (self->m_UseFTUE && PlayerData::Instance()->Level == 0) {
+        // A new player answers the publisher's consent window first: its library reports itself
+        // started only after that answer, and the cinematic must not play hidden behind it.
+        if (Quorvane::QuorvaneSDK::Instance() && !Quorvane::QuorvanePromo::IsInitialized()) {
+            co_await WaitUntil([] { return Quorvane::QuorvanePromo::IsInitialized(); });
+            if (!self)
+                co_return;
+        }
         EventLog::Write("flow", {{"event", "OnFirstTimeUserExperience"}});
         OnFirstTimeUserExperience.Raise();
     } else {

@@ -71,6 +71,8 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
         {"--clock 2026-04-31", "--clock wants a local time in ISO 8601"},
         {"--clock 2026-01-01T24:00:00", "--clock wants a local time in ISO 8601"},
         {"--clock yesterday", "--clock wants a local time in ISO 8601"},
+        {"--level -1", "--level wants a raw level of 0 or more"},
+        {"--level -2147483648", "--level wants a raw level of 0 or more"},
         {"--frames 3 --seconds 2", "excludes"},
         {"--no-such-option", "--no-such-option"},
     };
@@ -84,7 +86,8 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
     }
     // Their sound neighbours run and end.
     for (const char* args : {"--frames 0", "--frames 2", "--seconds 0", "--seconds 0.05",
-                             "--frames 1 --clock 2024-02-29T23:59:59", "--frames 1 --clock 2026-12-31"}) {
+                             "--frames 1 --clock 2024-02-29T23:59:59", "--frames 1 --clock 2026-12-31",
+                             "--frames 1 --level 0", "--frames 1 --level 500"}) {
         std::string out;
         EXPECT_EQ(RunPawzolla(std::string("--headless ") + args + DataArg(), &out), 0) << args << ": " << out;
     }

@@ -406,6 +406,30 @@ TEST_F(LevelScenarioTest, ANewPlayerGetsTheFirstTimeCinematicOnceAndThenTheFront
     EXPECT_TRUE(InOrder(Field(again, "screen", "scene"), {"FrontEnd"}));
 }
 
+// A new player whose consent window stays open: nothing of the cinematic runs behind it (it would
+// start at 1.55 s); the accept at 4 s starts it, and it stages the table to its prompt.
+TEST_F(LevelScenarioTest, ANewPlayerAnswersTheConsentWindowBeforeTheCinematicStarts) {
+    const auto lines = Play("consent-first.input");
+    double window = -1, answer = -1, firstTime = -1, firstStep = -1;
+    for (const auto& j : lines) {
+        if (j["type"] == "promo" && j.value("request", "") == "consent_window" && window < 0)
+            window = j["real"];
+        if (j["type"] == "promo" && j.value("request", "") == "consent" && answer < 0)
+            answer = j["real"];
+        if (j["type"] == "flow" && j.value("event", "") == "OnFirstTimeUserExperience" && firstTime < 0)
+            firstTime = j["real"];
+        if (j["type"] == "ftue" && firstStep < 0)
+            firstStep = j["real"];
+    }
+    ASSERT_GE(window, 0.0) << "a new player is asked";
+    EXPECT_GE(answer, 3.9) << "the script's tap at 4 s answers it";
+    EXPECT_GE(firstTime, answer) << "the cinematic waits for the answer";
+    EXPECT_GE(firstStep, firstTime);
+    const std::vector<std::string> steps = Field(lines, "ftue", "step");
+    EXPECT_TRUE(InOrder(steps, {"start", "empty table", "prop", "star", "star", "star", "owner", "prompt"}))
+        << Join(steps);
+}
+
 // Paused with the HUD's button, the music switched off, resumed; a held Escape pauses once and
 // the next press resumes. The save holds the option and the next boot starts with the music off.
 TEST_F(LevelScenarioTest, PausingSwitchesTheMusicOffForThisRunAndTheNext) {

@@ -22,18 +22,35 @@ const opts = {};
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 fs.mkdirSync(opts.out, { recursive: true });
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png', '.data': 'application/octet-stream',
                 '.json': 'application/json', '.webmanifest': 'application/manifest+json' };
+const served = { encodings: new Set() };
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://localhost');
   let file = decodeURIComponent(url.pathname);
   const base = file.startsWith('/scenarios/') ? opts.scenarios : opts.site;
   if (file.startsWith('/scenarios/')) file = file.slice('/scenarios'.length);
   const full = path.join(base, path.normalize(file).replace(/^(\.\.[/\\])+/, ''));
-  fs.readFile(full, (err, data) => {
+  // The server rule of the README: NAME.br (or NAME.gz) in place of NAME where the browser takes
+  // it, with the original's type.
+  const accepts = String(req.headers['accept-encoding'] || '');
+  const variants = [['br', '.br'], ['gzip', '.gz']].filter(([e, ext]) => new RegExp(`\\b${e}\\b`).test(accepts) &&
+                                                               fs.existsSync(full + ext));
+  const [encoding, ext] = variants[0] || [null, ''];
+  let modified = null;
+  try { modified = fs.statSync(full + ext).mtime; } catch (e) { /* answered below */ }
+  if (modified && req.headers['if-modified-since'] &&
+      Math.floor(modified.getTime() / 1000) <= Date.parse(req.headers['if-modified-since']) / 1000) {
+    res.writeHead(304, { 'Vary': 'Accept-Encoding' }); res.end(); return;
+  }
+  fs.readFile(full + ext, (err, data) => {
     if (err) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { 'Content-Type': types[path.extname(full)] || 'application/octet-stream',
-                         'Content-Length': data.length, 'Cache-Control': 'no-store' });
+    const headers = { 'Content-Type': types[path.extname(full)] || 'application/octet-stream',
+                      'Content-Length': data.length, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding',
+                      'Last-Modified': modified.toUTCString() };
+    if (encoding) headers['Content-Encoding'] = encoding;
+    served.encodings.add(encoding || 'identity');
+    res.writeHead(200, headers);
     res.end(data);
   });
 });
@@ -59,8 +76,11 @@ async function open(query, { context, before, timeout = 600000, wait = 'ended' }
   context = context || await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960 });
-  const lines = [];
-  page.on('console', (m) => { lines.push(m.text()); consoleLog.write(`[${query}] ${m.text()}\n`); });
+  const lines = [], typed = [];
+  page.on('console', (m) => {
+    lines.push(m.text()); typed.push({ type: m.type(), text: m.text() });
+    consoleLog.write(`[${query}] ${m.text()}\n`);
+  });
   page.on('pageerror', (e) => { lines.push('pageerror: ' + e.message); consoleLog.write(`[${query}] pageerror ${e.message}\n`); });
   if (before) await page.evaluateOnNewDocument(before);
   const start = Date.now();
@@ -68,7 +88,7 @@ async function open(query, { context, before, timeout = 600000, wait = 'ended' }
   if (wait)
     await page.waitForFunction((w) => window.pawzolla && (pawzolla.state === w || pawzolla.state === 'failed'),
                                { timeout, polling: 200 }, wait);
-  return { page, context, lines, seconds: (Date.now() - start) / 1000 };
+  return { page, context, lines, typed, seconds: (Date.now() - start) / 1000 };
 }
 const state = (page) => page.evaluate(() => ({ state: pawzolla.state, code: pawzolla.exitCode,
                                               storage: pawzolla.storage(), messages: pawzolla.messages }));
@@ -161,7 +181,110 @@ await shot.context.close();
   await context.close();
 }
 
+// The phone held sideways: the game stays upright in the middle and a hint asks to turn the
+// phone; a notch's insets reach the game. A wide desktop window shows no hint.
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                                   isLandscape: true },
+                       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  const cdp = await page.createCDPSession();
+  let insetsEmulated = true;
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 47, right: 47, top: 0, bottom: 21 } })
+    .catch(() => { insetsEmulated = false; });
+  await page.goto(`${site}?args=--frames%20100000`);
+  await page.waitForFunction(() => window.pawzolla && pawzolla.state !== 'loading' && pawzolla.frames > 30,
+                             { timeout: 120000, polling: 200 });
+  const look = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const t = document.getElementById('turn');
+    return { left: c.left, right: innerWidth - c.right, w: c.width, h: c.height, hint: getComputedStyle(t).display,
+             hintText: t.textContent, insets: Module.pzSafeInsets };
+  });
+  await page.screenshot({ path: path.join(opts.out, 'page-landscape.png') });
+  check(look.hint === 'flex' && /Turn your phone/.test(look.hintText) && Math.abs(look.left - look.right) < 2 &&
+        look.h === 390 && look.w < look.h, `sideways, the game stays upright in the middle with a hint to turn the phone: ${path.join(opts.out, 'page-landscape.png')}`,
+        JSON.stringify(look));
+  if (insetsEmulated)
+    check(look.insets && look.insets[2] === 21, "the notch's insets over the canvas reach the game", JSON.stringify(look.insets));
+  await context.close();
+  const desk = await browser.createBrowserContext();
+  const wide = await desk.newPage();
+  await wide.setViewport({ width: 1280, height: 720 });
+  await wide.goto(`${site}?args=--frames%20100000`);
+  await wide.waitForFunction(() => window.pawzolla && pawzolla.state !== 'loading', { timeout: 120000, polling: 200 });
+  const hint = await wide.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  check(hint === 'none', 'a wide desktop window keeps the centred portrait with no hint', hint);
+  await desk.close();
+}
+
+// A first visit on a phone's link (10 Mbit/s, 40 ms, emulated through the DevTools protocol):
+// what it downloads and how long until the game's first frame; then a second visit with no
+// network at all starts from the service worker's copy.
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844 });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40,
+    downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  let bytes = 0, firstFrameBytes = -1;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(`${site}?args=--frames%20100000`);
+  await page.waitForFunction(() => window.pawzolla && (pawzolla.firstFrameMs > 0 || pawzolla.state === 'failed'),
+                             { timeout: 120000, polling: 50 });
+  const firstFrame = await page.evaluate(() => pawzolla.firstFrameMs);
+  firstFrameBytes = bytes;
+  console.log(`info: first visit on 10 Mbit/s, 40 ms: ${(firstFrameBytes / 1e6).toFixed(2)} MB downloaded, ` +
+              `first frame at ${(firstFrame / 1000).toFixed(2)} s (goals: 1.5 MB, 2.5 s); served as ${[...served.encodings].join(', ')}`);
+  check(firstFrame > 0 && firstFrameBytes > 0 && firstFrameBytes <= 1.5e6,
+        'the first visit downloads at most 1.5 MB before the first frame', `${firstFrameBytes} bytes`);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('pawzolla-')) &&
+                                         (await (await caches.open((await caches.keys())[0])).keys()).length >= 10,
+                             { timeout: 120000, polling: 200 });
+  await page.close();
+  const offline = await context.newPage();
+  await offline.setViewport({ width: 390, height: 844 });
+  await offline.setOfflineMode(true);
+  await offline.goto(`${site}?args=--frames%20600`);
+  let ok = true;
+  try {
+    await offline.waitForFunction(() => window.pawzolla && pawzolla.frames > 5, { timeout: 120000, polling: 200 });
+  } catch (e) { ok = false; }
+  check(ok, 'a second visit with no network starts the game from the offline copy');
+  await context.close();
+}
+
 // 4. Bad cases.
+// A refused start says why on the page, in the program's own line; the console has each line at
+// its level.
+{
+  const bad = await open('args=--headless%20--frames%20abc');
+  const text = await bad.page.evaluate(() => document.getElementById('notice').textContent);
+  check(/code 2\): --frames wants a whole number of frames/.test(text), 'a refused start shows its reason on the page', text);
+  check(bad.typed.some((l) => l.type === 'error' && /--frames wants/.test(l.text)), 'and in the console as an error',
+        JSON.stringify(bad.typed));
+  await bad.context.close();
+  const levels = {};
+  for (const l of again.typed) { const m = /^\[(\w+)\] /.exec(l.text); if (m) levels[m[1]] = l.type; }
+  check(levels.info === 'info' && (!levels.warning || levels.warning === 'warning') &&
+        (!levels.error || levels.error === 'error'), 'log lines reach the console at their own level', JSON.stringify(levels));
+}
+// The favicon and the manifest's icons are there, as PNG.
+{
+  const icons = await (await fetch(site.replace('index.html', 'manifest.webmanifest'))).json();
+  const wanted = ['favicon-32.png', 'apple-touch-icon.png', ...(icons.icons || []).map((i) => i.src)];
+  const pngs = await Promise.all(wanted.map(async (name) => {
+    const r = await fetch(site.replace('index.html', name));
+    const b = Buffer.from(await r.arrayBuffer());
+    return r.ok && b.subarray(1, 4).toString() === 'PNG';
+  }));
+  check(icons.icons && icons.icons.some((i) => i.sizes === '512x512') && icons.icons.some((i) => i.sizes === '192x192') &&
+        pngs.every(Boolean), 'the favicon and the manifest icons (192 and 512) are served', JSON.stringify(wanted));
+}
 const noGl = await open('args=--frames%2010', {
   before: () => {
     const real = HTMLCanvasElement.prototype.getContext;
