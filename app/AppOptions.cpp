@@ -69,9 +69,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "persistent data folder: save file, preferences, analytics");
     cli.add_option("--content", o.contentDir, "the folder that holds JSON/ (default: the built-in content)");
     cli.add_option("--seed", o.seed, "seed of the shared random generator");
-    cli.add_option("--level", o.level, "play from raw level N (a development aid)")
-        ->check(CLI::Range(0, Counter::Max))
-        ->type_name("N");
+    cli.add_option("--level", o.level, "play from raw level N (a development aid)")->type_name("N");
     cli.add_option("--scene", o.scene, "open one scene by name instead of booting (a development aid)");
     std::string framesText, secondsText;
     auto* frames =
@@ -125,9 +123,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
             return Reject("--seconds wants a number of seconds from 0 to " +
                           std::to_string(static_cast<uint64_t>(kMaxSeconds)) + ", not '" + secondsText + "'");
     }
-    // A raw level counts from 0; one past the progression loops round, as the game plays it.
-    if (o.level && *o.level < 0)
-        return Reject("--level wants a raw level of 0 or more, not " + std::to_string(*o.level));
+    // A raw level counts from 0; one past the progression loops round, as the game plays it, up to
+    // the bound every saved counter keeps.
+    if (o.level && (*o.level < 0 || *o.level > Counter::Max))
+        return Reject("--level wants a raw level from 0 to " + std::to_string(Counter::Max) + ", not " +
+                      std::to_string(*o.level));
     if (!o.collector.empty()) {
         std::string why;
         if (!HttpUrl::Parse(o.collector, &why))

@@ -71,8 +71,8 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
         {"--clock 2026-04-31", "--clock wants a local time in ISO 8601"},
         {"--clock 2026-01-01T24:00:00", "--clock wants a local time in ISO 8601"},
         {"--clock yesterday", "--clock wants a local time in ISO 8601"},
-        {"--level -1", "--level wants a raw level of 0 or more"},
-        {"--level -2147483648", "--level wants a raw level of 0 or more"},
+        {"--level -1", "--level wants a raw level from 0 to 999999999, not -1"},
+        {"--level -2147483648", "--level wants a raw level from 0 to 999999999, not -2147483648"},
         {"--frames 3 --seconds 2", "excludes"},
         {"--no-such-option", "--no-such-option"},
     };

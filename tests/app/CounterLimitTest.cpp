@@ -82,7 +82,7 @@ TEST(CounterLimitTest, CountersNearTheIntLimitSaturateAndTheSaveKeepsThemInBound
          "--level 2147483647 --frames 200",
          "",
          2,
-         "--level: Value 2147483647 not in range 0 to 999999999",
+         "--level wants a raw level from 0 to 999999999, not 2147483647",
          {}},
         {"front-end displays at boot",
          [](pz::PlayerData& r) {

@@ -407,7 +407,8 @@ TEST_F(LevelScenarioTest, ANewPlayerGetsTheFirstTimeCinematicOnceAndThenTheFront
 }
 
 // A new player whose consent window stays open: nothing of the cinematic runs behind it (it would
-// start at 1.55 s); the accept at 4 s starts it, and it stages the table to its prompt.
+// start at 1.55 s); after the accept at 4 s the loading screen's promotion shows, and closing it
+// at 5 s starts the cinematic, which stages the table to its prompt.
 TEST_F(LevelScenarioTest, ANewPlayerAnswersTheConsentWindowBeforeTheCinematicStarts) {
     const auto lines = Play("consent-first.input");
     double window = -1, answer = -1, firstTime = -1, firstStep = -1;
