@@ -140,7 +140,8 @@ struct GameRun {
 
     // One frame; false once the run should stop.
     bool Frame() {
-        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() || !platform->PumpEvents())
+        if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() ||
+            !platform->PumpEvents())
             return false;
         double dt = kHeadlessFrameTime;
         if (!fixedFrames) {
@@ -162,6 +163,8 @@ struct GameRun {
     int End() {
         // Undelivered events stay queued for the next run; a request in flight is cut short.
         CollectorUplink::Shutdown();
+        if (platform)
+            platform->LogFrameRate();
         // The log ends with the run: what shutdown tears down is not part of it.
         EventLog::Write("exit", {{"code", exitCode}});
         EventLog::Close();

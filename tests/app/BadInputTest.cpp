@@ -83,6 +83,9 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
         {"--clock 2026-01-01T24:00:00", "--clock wants a local time in ISO 8601"},
         {"--clock yesterday", "--clock wants a local time in ISO 8601"},
         {"--frames 3 --seconds 2", "excludes"},
+        {"--quality ultra", "--quality"},
+        {"--quality LOW", "--quality"},
+        {"--quality ''", "--quality"},
         {"--no-such-option", "--no-such-option"},
     };
     for (const CommandLineCase& c : cases) {
@@ -95,7 +98,8 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
     }
     // Their sound neighbours run and end.
     for (const char* args : {"--frames 0", "--frames 2", "--seconds 0", "--seconds 0.05",
-                             "--frames 1 --clock 2024-02-29T23:59:59", "--frames 1 --clock 2026-12-31"}) {
+                             "--frames 1 --clock 2024-02-29T23:59:59", "--frames 1 --clock 2026-12-31",
+                             "--frames 1 --quality low", "--frames 1 --quality auto"}) {
         std::string out;
         EXPECT_EQ(RunPawzolla(std::string("--headless ") + args + DataArg(), &out), 0) << args << ": " << out;
     }
