@@ -11,7 +11,7 @@ RenderQualitySettings RenderQuality::Settings(Level level) {
     switch (level) {
     case Level::Low:
         // No multisampling: the linear upscale of the smaller scene softens its edges instead.
-        return {512, 1, 0, 0.75f};
+        return {1024, 1, 0, 0.5f};
     case Level::Medium:
         return {1024, 4, 2, 1.0f};
     case Level::High:
