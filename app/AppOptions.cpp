@@ -93,6 +93,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
                    "accept|refuse: answer the consent window for a run without a person (headless and "
                    "scripted runs accept unless told); ask: leave it to the player (or a script's taps)")
         ->check(CLI::IsMember({"accept", "refuse", "ask"}));
+    cli.add_option("--quality", o.quality,
+                   "low|medium|high|auto: the drawing's quality (default auto: from the GL renderer, "
+                   "lowered when frames run long)")
+        ->check(CLI::IsMember({"low", "medium", "high", "auto"}));
     cli.add_option("--collector", o.collector,
                    "where analytics and attribution batches are sent (http://...)")
         ->type_name("URL");

@@ -25,7 +25,8 @@ struct AppOptions {
     std::string remoteConfig;
     std::string screenshot;
     std::string consent; // "accept", "refuse", "ask" or empty: how a person-less run answers the consent window
-    std::string collector; // analytics and attribution batches go here; empty: the setting's
+    std::string quality = "auto"; // drawing: "low", "medium", "high" or "auto" (window runs only)
+    std::string collector;        // analytics and attribution batches go here; empty: the setting's
     // Sub-commands: "save dump FILE", "content check [DIR]", "notifications".
     std::vector<std::string> command;
 };

@@ -185,6 +185,8 @@ struct GameRun {
     int End() {
         // Undelivered events stay queued for the next run; a request in flight is cut short.
         CollectorUplink::Shutdown();
+        if (platform)
+            platform->LogFrameRate();
         // The log ends with the run: what shutdown tears down is not part of it.
         EventLog::Write("exit", {{"code", exitCode}});
         EventLog::Close();

@@ -109,6 +109,10 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
                 mouse->HandleSdlEvent(event);
         });
         impl->render = std::make_unique<RenderSystem>();
+        if (auto level = RenderQuality::Parse(o.quality))
+            impl->render->SetQuality(*level);
+        else
+            impl->render->SetAutoQuality();
         impl->render->SetOverlayDrawer([overlay](int width, int height) { overlay->Draw(width, height); });
         UISystem* ui = &impl->ui;
         impl->render->SetUIProvider([ui] { return &ui->DrawList(); });
@@ -148,6 +152,11 @@ bool Platform::InputHasEnd() const {
 
 bool Platform::HasWindow() const {
     return static_cast<bool>(m_Impl->window);
+}
+
+void Platform::LogFrameRate() const {
+    if (m_Impl->render)
+        m_Impl->render->LogFrameRate();
 }
 
 bool Platform::SaveScreenshot(const std::string& path) {

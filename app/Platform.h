@@ -30,6 +30,8 @@ public:
     bool InputEnded() const;
     // The input script ends itself, so it, not a default length, stops the run.
     bool InputHasEnd() const;
+    // Logs the frames a second the window drew (nothing headless).
+    void LogFrameRate() const;
     // Saves the last drawn frame; false (with a message) headless or on failure.
     bool SaveScreenshot(const std::string& path);
     bool HasWindow() const;

@@ -1,5 +1,6 @@
 // Frame cost of the renderer on SDL's offscreen driver: a table-sized scene of props with
-// shadows, particles and a HUD-sized UI list.
+// shadows, particles and a HUD-sized UI list, on the game's 720 x 1280 screen at each quality
+// level (High is the full look; compare the levels' times within one run).
 #include <cstdlib>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UIDrawList.h"
@@ -23,11 +25,14 @@ using namespace pz;
 static void BM_RenderFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
-    auto window = Window::Open("bench", 540, 960, &error, true);
+    auto window = Window::Open("bench", 720, 1280, &error, true);
     if (!window) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
     }
+    window->PinScreenSize(720, 1280);
+    const auto level = static_cast<RenderQuality::Level>(state.range(1));
+    state.SetLabel(RenderQuality::Name(level));
     Engine engine;
     SceneManager::RegisterBuilder("RenderBench", [](Scene) {});
     SceneManager::LoadScene("RenderBench");
@@ -68,6 +73,7 @@ static void BM_RenderFrame(benchmark::State& state) {
     ui.commands.push_back(text);
 
     RenderSystem render;
+    render.SetQuality(level);
     render.SetUIProvider([&] { return &ui; });
     engine.AddSystem(&render);
     for (auto _ : state) {
@@ -77,6 +83,12 @@ static void BM_RenderFrame(benchmark::State& state) {
     state.counters["draw_calls"] = render.LastDrawCalls();
     engine.RemoveSystem(&render);
 }
-BENCHMARK(BM_RenderFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{10, 100},
+                   {static_cast<int>(RenderQuality::Level::High),
+                    static_cast<int>(RenderQuality::Level::Medium),
+                    static_cast<int>(RenderQuality::Level::Low)}})
+    ->ArgNames({"props", "level"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderQuality.h"
 
 namespace pz {
 
@@ -20,12 +21,12 @@ struct FrameContext {
     int drawCalls = 0;
 };
 
-// Renderer-wide lighting settings.
+// Renderer-wide lighting and quality settings.
 struct RenderSettings {
     Color skyAmbient{0.50f, 0.53f, 0.60f, 1};
     Color groundAmbient{0.30f, 0.27f, 0.25f, 1};
-    int shadowMapSize = 2048;
     float shadowDistance = 20.0f;
+    RenderQualitySettings quality = RenderQuality::Settings(RenderQuality::Level::High);
 };
 
 } // namespace pz

@@ -1,10 +1,11 @@
 #include "engine/render/RenderBackend.h"
 
-#include <SDL.h>
 #include "engine/render/Gl.h"
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -27,10 +28,18 @@ void RenderBackend::Release(bool contextAlive) {
     m_UI.Release(contextAlive);
     if (contextAlive)
         ReleaseTargets();
-    m_MsaaFbo = m_MsaaColor = m_MsaaDepth = m_ResolveFbo = m_ResolveColor = 0;
-    m_Width = m_Height = 0;
+    m_SceneFbo = m_SceneColor = m_SceneDepth = m_ResolveFbo = m_ResolveColor = 0;
+    m_Width = m_Height = m_SceneWidth = m_SceneHeight = 0;
+    m_Samples = -1;
     m_Ready = false;
     m_HasFrame = false;
+}
+
+std::string RenderBackend::RendererName() const {
+    if (Window::CurrentContextId() == 0)
+        return "";
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 bool RenderBackend::EnsureContext() {
@@ -56,46 +65,59 @@ bool RenderBackend::EnsureContext() {
 }
 
 void RenderBackend::ReleaseTargets() {
-    if (m_MsaaFbo)
-        glDeleteFramebuffers(1, &m_MsaaFbo);
-    if (m_MsaaColor)
-        glDeleteRenderbuffers(1, &m_MsaaColor);
-    if (m_MsaaDepth)
-        glDeleteRenderbuffers(1, &m_MsaaDepth);
-    if (m_ResolveFbo)
+    if (m_ResolveFbo && m_ResolveFbo != m_SceneFbo)
         glDeleteFramebuffers(1, &m_ResolveFbo);
     if (m_ResolveColor)
         glDeleteRenderbuffers(1, &m_ResolveColor);
-    m_MsaaFbo = m_MsaaColor = m_MsaaDepth = m_ResolveFbo = m_ResolveColor = 0;
+    if (m_SceneFbo)
+        glDeleteFramebuffers(1, &m_SceneFbo);
+    if (m_SceneColor)
+        glDeleteRenderbuffers(1, &m_SceneColor);
+    if (m_SceneDepth)
+        glDeleteRenderbuffers(1, &m_SceneDepth);
+    m_SceneFbo = m_SceneColor = m_SceneDepth = m_ResolveFbo = m_ResolveColor = 0;
 }
 
-bool RenderBackend::EnsureTargets(int width, int height) {
-    if (m_MsaaFbo && width == m_Width && height == m_Height)
+namespace {
+// A renderbuffer of `samples` multisamples, or a plain one for 0.
+unsigned MakeRenderbuffer(GLenum format, int samples, int width, int height) {
+    unsigned id = 0;
+    glGenRenderbuffers(1, &id);
+    glBindRenderbuffer(GL_RENDERBUFFER, id);
+    if (samples > 0)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    return id;
+}
+} // namespace
+
+bool RenderBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples) {
+    if (m_SceneFbo && width == m_Width && height == m_Height && sceneWidth == m_SceneWidth &&
+        sceneHeight == m_SceneHeight && samples == m_Samples)
         return true;
     ReleaseTargets();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = std::clamp(maxSamples, 0, 4);
+    const int usedSamples = std::clamp(samples, 0, std::max(0, static_cast<int>(maxSamples)));
 
-    glGenRenderbuffers(1, &m_MsaaColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_MsaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &m_MsaaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_MsaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-    glGenFramebuffers(1, &m_MsaaFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_MsaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_MsaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_MsaaDepth);
+    m_SceneColor = MakeRenderbuffer(GL_RGBA8, usedSamples, sceneWidth, sceneHeight);
+    m_SceneDepth = MakeRenderbuffer(GL_DEPTH24_STENCIL8, usedSamples, sceneWidth, sceneHeight);
+    glGenFramebuffers(1, &m_SceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_SceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_SceneDepth);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-    glGenRenderbuffers(1, &m_ResolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_ResolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &m_ResolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ResolveColor);
-    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (usedSamples == 0 && sceneWidth == width && sceneHeight == height) {
+        m_ResolveFbo = m_SceneFbo; // nothing to resolve or scale: the scene's target is the frame
+    } else {
+        m_ResolveColor = MakeRenderbuffer(GL_RGBA8, 0, width, height);
+        glGenFramebuffers(1, &m_ResolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ResolveColor);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         Log::Error("Render: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
@@ -105,6 +127,9 @@ bool RenderBackend::EnsureTargets(int width, int height) {
     }
     m_Width = width;
     m_Height = height;
+    m_SceneWidth = sceneWidth;
+    m_SceneHeight = sceneHeight;
+    m_Samples = samples;
     m_HasFrame = false;
     return true;
 }
@@ -113,13 +138,22 @@ void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, i
     if (!EnsureContext())
         return;
     FrameContext frame;
-    frame.width = std::max(1, Screen::Width());
-    frame.height = std::max(1, Screen::Height());
-    if (!EnsureTargets(frame.width, frame.height))
+    const int width = std::max(1, Screen::Width());
+    const int height = std::max(1, Screen::Height());
+    const RenderQualitySettings& quality = m_Settings.quality;
+    const float scale = std::clamp(quality.renderScale, 0.1f, 1.0f);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    // A multisampled target resolves only at its own size: a scaled scene draws single-sampled.
+    const int samples = scaled ? 0 : std::max(0, quality.msaaSamples);
+    if (!EnsureTargets(width, height, sceneWidth, sceneHeight, samples))
         return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_MsaaFbo);
-    glViewport(0, 0, frame.width, frame.height);
+    frame.width = sceneWidth;
+    frame.height = sceneHeight;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
     const Camera* camera = Camera::Main();
     Color background = camera ? camera->BackgroundColor() : Color{0, 0, 0, 1};
@@ -136,30 +170,41 @@ void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, i
         frame.cameraPosition = t.Position();
         frame.cameraRight = t.Right();
         frame.cameraUp = t.Up();
-        m_Scene.Draw(frame, m_Settings, m_MsaaFbo);
+        m_Scene.Draw(frame, m_Settings, m_SceneFbo);
         m_Particles.Draw(frame);
     } else if (!m_LoggedNoCamera) {
         Log::Warning("Render: no camera tagged \"MainCamera\"; only the UI is drawn");
         m_LoggedNoCamera = true;
     }
+    // A scaled scene is stretched into the screen-sized copy first, so the UI over it stays sharp.
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_SceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    const unsigned uiTarget = scaled ? m_ResolveFbo : m_SceneFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, uiTarget);
+    glViewport(0, 0, width, height);
+    frame.width = width;
+    frame.height = height;
     if (ui)
         m_UI.Draw(frame, *ui);
     if (overlay && *overlay) {
         (*overlay)(frame.width, frame.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_MsaaFbo); // whatever the overlay left bound
+        glBindFramebuffer(GL_FRAMEBUFFER, uiTarget); // whatever the overlay left bound
     }
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_MsaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    int windowW = frame.width, windowH = frame.height;
+    if (!scaled && m_ResolveFbo != m_SceneFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_SceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    int windowW = width, windowH = height;
     if (SDL_Window* window = SDL_GL_GetCurrentWindow())
         SDL_GL_GetDrawableSize(window, &windowW, &windowH);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ResolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_HasFrame = true;
     m_LastDrawCalls = frame.drawCalls;

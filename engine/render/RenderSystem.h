@@ -1,12 +1,17 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/QualityGovernor.h"
+#include "engine/render/RenderQuality.h"
 
 namespace pz {
 
@@ -47,6 +52,16 @@ public:
     // How far in front of the camera shadows are drawn, metres.
     void SetShadowDistance(float metres);
 
+    // Draws at this quality level from now on, whatever the frame times (High unless told).
+    void SetQuality(RenderQuality::Level level);
+    // Chooses the level itself: starts from the GL renderer's name once a context exists and
+    // follows the measured frame times (QualityGovernor). Only drawing changes, never the game.
+    void SetAutoQuality();
+    RenderQuality::Level Quality() const { return m_Level; }
+    // Logs the frames a second drawn so far, and since the last change of quality ("Render: ..."
+    // lines, which only a window has).
+    void LogFrameRate() const;
+
     // Size in pixels of a text line at fontSize (multi-line with '\n'); works headless.
     static Vector2 MeasureText(std::string_view text, float fontSize);
 
@@ -54,7 +69,17 @@ public:
     int LastDrawCalls() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    void ApplyQuality(RenderQuality::Level level);
+    void FollowFrameTime();
+
     std::unique_ptr<RenderBackend> m_Backend;
+    RenderQuality::Level m_Level = RenderQuality::Level::High;
+    bool m_Auto = false;
+    std::optional<QualityGovernor> m_Governor; // auto, once the renderer is known
+    Clock::time_point m_FirstFrame, m_LastFrame, m_LevelSince;
+    int64_t m_Frames = 0;
+    int64_t m_FramesAtLevel = 0;
     std::function<const UIDrawList*()> m_UIProvider;
     OverlayDrawer m_Overlay;
 };

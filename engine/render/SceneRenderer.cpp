@@ -256,7 +256,8 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
     const SunState sun = ReadSun();
-    const bool shadows = sun.shadows && settings.shadowMapSize > 0 && EnsureShadowMap(settings.shadowMapSize);
+    const bool shadows =
+        sun.shadows && settings.quality.shadowMapSize > 0 && EnsureShadowMap(settings.quality.shadowMapSize);
     Matrix4 lightViewProjection(1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -298,6 +299,7 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
     m_Lit.Set("u_ShadowStrength", sun.strength);
     m_Lit.Set("u_ShadowSoftness", sun.softness);
     m_Lit.Set("u_ShadowTexel", shadows ? 1.0f / static_cast<float>(m_ShadowSize) : 0.0f);
+    m_Lit.Set("u_ShadowTaps", settings.quality.shadowTaps);
     m_Lit.Set("u_ShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_ShadowTexture : 0);

@@ -59,6 +59,7 @@ uniform int u_ShadowsOn;
 uniform float u_ShadowStrength;
 uniform float u_ShadowSoftness;
 uniform float u_ShadowTexel;
+uniform int u_ShadowTaps;
 uniform sampler2DShadow u_ShadowMap;
 out vec4 o_Color;
 
@@ -81,10 +82,21 @@ float ShadowTerm(vec3 n) {
     float bias = u_ShadowTexel * (1.5 + 3.0 * slope);
     float radius = mix(0.5, 2.5, u_ShadowSoftness);
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * u_ShadowTexel * radius, p.z - bias));
-    lit /= 9.0;
+    // Each lookup already compares a 2x2 texel patch; fewer lookups cost less on slow drawing.
+    if (u_ShadowTaps <= 1) {
+        lit = texture(u_ShadowMap, vec3(p.xy, p.z - bias));
+    } else if (u_ShadowTaps <= 4) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                lit += texture(u_ShadowMap,
+                               vec3(p.xy + (vec2(x, y) - 0.5) * u_ShadowTexel * radius, p.z - bias));
+        lit /= 4.0;
+    } else {
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * u_ShadowTexel * radius, p.z - bias));
+        lit /= 9.0;
+    }
     return mix(1.0 - u_ShadowStrength, 1.0, lit);
 }
 

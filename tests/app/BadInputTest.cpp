@@ -74,6 +74,9 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
         {"--level -1", "--level wants a raw level from 0 to 999999999, not -1"},
         {"--level -2147483648", "--level wants a raw level from 0 to 999999999, not -2147483648"},
         {"--frames 3 --seconds 2", "excludes"},
+        {"--quality ultra", "--quality"},
+        {"--quality LOW", "--quality"},
+        {"--quality ''", "--quality"},
         {"--no-such-option", "--no-such-option"},
     };
     for (const CommandLineCase& c : cases) {
@@ -87,7 +90,8 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
     // Their sound neighbours run and end.
     for (const char* args : {"--frames 0", "--frames 2", "--seconds 0", "--seconds 0.05",
                              "--frames 1 --clock 2024-02-29T23:59:59", "--frames 1 --clock 2026-12-31",
-                             "--frames 1 --level 0", "--frames 1 --level 500"}) {
+                             "--frames 1 --level 0", "--frames 1 --level 500",
+                             "--frames 1 --quality low", "--frames 1 --quality auto"}) {
         std::string out;
         EXPECT_EQ(RunPawzolla(std::string("--headless ") + args + DataArg(), &out), 0) << args << ": " << out;
     }

@@ -163,22 +163,53 @@ console.log(`info: frames drawn per second in the page under swiftshader: ${(fra
 await shot.context.close();
 
 // A phone: a touch screen, narrow and upright at three device pixels to the CSS pixel. The canvas
-// fills the screen and draws at the device's pixels.
-{
+// fills the screen and draws at two device pixels to the CSS pixel unless the address lifts the
+// cap (dpr=3). Frames are counted over 10 s once the level has played for a while (the automatic
+// quality settles in its first seconds): today's drawing (the full ratio, --quality high) against
+// the default, at 1x and 3x.
+async function phone(scale, query, measure) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: scale, isMobile: true, hasTouch: true },
                        userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
-  await page.goto(`${site}?args=--frames%20600`);
+  await page.goto(`${site}?${query}`);
   await page.waitForFunction(() => window.pawzolla && pawzolla.state !== 'loading' && pawzolla.frames > 5,
                              { timeout: 120000, polling: 200 });
+  let fps = null;
+  if (measure) {
+    await new Promise((r) => setTimeout(r, 8000));
+    const f0 = await page.evaluate(() => pawzolla.frames), t0 = Date.now();
+    await new Promise((r) => setTimeout(r, 10000));
+    fps = (await page.evaluate(() => pawzolla.frames) - f0) / ((Date.now() - t0) / 1000);
+  }
   const size = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: pawzolla.deviceRatio };
   });
-  check(size.cssW === 390 && size.cssH === 844 && size.w === size.cssW * 3 && size.h === size.cssH * 3,
-        'on a phone the canvas fills the upright screen at the device pixel ratio', JSON.stringify(size));
   await context.close();
+  return { size, fps };
+}
+{
+  const capped = await phone(3, 'args=--frames%20600', false);
+  const s = capped.size;
+  check(s.cssW === 390 && s.cssH === 844 && s.w === s.cssW * 2 && s.h === s.cssH * 2,
+        'on a 3x phone the canvas fills the upright screen at 2 device pixels to the CSS pixel', JSON.stringify(s));
+  const full = await phone(3, 'dpr=3&args=--frames%20600', false);
+  check(full.size.w === 390 * 3 && full.size.h === 844 * 3, 'dpr=3 in the address draws at the full 3x',
+        JSON.stringify(full.size));
+  const play = 'args=--level%201%20--seconds%20100000';
+  const runs = [['1x today', 1, `${play}%20--quality%20high`], ['1x default', 1, play],
+                ['3x today', 3, `dpr=3&${play}%20--quality%20high`], ['3x default', 3, play]];
+  const figures = {};
+  for (const [name, scale, query] of runs) {
+    const r = await phone(scale, query, true);
+    figures[name] = r.fps;
+    console.log(`info: ${name}: ${r.fps.toFixed(1)} frames a second over 10 s, drawing buffer ${r.size.w}x${r.size.h}`);
+  }
+  console.log(`info: 3x default against 3x today: ${(figures['3x default'] / figures['3x today']).toFixed(2)} times the frames; ` +
+              `1x default against 1x today: ${(figures['1x default'] / figures['1x today']).toFixed(2)}`);
+  check(figures['3x default'] > figures['3x today'], 'a 3x phone draws more frames by default than at its full ratio and quality',
+        JSON.stringify(figures));
 }
 
 // The phone held sideways: the game stays upright in the middle and a hint asks to turn the

@@ -160,45 +160,53 @@ TEST_F(RenderSystemTest, OffscreenFrameShowsSceneShadowAndUI) {
     coin.color = {1, 0.8f, 0, 1};
     m_UI.commands.push_back(coin);
 
-    Step(1);
-    ASSERT_TRUE(m_Render->SaveScreenshot(Shot("scene.png")));
-    Image image = LoadPng(Shot("scene.png"));
-    ASSERT_EQ(image.width, 180);
-    ASSERT_EQ(image.height, 320);
+    // Every quality level draws the same frame at the screen's size: a cheaper scene, never a
+    // different one, and the UI as sharp.
+    for (RenderQuality::Level level :
+         {RenderQuality::Level::High, RenderQuality::Level::Medium, RenderQuality::Level::Low}) {
+        SCOPED_TRACE(RenderQuality::Name(level));
+        m_Render->SetQuality(level);
+        const std::string shot = Shot((std::string("scene-") + RenderQuality::Name(level) + ".png").c_str());
+        Step(1);
+        ASSERT_TRUE(m_Render->SaveScreenshot(shot));
+        Image image = LoadPng(shot);
+        ASSERT_EQ(image.width, 180);
+        ASSERT_EQ(image.height, 320);
 
-    Color background = image.At(2, 318);
-    EXPECT_NEAR(background.r, 0.2f, 0.01f);
-    EXPECT_NEAR(background.g, 0.6f, 0.01f);
-    EXPECT_NEAR(background.b, 0.3f, 0.01f);
+        Color background = image.At(2, 318);
+        EXPECT_NEAR(background.r, 0.2f, 0.01f);
+        EXPECT_NEAR(background.g, 0.6f, 0.01f);
+        EXPECT_NEAR(background.b, 0.3f, 0.01f);
 
-    Vector3 boxCentre = m_Camera->WorldToScreenPoint({0, 0.5f, 0});
-    Color box = image.At(boxCentre.x, boxCentre.y);
-    EXPECT_GT(box.r, 0.3f);
-    EXPECT_LT(box.g, 0.15f);
-    EXPECT_LT(box.b, 0.15f);
+        Vector3 boxCentre = m_Camera->WorldToScreenPoint({0, 0.5f, 0});
+        Color box = image.At(boxCentre.x, boxCentre.y);
+        EXPECT_GT(box.r, 0.3f);
+        EXPECT_LT(box.g, 0.15f);
+        EXPECT_LT(box.b, 0.15f);
 
-    // The floor where the box's top centre projects along the light is darker than open floor.
-    Vector3 d = m_Light->Direction();
-    Vector3 shadowed = Vector3(0, 1, 0) + d * (1.0f / -d.y);
-    Vector3 inShadow = m_Camera->WorldToScreenPoint(shadowed);
-    Vector3 open = m_Camera->WorldToScreenPoint({-2.5f, 0, -1.5f});
-    EXPECT_LT(Luminance(image.At(inShadow.x, inShadow.y)), 0.8f * Luminance(image.At(open.x, open.y)));
+        // The floor where the box's top centre projects along the light is darker than open floor.
+        Vector3 d = m_Light->Direction();
+        Vector3 shadowed = Vector3(0, 1, 0) + d * (1.0f / -d.y);
+        Vector3 inShadow = m_Camera->WorldToScreenPoint(shadowed);
+        Vector3 open = m_Camera->WorldToScreenPoint({-2.5f, 0, -1.5f});
+        EXPECT_LT(Luminance(image.At(inShadow.x, inShadow.y)), 0.8f * Luminance(image.At(open.x, open.y)));
 
-    Color panelPixel = image.At(40, 25);
-    EXPECT_NEAR(panelPixel.b, 1.0f, 0.01f);
-    EXPECT_NEAR(panelPixel.r, 0.0f, 0.01f);
-    Color coinCentre = image.At(120, 30);
-    EXPECT_GT(coinCentre.r, 0.6f);
-    EXPECT_GT(coinCentre.g, 0.4f);
-    EXPECT_LT(coinCentre.b, 0.2f);
-    EXPECT_NE(image.At(101, 11).r, coinCentre.r); // the round coin leaves its corners to the floor
+        Color panelPixel = image.At(40, 25);
+        EXPECT_NEAR(panelPixel.b, 1.0f, 0.01f);
+        EXPECT_NEAR(panelPixel.r, 0.0f, 0.01f);
+        Color coinCentre = image.At(120, 30);
+        EXPECT_GT(coinCentre.r, 0.6f);
+        EXPECT_GT(coinCentre.g, 0.4f);
+        EXPECT_LT(coinCentre.b, 0.2f);
+        EXPECT_NE(image.At(101, 11).r, coinCentre.r); // the round coin leaves its corners to the floor
 
-    int bright = 0;
-    for (int y = 260; y < 310; ++y)
-        for (int x = 90; x < 170; ++x)
-            bright += Luminance(image.At(x, y)) > 0.9f ? 1 : 0;
-    EXPECT_GT(bright, 40) << "text pixels";
-    EXPECT_GT(m_Render->LastDrawCalls(), 3);
+        int bright = 0;
+        for (int y = 260; y < 310; ++y)
+            for (int x = 90; x < 170; ++x)
+                bright += Luminance(image.At(x, y)) > 0.9f ? 1 : 0;
+        EXPECT_GT(bright, 40) << "text pixels";
+        EXPECT_GT(m_Render->LastDrawCalls(), 3);
+    }
 }
 
 TEST_F(RenderSystemTest, SurvivesItsWindowBeingReplaced) {

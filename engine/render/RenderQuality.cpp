@@ -1,0 +1,56 @@
+#include "engine/render/RenderQuality.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace pz {
+
+RenderQualitySettings RenderQuality::Settings(Level level) {
+    switch (level) {
+    case Level::Low:
+        // No multisampling: the linear upscale of the smaller scene softens its edges instead.
+        return {1024, 1, 0, 0.5f};
+    case Level::Medium:
+        return {1024, 4, 2, 1.0f};
+    case Level::High:
+        break;
+    }
+    return {2048, 9, 4, 1.0f};
+}
+
+const char* RenderQuality::Name(Level level) {
+    switch (level) {
+    case Level::Low:
+        return "low";
+    case Level::Medium:
+        return "medium";
+    case Level::High:
+        break;
+    }
+    return "high";
+}
+
+std::optional<RenderQuality::Level> RenderQuality::Parse(std::string_view name) {
+    for (Level level : {Level::Low, Level::Medium, Level::High})
+        if (name == Name(level))
+            return level;
+    return std::nullopt;
+}
+
+bool RenderQuality::IsSoftwareRenderer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static constexpr std::array<std::string_view, 6> kSoftware{"llvmpipe", "softpipe", "swiftshader",
+                                                               "software", "swrast",   "lavapipe"};
+    return std::any_of(kSoftware.begin(), kSoftware.end(),
+                       [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+RenderQuality::Level RenderQuality::StartLevel(std::string_view glRenderer) {
+    return IsSoftwareRenderer(glRenderer) ? Level::Low : Level::High;
+}
+
+} // namespace pz
