@@ -23,6 +23,10 @@ struct AppOptions {
     std::string eventsFile;
     std::string remoteConfig;
     std::string screenshot;
+    // --screen WxH: the game's screen headless and with a script, the window's first size
+    // otherwise; 0 x 0 keeps the defaults.
+    int screenWidth = 0;
+    int screenHeight = 0;
     std::string consent; // "accept", "refuse" or empty: how a run without a person answers the consent window
     std::string collector; // analytics and attribution batches go here; empty: the setting's
     // Sub-commands: "save dump FILE", "content check [DIR]", "notifications".
