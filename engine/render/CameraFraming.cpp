@@ -44,7 +44,15 @@ std::optional<Vector3> CameraFraming::Fit(const Request& r, const std::vector<Ve
     const float uLow = maxRight + right * depth, uHigh = minLeft + left * depth;
     const float vLow = maxTop + top * depth, vHigh = minBottom + bottom * depth;
     const float u = uHigh + (uLow - uHigh) * std::clamp(r.horizontalAnchor, 0.0f, 1.0f);
-    const float v = vHigh + (vLow - vHigh) * std::clamp(r.verticalAnchor, 0.0f, 1.0f);
+    float v = vHigh + (vLow - vHigh) * std::clamp(r.verticalAnchor, 0.0f, 1.0f);
+    // Height is depth * W.y + v * V.y (the aim has no roll, so the right axis is level); with the
+    // camera upright V.y > 0 and v maps onto a height band, which the fit then overrides.
+    if (axisV.y > 1e-4f) {
+        const float base = depth * axisW.y;
+        v = std::clamp(v, (r.minHeight - base) / axisV.y,
+                       std::max((r.minHeight - base) / axisV.y, (r.maxHeight - base) / axisV.y));
+        v = std::clamp(v, std::min(vLow, vHigh), std::max(vLow, vHigh));
+    }
     return axisU * u + axisV * v + axisW * depth;
 }
 

@@ -24,6 +24,10 @@ public:
         // frame's left (bottom), 1 at its right (top).
         float horizontalAnchor = 0.5f;
         float verticalAnchor = 0.5f;
+        // World heights (y) the camera keeps within while the points still fit: a room's floor
+        // and ceiling, say. They give way to the fit when the two cannot both hold.
+        float minHeight = -1e30f;
+        float maxHeight = 1e30f;
     };
 
     // The camera position that fits every point inside request.frame, as close to the points as

@@ -236,6 +236,8 @@ void LevelFraming::Frame() {
     request.frame = Rect{(safe.x + margin) / width, bottom / height, (safe.width - 2.0f * margin) / width,
                          (top - bottom) / height};
     request.verticalAnchor = m_VerticalAnchor;
+    request.minHeight = m_MinCameraHeight;
+    request.maxHeight = m_MaxCameraHeight;
     if (const std::optional<Vector3> position = CameraFraming::Fit(request, points))
         camera->GetTransform().SetPosition(*position);
 }

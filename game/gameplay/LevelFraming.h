@@ -42,7 +42,11 @@ public:
     float m_Margin = 0.04f;
     // Where the action sits when the screen is taller than it needs: 1 under the HUD's band, 0 on
     // the banner's strip.
-    float m_VerticalAnchor = 1.0f;
+    float m_VerticalAnchor = 0.75f;
+    // World heights the camera stays between where the fit allows: above the table top, so it
+    // never looks at the action from under the floor, and under the ceiling.
+    float m_MinCameraHeight = 0.4f;
+    float m_MaxCameraHeight = 2.7f;
 
     // The framing of the last level start, in world space (for tests and the debug tools).
     const Box& CatBounds() const { return m_Cat; }
