@@ -82,6 +82,11 @@ TEST_F(BadInputTest, BadCommandLineValuesAreRefusedInOneLine) {
         {"--clock 2026-04-31", "--clock wants a local time in ISO 8601"},
         {"--clock 2026-01-01T24:00:00", "--clock wants a local time in ISO 8601"},
         {"--clock yesterday", "--clock wants a local time in ISO 8601"},
+        {"--screen 0x0", "--screen wants WIDTHxHEIGHT"},
+        {"--screen abc", "--screen wants WIDTHxHEIGHT"},
+        {"--screen 720x", "--screen wants WIDTHxHEIGHT"},
+        {"--screen 100000x1280", "--screen wants WIDTHxHEIGHT"},
+        {"--screen -720x1280", "--screen wants WIDTHxHEIGHT"},
         {"--frames 3 --seconds 2", "excludes"},
         {"--no-such-option", "--no-such-option"},
     };
