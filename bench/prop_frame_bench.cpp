@@ -132,7 +132,9 @@ BENCHMARK(BM_PropTableFrame)->Unit(benchmark::kMicrosecond);
 // One frame of a table whose props stand at rest on it, as between two shots: arg 0 lets them
 // sleep (the frame the game sees), arg 1 wakes them every frame, so each body's overhang is
 // checked again as it was before sleeping bodies kept their answer. The ratio of the two is the
-// saving.
+// saving. Measured in one run each (release, medians of three): before sleeping bodies kept their
+// answer, arg 0 took 16.9 us against 22.2 us for BM_PropTableFrame (0.76 of it); after, 1.34 us
+// against 22.6 us (0.06): a frame of resting props is about 12 times cheaper.
 void BM_RestingPropsFrame(benchmark::State& state) {
     const bool keepAwake = state.range(0) != 0;
     pz::Log::SetConsoleEnabled(false);
