@@ -46,6 +46,23 @@ std::optional<double> ParseSeconds(const std::string& text) {
         return std::nullopt;
     return value;
 }
+// Screens from a small watch to a large monitor at double density.
+constexpr int kMinScreenSide = 64;
+constexpr int kMaxScreenSide = 8192;
+
+// "WxH" in whole pixels, each side within the bounds above.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto side = [](const char* begin, const char* end, int& out) {
+        const auto [ptr, ec] = std::from_chars(begin, end, out);
+        return begin != end && ec == std::errc() && ptr == end && out >= kMinScreenSide &&
+               out <= kMaxScreenSide;
+    };
+    return side(text.data(), text.data() + x, width) &&
+           side(text.data() + x + 1, text.data() + text.size(), height);
+}
 } // namespace
 
 std::string DefaultDataDir() {
@@ -89,6 +106,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--remote-config", o.remoteConfig, "remote configuration values, key to string (JSON)")
         ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
+    std::string screenText;
+    auto* screen =
+        cli.add_option("--screen", screenText,
+                       "the game's screen in pixels, headless and with --input (default 720x1280); "
+                       "a window's first size otherwise")
+            ->type_name("WxH");
     cli.add_option("--consent", o.consent,
                    "accept|refuse: answer the consent window for a run without a person (headless and "
                    "scripted runs accept unless told); ask: leave it to the player (or a script's taps)")
@@ -132,6 +155,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     if (o.level && (*o.level < 0 || *o.level > Counter::Max))
         return Reject("--level wants a raw level from 0 to " + std::to_string(Counter::Max) + ", not " +
                       std::to_string(*o.level));
+    if (screen->count() > 0 && !ParseScreen(screenText, o.screenWidth, o.screenHeight))
+        return Reject("--screen wants WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinScreenSide) +
+                      " to " + std::to_string(kMaxScreenSide) + ", e.g. 720x1280, not '" + screenText + "'");
     if (!o.collector.empty()) {
         std::string why;
         if (!HttpUrl::Parse(o.collector, &why))

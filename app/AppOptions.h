@@ -24,6 +24,10 @@ struct AppOptions {
     std::string eventsFile;
     std::string remoteConfig;
     std::string screenshot;
+    // --screen WxH: the game's screen headless and with a script, the window's first size
+    // otherwise; 0 x 0 keeps the defaults.
+    int screenWidth = 0;
+    int screenHeight = 0;
     std::string consent; // "accept", "refuse", "ask" or empty: how a person-less run answers the consent window
     std::string quality = "auto"; // drawing: "low", "medium", "high" or "auto" (window runs only)
     std::string collector;        // analytics and attribution batches go here; empty: the setting's

@@ -74,14 +74,18 @@ Platform::~Platform() = default;
 
 std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, std::string* error) {
     auto impl = std::make_unique<Impl>();
+    const bool screenGiven = o.screenWidth > 0 && o.screenHeight > 0;
+    const int screenWidth = screenGiven ? o.screenWidth : kFixedScreenWidth;
+    const int screenHeight = screenGiven ? o.screenHeight : kFixedScreenHeight;
     if (!o.headless) {
-        impl->window = Window::Open("Pawzolla", kWindowWidth, kWindowHeight, error);
+        impl->window = Window::Open("Pawzolla", screenGiven ? screenWidth : kWindowWidth,
+                                    screenGiven ? screenHeight : kWindowHeight, error);
         if (!impl->window)
             return nullptr;
         if (!o.inputScript.empty())
-            impl->window->PinScreenSize(kFixedScreenWidth, kFixedScreenHeight);
+            impl->window->PinScreenSize(screenWidth, screenHeight);
     } else {
-        Screen::SetSize(kFixedScreenWidth, kFixedScreenHeight);
+        Screen::SetSize(screenWidth, screenHeight);
     }
     if (!o.inputScript.empty()) {
         std::string why;

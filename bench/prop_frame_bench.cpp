@@ -2,7 +2,9 @@
 // detector, eight props thrown off the table, the paw sweeping every physics step, the props'
 // trick checks and flight recorders, and the prop spawner.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -126,6 +128,65 @@ void BM_PropTableFrame(benchmark::State& state) {
     engine.RemoveSystem(&physics);
 }
 BENCHMARK(BM_PropTableFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of a table whose props stand at rest on it, as between two shots: arg 0 lets them
+// sleep (the frame the game sees), arg 1 wakes them every frame, so each body's overhang is
+// checked again as it was before sleeping bodies kept their answer. The ratio of the two is the
+// saving. Measured in one run each (release, medians of three): before sleeping bodies kept their
+// answer, arg 0 took 16.9 us against 22.2 us for BM_PropTableFrame (0.76 of it); after, 1.34 us
+// against 22.6 us (0.06): a frame of resting props is about 12 times cheaper.
+void BM_RestingPropsFrame(benchmark::State& state) {
+    const bool keepAwake = state.range(0) != 0;
+    pz::Log::SetConsoleEnabled(false);
+    pz::Engine engine;
+    pz::PhysicsWorld physics;
+    engine.AddSystem(&physics, 10);
+    pz::content::RegisterPropContent();
+    if (!pz::SceneManager::HasBuilder("PropBench"))
+        pz::SceneManager::RegisterBuilder("PropBench", [](pz::Scene) {});
+    pz::SceneManager::LoadScene("PropBench");
+    pz::LevelSettings level;
+    pz::GameInstance::SetCurrentLevel(&level);
+    pz::GameInstance::Active = true;
+    pz::GameObject::Create("Score")->AddComponent<pz::ScoreFeedback>();
+    pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
+    pz::GameObject* top = pz::GameObject::Create("Table");
+    top->SetTag(pz::PropLayers::kTable);
+    top->GetTransform().SetPosition({0, -0.05f, 0});
+    top->AddComponent<pz::BoxCollider>()->SetSize({2.4f, 0.1f, 1.6f});
+
+    // Every prop stands on its own spot of the table top, well away from the edges.
+    std::vector<pz::Rigidbody*> bodies;
+    const std::vector<std::string>& names = pz::content::PropTemplateNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        pz::GameObject* prop = pz::Resources::Instantiate(names[i]);
+        const float f = static_cast<float>(i);
+        if (auto* rb = prop->GetComponent<pz::Rigidbody>()) {
+            rb->SetPosition(
+                {-0.8f + 0.4f * static_cast<float>(i % 5), 0.02f, -0.5f + 0.5f * std::floor(f / 5.0f)});
+            bodies.push_back(rb);
+        }
+    }
+    // Five seconds to settle and fall asleep.
+    for (int i = 0; i < 300; ++i)
+        engine.Tick(1.0 / 60.0);
+    int64_t asleep = 0, frames = 0;
+    for (auto _ : state) {
+        if (keepAwake)
+            for (pz::Rigidbody* rb : bodies)
+                rb->WakeUp();
+        engine.Tick(1.0 / 60.0);
+        for (const pz::Rigidbody* rb : bodies)
+            asleep += rb->IsSleeping() ? 1 : 0;
+        ++frames;
+    }
+    state.counters["asleep"] =
+        static_cast<double>(asleep) /
+        static_cast<double>(std::max<int64_t>(frames, 1) * std::max<size_t>(bodies.size(), 1));
+    pz::GameInstance::ResetForTests();
+    engine.RemoveSystem(&physics);
+}
+BENCHMARK(BM_RestingPropsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "game/flow/ExtendedEnvironmentTrigger.h"
 #include "game/gameplay/AssetSwapper.h"
 #include "game/gameplay/EnvironmentSpawner.h"
+#include "game/gameplay/LevelFraming.h"
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/PropRespawner.h"
@@ -81,7 +82,7 @@ GameObject* AddCameraAndLight() {
 
 // The second main camera, shown instead of the first on table-cloth levels by a trigger that
 // hears the table-cloth controller.
-void AddTableClothCamera(GameObject& mainCamera, Transform* root) {
+GameObject* AddTableClothCamera(GameObject& mainCamera, Transform* root) {
     GameObject* camera = GameObject::Create("TableclothCamera");
     camera->SetTag(Camera::kMainCameraTag);
     camera->GetTransform().SetPosition(kClothCameraPosition);
@@ -100,6 +101,7 @@ void AddTableClothCamera(GameObject& mainCamera, Transform* root) {
         {E::UseCustomString, true, {&mainCamera}, "DeactivateTableclothCamera"},
         {E::UseCustomString, false, {camera}, "DeactivateTableclothCamera"},
     };
+    return camera;
 }
 
 // One table per room, shown with its room; the first stands until the first reset.
@@ -144,7 +146,7 @@ void BuildGameScene() {
     GameObject* game = GameObject::Create("Game");
     Transform* root = &game->GetTransform();
     GameObject* mainCamera = AddCameraAndLight();
-    AddTableClothCamera(*mainCamera, root);
+    GameObject* clothCamera = AddTableClothCamera(*mainCamera, root);
 
     auto* palettes = GameObject::Create("PaletteManager", root)->AddComponent<PaletteManager>();
     ConfigurePaletteManager(*palettes);
@@ -155,6 +157,10 @@ void BuildGameScene() {
     auto* cloth = GameObject::Create("TableCloth", root)->AddComponent<TableClothController>();
     AddTables(*rooms, *cloth);
     ConfigureTableCloth(*cloth, *rooms);
+    // After the cloth: its reset sets the table up at the end of the frame, and the framing,
+    // subscribed later, looks at the table after it.
+    auto* framing = GameObject::Create("LevelFraming", root)->AddComponent<LevelFraming>();
+    framing->m_Cameras = {mainCamera->GetComponent<Camera>(), clothCamera->GetComponent<Camera>()};
     if (GameObject* zone = CreateDetectionZone(root)) {
         auto* detector = zone->GetComponent<ObjectDetector>();
         detector->RoomBounds = RoomBounds();

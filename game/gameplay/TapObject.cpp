@@ -41,6 +41,7 @@ float TapObject::TiltAngle(const Vector3& up, float upAngle) {
 void TapObject::OnCreate() {
     for (Rigidbody* rb : GetGameObject().GetComponentsInChildren<Rigidbody>())
         m_Rigidbodies.emplace_back(rb);
+    m_SleepingChecked.assign(m_Rigidbodies.size(), false);
 }
 
 bool TapObject::IsAwardedOnTheEdge(const Rigidbody& rb) const {
@@ -77,14 +78,18 @@ bool TapObject::DetectOverhang(Rigidbody& rb) {
 void TapObject::Update() {
     const float dt = Time::DeltaTime();
     bool teeteringSeen = false;
-    for (const Ref<Rigidbody>& ref : m_Rigidbodies) {
-        Rigidbody* rb = ref.Get();
+    for (size_t i = 0; i < m_Rigidbodies.size(); ++i) {
+        Rigidbody* rb = m_Rigidbodies[i].Get();
         if (!rb)
             continue;
 
-        if (DetectOverhang(*rb)) {
-            m_AwardedOnTheEdge.emplace_back(rb);
-            ScoreFeedback::Overhang();
+        const bool sleeping = rb->IsSleeping();
+        if (!(sleeping && m_SleepingChecked[i])) {
+            if (DetectOverhang(*rb)) {
+                m_AwardedOnTheEdge.emplace_back(rb);
+                ScoreFeedback::Overhang();
+            }
+            m_SleepingChecked[i] = sleeping;
         }
 
         const Transform& t = rb->GetTransform();

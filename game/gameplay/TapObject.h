@@ -53,6 +53,9 @@ private:
     bool IsAwardedOnTheEdge(const Rigidbody& rb) const;
 
     std::vector<Ref<Rigidbody>> m_Rigidbodies;
+    // Per body: asleep since its overhang was last found not to hold. A sleeping body neither
+    // moves nor is moved, so the answer stands until it wakes; the check then runs again.
+    std::vector<bool> m_SleepingChecked;
     float m_UpAngle = 0.0f;
     std::vector<Ref<Rigidbody>> m_AwardedOnTheEdge;
 };

@@ -127,6 +127,21 @@ TEST_F(PropPhysicsTest, OnlyMotionTowardsPlusXOrFastSpinScoresAJab) {
     EXPECT_EQ(Awarded("Jab"), 1);
 }
 
+// A sleeping prop keeps its last answer; moved while asleep, it wakes, and is checked again.
+TEST_F(PropPhysicsTest, APropThatSleptInsideTheEdgeIsCheckedAgainOnceMovedPastIt) {
+    Table();
+    GameObject* prop = Prop("Book", {0.5f, 0, 0}, {0.4f, 0.1f, 0.3f});
+    Get<TapObject>(prop)->OverhangScore.threshold = 0.2f;
+    for (int i = 0; i < 600 && !Body(prop).IsSleeping(); ++i)
+        Steps(1);
+    ASSERT_TRUE(Body(prop).IsSleeping()) << "the prop never fell asleep on the table";
+    Steps(10);
+    EXPECT_EQ(Awarded("Overhang"), 0);
+    Body(prop).SetPosition({1.1f, prop->GetTransform().Position().y, 0});
+    Steps(60);
+    EXPECT_EQ(Awarded("Overhang"), 1);
+}
+
 TEST_F(PropPhysicsTest, OverhangIsAwardedOnceToAPropRestingPastTheEdge) {
     struct Case {
         float x, threshold;

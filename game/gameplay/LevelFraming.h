@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHandle.h"
+
+namespace pz {
+
+class Camera;
+class GameObject;
+
+// Frames the table for whatever screen the game has: at every level start it gathers what the
+// player must see (the cat, the props on the table, every star, key, coin and hoop at both ends
+// of its swing, the boss, the owner's whole walk), fits that to the screen's safe area with the
+// composition's margins (CameraFraming: the aim stays, the camera moves) and writes one "camera"
+// line to the event log with where each of them lands on the screen. It only moves the camera:
+// nothing in play reads where the camera stands. Later, a change of the screen's size (a resized
+// window) frames the same content again. One per game scene. Main thread.
+class LevelFraming final : public Component {
+public:
+    // An axis-aligned box in world space.
+    struct Box {
+        Vector3 min{0.0f};
+        Vector3 max{0.0f};
+        bool valid = false;
+        void Add(const Box& other);
+        void Add(const Vector3& point);
+    };
+
+    // Scene wiring: 0 frames ordinary levels, 1 table-cloth levels (the builder sets them).
+    std::array<Ref<Camera>, 2> m_Cameras;
+    // Editor values, in fractions of the safe area: the band across its top kept for the HUD, the
+    // strip along its bottom kept for the banner, and the margin kept free inside what is left.
+    float m_TopBand = 0.13f;
+    float m_BottomBand = 0.07f;
+    float m_Margin = 0.04f;
+    // Where the action sits when the screen is taller than it needs: 1 under the HUD's band, 0 on
+    // the banner's strip.
+    float m_VerticalAnchor = 0.75f;
+    // World heights the camera stays between where the fit allows: above the table top, so it
+    // never looks at the action from under the floor, and under the ceiling.
+    float m_MinCameraHeight = 0.4f;
+    float m_MaxCameraHeight = 2.7f;
+
+    // The framing of the last level start, in world space (for tests and the debug tools).
+    const Box& CatBounds() const { return m_Cat; }
+    const Box& PropBounds() const { return m_Props; }
+    const std::vector<Box>& PickupBounds() const { return m_Pickups; }
+    const Box& BossBounds() const { return m_Boss; }
+    const Box& OwnerBounds() const { return m_Owner; }
+
+protected:
+    void OnFirstStart() override; // subscribes to the level's resets
+    void Update() override;       // frames again when the screen's size changed
+    void OnDestroy() override;
+
+private:
+    void OnReset();
+    // The end-of-frame half of a reset: after the table cloth has set the table up.
+    static Routine FrameAtEndOfFrame(Ref<LevelFraming> self);
+    void Gather();
+    Camera* ActiveCamera() const;
+    void Frame();
+    void WriteCameraLine() const;
+
+    Box m_Cat, m_Props, m_Boss, m_Owner;
+    std::vector<Box> m_Pickups;
+    int m_FramedWidth = 0;
+    int m_FramedHeight = 0;
+    RoutineHandle m_Framing;
+    Subscriptions m_Subscriptions;
+};
+
+} // namespace pz

@@ -1,0 +1,129 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Solutions.h"
+#include "engine/core/FileUtil.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pz::app::Solutions;
+
+const std::string kSource = PAWZOLLA_SOURCE_DIR;
+
+std::vector<int> ShippedLevelNumbers() {
+    std::vector<std::string> faults;
+    const pz::LevelContent content = pz::LevelContent::Read(
+        [](const std::string& file) { return pz::FileUtil::ReadAll(kSource + "/content/" + file); }, faults);
+    std::vector<int> numbers;
+    for (const Solutions::Level& level : Solutions::RawLevels(content))
+        numbers.push_back(level.number);
+    return numbers;
+}
+
+struct Aspect {
+    const char* name;
+    int width, height;
+};
+
+// From tall phones to tablets.
+const Aspect kAspects[] = {
+    {"Phone9x21", 540, 1260},
+    {"Phone9x19_5", 600, 1300},
+    {"Phone9x16", 720, 1280},
+    {"Tablet3x4", 768, 1024},
+};
+
+// Far enough into the boot that the first level start (the front end's reset) has happened.
+constexpr int kFramesToLevelStart = 120;
+// Runs at once: the sanitizer build boots slowly, and the other aspects run beside this one.
+constexpr size_t kBatch = 8;
+
+// Whether a [x, y, w, h] rectangle keeps `margin` pixels inside the safe area.
+bool Inside(const nlohmann::json& r, const nlohmann::json& safe, double margin) {
+    const double x = r[0], y = r[1], w = r[2], h = r[3];
+    const double sx = safe[0], sy = safe[1], sw = safe[2], sh = safe[3];
+    return x >= sx + margin && y >= sy + margin && x + w <= sx + sw - margin && y + h <= sy + sh - margin;
+}
+
+class FramingScenarioTest : public ::testing::TestWithParam<Aspect> {};
+
+// Every level, started on this screen, frames what the player must see inside the safe area
+// with a margin: the cat, the props, every pickup, the boss and the owner's whole walk.
+TEST_P(FramingScenarioTest, EveryLevelFramesItsPlayInsideTheSafeArea) {
+    const Aspect aspect = GetParam();
+    const std::vector<int> levels = ShippedLevelNumbers();
+    ASSERT_FALSE(levels.empty());
+    const fs::path root = pz::test::TempRoot() / ("framing-" + std::string(aspect.name));
+    fs::remove_all(root);
+    const std::string screen = std::to_string(aspect.width) + "x" + std::to_string(aspect.height);
+
+    for (size_t first = 0; first < levels.size(); first += kBatch) {
+        std::vector<std::FILE*> pipes;
+        std::vector<int> batch(levels.begin() + static_cast<long>(first),
+                               levels.begin() + static_cast<long>(std::min(first + kBatch, levels.size())));
+        for (int level : batch) {
+            const fs::path dir = root / std::to_string(level);
+            fs::create_directories(dir);
+            const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                    std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla --headless --data-dir " +
+                                    (dir / "data").string() + " --level " + std::to_string(level) +
+                                    " --screen " + screen + " --frames " +
+                                    std::to_string(kFramesToLevelStart) + " --events " +
+                                    (dir / "events.jsonl").string() + " 2>&1";
+            pipes.push_back(::popen(cmd.c_str(), "r"));
+        }
+        for (size_t i = 0; i < batch.size(); ++i) {
+            std::string output;
+            char buffer[4096];
+            while (size_t n = pipes[i] ? std::fread(buffer, 1, sizeof buffer, pipes[i]) : 0)
+                output.append(buffer, n);
+            const int status = pipes[i] ? ::pclose(pipes[i]) : -1;
+            const int level = batch[i];
+            const std::string what = "level " + std::to_string(level) + " on " + screen;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ":\n" << output;
+
+            std::ifstream in(root / std::to_string(level) / "events.jsonl");
+            int lines = 0;
+            for (std::string text; std::getline(in, text);) {
+                const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+                if (!j.is_object() || j.value("type", "") != "camera")
+                    continue;
+                ++lines;
+                ASSERT_EQ(j["screen"], nlohmann::json::array({aspect.width, aspect.height})) << what;
+                const nlohmann::json& safe = j["safe"];
+                const nlohmann::json& rects = j["rects"];
+                // A margin of 2 % of the narrower side: the framing keeps more, rounding costs a pixel.
+                const double margin = 0.02 * std::min(safe[2].get<double>(), safe[3].get<double>());
+                ASSERT_TRUE(rects.contains("cat")) << what << ": no cat framed in " << text;
+                ASSERT_TRUE(rects.contains("owner")) << what << ": no owner framed in " << text;
+                for (const char* name : {"cat", "props", "boss", "owner"})
+                    if (rects.contains(name))
+                        EXPECT_TRUE(Inside(rects[name], safe, margin))
+                            << what << ": the " << name << " " << rects[name].dump()
+                            << " leaves the safe area " << safe.dump() << " less " << margin << " px";
+                for (const nlohmann::json& pickup : rects["pickups"])
+                    EXPECT_TRUE(Inside(pickup, safe, margin))
+                        << what << ": a pickup " << pickup.dump() << " leaves the safe area " << safe.dump()
+                        << " less " << margin << " px";
+            }
+            EXPECT_EQ(lines, 1) << what << ": one camera line per level start, by frame "
+                                << kFramesToLevelStart;
+        }
+    }
+    fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FramingScenarioTest, ::testing::ValuesIn(kAspects),
+                         [](const ::testing::TestParamInfo<Aspect>& info) { return info.param.name; });
+
+} // namespace
