@@ -95,7 +95,8 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
                 *error = "cannot read the input script: " + why;
             return nullptr;
         }
-        script->SetTapHandler([](const std::string& name) { return UI::Click(name); });
+        // A name with nothing under it is said once, by the script with its line, not by the UI too.
+        script->SetTapHandler([](const std::string& name) { return UI::Find(name) && UI::Click(name); });
         impl->script = script.get();
         impl->input.SetSource(std::move(script));
     } else if (impl->window) {

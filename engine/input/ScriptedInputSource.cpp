@@ -63,6 +63,8 @@ void ScriptedInputSource::Poll(double realTime, std::vector<PointerEvent>& out) 
         Fire(m_Actions[m_Next++], out);
     if (const auto end = m_Script.EndTime(); end && *end <= due)
         m_EndReached = true;
+    if (m_Next == m_Actions.size() || m_EndReached)
+        m_MissedTaps.Summary(m_Script.Name(), "missed tap"); // once: the count starts again
 }
 
 void ScriptedInputSource::Fire(const Action& action, std::vector<PointerEvent>& out) {
@@ -105,8 +107,8 @@ void ScriptedInputSource::Fire(const Action& action, std::vector<PointerEvent>& 
             Log::Warning(m_Script.Name() + " line " + std::to_string(c.line) + ": cannot tap \"" + c.element +
                          "\": no user interface takes taps");
         } else if (!m_TapHandler(c.element)) {
-            Log::Warning(m_Script.Name() + " line " + std::to_string(c.line) + ": no UI element \"" +
-                         c.element + "\" to tap");
+            m_MissedTaps.Write(m_Script.Name() + " line " + std::to_string(c.line) + ": no UI element \"" +
+                               c.element + "\" to tap");
         }
         break;
     }

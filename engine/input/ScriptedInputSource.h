@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RepeatedLog.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/PointerSource.h"
 
@@ -59,6 +60,7 @@ private:
     TapHandler m_TapHandler;
     Vector2 m_Position{0, 0};
     bool m_EndReached = false;
+    RepeatedLog m_MissedTaps{LogLevel::Warning, 10}; // a bot's script may tap at nothing often
 };
 
 } // namespace pz

@@ -192,6 +192,21 @@ TEST_F(ScriptedInputTest, TapsGoToTheHandlerAndUnknownElementsAreNamedWithTheirL
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "test.txt line 1: cannot tap \"PlayButton\""));
 }
 
+// A bot's script that taps at nothing again and again names the first ten and counts the rest
+// in one line once the script has run out, instead of a line each.
+TEST_F(ScriptedInputTest, RepeatedMissedTapsAreNamedTenTimesThenCounted) {
+    std::string script;
+    for (int i = 0; i < 25; ++i)
+        script += "at 0.1 tap Nowhere\n";
+    ScriptedInputSource& source = Play(script);
+    source.SetTapHandler([](const std::string&) { return false; });
+    Step(3, 0.05);
+    EXPECT_EQ(m_Log->Count(LogLevel::Warning), 11);
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "test.txt line 10: no UI element"));
+    EXPECT_FALSE(m_Log->Contains(LogLevel::Warning, "test.txt line 11: no UI element"));
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "15 more missed taps not shown"));
+}
+
 // Development tools read keys and the secondary button in their frame hooks; neither may press,
 // move or release the primary pointer the game plays with.
 class DevInputRecorder final : public Component {
