@@ -17,8 +17,8 @@ namespace {
 
 using Event = ScoreFeedback::Event;
 
-// Enough lines for a busy combo: at 65 units apart and 8 s on screen, five cover a burst.
-constexpr int kFeedLines = 5;
+// At most three lines at once, so the feed never covers the table; touches share one line.
+constexpr int kFeedLines = 3;
 
 Text* AddLabel(const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
                Text::Alignment align) {

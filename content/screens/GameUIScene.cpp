@@ -16,6 +16,7 @@
 #include "game/hud/AdSkip.h"
 #include "game/hud/BossMeter.h"
 #include "game/hud/Clock.h"
+#include "game/hud/CoinRushTally.h"
 #include "game/hud/DebugText.h"
 #include "game/hud/KeyPanel.h"
 #include "game/hud/SpawnsLeft.h"
@@ -35,6 +36,8 @@ constexpr int kStarSlots = 10;
 constexpr float kSlotSize = 66.0f;
 constexpr float kSlotPitch = 70.0f;
 constexpr float kPi = 3.14159265f;
+// The top of the row of counters under the top bar (which ends 170 below the safe area's top).
+constexpr float kUnderBarTop = -190.0f;
 
 // The slot's looks: its scale, and how much of the unlit star still covers the lit one.
 void SetSlotLook(Animator& animator, float scale, float unlit) {
@@ -92,10 +95,10 @@ void BuildCoinCounter(Transform& bar) {
 
 void BuildPropsLeft(Transform& safe) {
     // The counter sits on a holder so that hiding the panel never stops its own updates.
-    // Tucked in the gap between the top bar and the title banner, beside the pause button, so it
-    // never covers the banner while the front end is up.
-    GameObject* holder =
-        MakeElement("PropsLeft", safe, {{0.0f, 1.0f}, {40.0f, -116.0f}, {230.0f, 56.0f}, {0.0f, 1.0f}});
+    // Under the top bar on the left, level with the clock and the pause button: clear of the star
+    // row above it.
+    GameObject* holder = MakeElement(
+        "PropsLeft", safe, {{0.0f, 1.0f}, {40.0f, kUnderBarTop - 24.0f}, {230.0f, 56.0f}, {0.0f, 1.0f}});
     Image* panel = MakeImage("PropsLeftPanel", holder->GetTransform(),
                              {{0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 56.0f}}, palette::Cream, "", 28.0f);
     MakeText("PropsLeftLabel", panel->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {214.0f, 52.0f}},
@@ -113,9 +116,36 @@ void BuildClock(Transform& safe) {
               palette::Tangerine, "circle");
     Text* time = MakeText("TimeLabel", dial->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f}},
                           "3", 150.0f, palette::Cream);
+    // The time left, all through the level: a pill in the middle of the row under the top bar.
+    Image* pill =
+        MakeImage("TimerLayout", safe, {{0.5f, 1.0f}, {0.0f, kUnderBarTop}, {220.0f, 104.0f}, {0.5f, 1.0f}},
+                  palette::Cream, "", 52.0f);
+    MakeImage("TimerIcon", pill->GetTransform(), {{0.0f, 0.5f}, {50.0f, 0.0f}, {64.0f, 64.0f}},
+              palette::Tangerine, "clock");
+    Text* timer = MakeText("TimerLabel", pill->GetTransform(),
+                           {{1.0f, 0.5f}, {-22.0f, 0.0f}, {120.0f, 80.0f}, {1.0f, 0.5f}}, "0:00", 50.0f,
+                           palette::Cocoa, Text::Alignment::Right);
     auto* clock = holder->AddComponent<Clock>();
     clock->m_ClockLayout = &dial->GetGameObject();
     clock->m_TimeLabel = time;
+    clock->m_TimerLayout = &pill->GetGameObject();
+    clock->m_TimerLabel = timer;
+}
+
+// A coin rush has no stars: its tally of coins picked up takes the star row's place.
+void BuildCoinRushTally(Transform& bar) {
+    GameObject* holder =
+        MakeElement("CoinRushTally", bar, {{0.0f, 0.5f}, {28.0f, 0.0f}, {420.0f, 100.0f}, {0.0f, 0.5f}});
+    GameObject* row =
+        MakeElement("TallyLayout", holder->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 100.0f}});
+    MakeImage("TallyCoin", row->GetTransform(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}}, palette::Honey,
+              "coin");
+    Text* count = MakeText("TallyLabel", row->GetTransform(),
+                           {{0.0f, 0.5f}, {92.0f, 0.0f}, {320.0f, 80.0f}, {0.0f, 0.5f}}, "0", 60.0f,
+                           palette::Cream, Text::Alignment::Left);
+    auto* tally = holder->AddComponent<CoinRushTally>();
+    tally->m_Layout = row;
+    tally->m_CountLabel = count;
 }
 
 // Where the star row sits in the top bar: boss and table-cloth levels show no stars, so the
@@ -154,7 +184,8 @@ void BuildKeyPanel(Transform& safe) {
     constexpr int kKeySlots = 3;
     constexpr float kKeyPitch = 76.0f;
     GameObject* row = MakeElement(
-        "KeyPanel", safe, {{1.0f, 1.0f}, {-176.0f, -196.0f}, {kKeyPitch * kKeySlots, 80.0f}, {1.0f, 1.0f}});
+        "KeyPanel", safe,
+        {{1.0f, 1.0f}, {-176.0f, kUnderBarTop - 12.0f}, {kKeyPitch * kKeySlots, 80.0f}, {1.0f, 1.0f}});
     auto* panel = row->AddComponent<KeyPanel>();
     for (int i = 0; i < kKeySlots; ++i) {
         const Place slotPlace{
@@ -228,7 +259,7 @@ void BuildSkipButton(Transform& safe) {
 
 void BuildPauseButton(Transform& safe) {
     // Under the coin counter, opposite the props-left pill: clear of the bar and of the action.
-    MakeButton("PauseButton", safe, {{1.0f, 1.0f}, {-48.0f, -196.0f}, {110.0f, 110.0f}, {1.0f, 1.0f}},
+    MakeButton("PauseButton", safe, {{1.0f, 1.0f}, {-48.0f, kUnderBarTop}, {110.0f, 110.0f}, {1.0f, 1.0f}},
                palette::Cream, "II", 56.0f, palette::Cocoa, [] { PauseScreen::Pause("button"); });
 }
 
@@ -246,6 +277,7 @@ void BuildGameUIScene() {
     BuildStarPanel(bar->GetTransform());
     BuildCoinCounter(bar->GetTransform());
     BuildBossMeter(bar->GetTransform());
+    BuildCoinRushTally(bar->GetTransform());
     BuildPropsLeft(safe);
     BuildClock(safe);
     BuildTrickFeed(*MakeFill("TrickFeed", safe));

@@ -47,13 +47,17 @@ void BuildOptionRow(Transform& card, const char* label, const char* name, Player
     go->AddComponent<ToggleOption>()->Option = option;
 }
 
-void BuildLevelSelector(Transform& card) {
-    MakeText("LevelSelectorName", card, {{0.0f, 0.0f}, {80.0f, 150.0f}, {380.0f, 80.0f}, {0.0f, 0.5f}},
-             "LEVEL (DEV)", 44.0f, palette::Cocoa, Text::Alignment::Left);
+// A development row: shown by the screen only while the debug tools are open.
+void BuildLevelSelector(Transform& card, PauseScreen& screen) {
+    Text* name =
+        MakeText("LevelSelectorName", card, {{0.0f, 0.0f}, {80.0f, 150.0f}, {380.0f, 80.0f}, {0.0f, 0.5f}},
+                 "LEVEL", 44.0f, palette::Cocoa, Text::Alignment::Left);
+    screen.m_DevelopmentRows.emplace_back(&name->GetGameObject());
     Image* box =
         MakeImage("LevelSelector", card, {{1.0f, 0.0f}, {-80.0f, 150.0f}, {300.0f, 80.0f}, {1.0f, 0.5f}},
                   palette::CocoaGlass, "", 20.0f);
     box->SetRaycastTarget(true);
+    screen.m_DevelopmentRows.emplace_back(&box->GetGameObject());
     auto* list = box->GetGameObject().AddComponent<Dropdown>();
     list->SetItemHeight(70.0f);
     list->SetCaptionText(MakeText("LevelSelectorCaption", box->GetTransform(),
@@ -99,7 +103,7 @@ void BuildPauseScene() {
                    });
     if (Transform* label = reset->GetTransform().Find("ResetSaveButtonLabel"))
         screen->m_ResetSaveLabel = label->GetGameObject().GetComponent<Text>();
-    BuildLevelSelector(c);
+    BuildLevelSelector(c, *screen);
     // Shown by the screen only where the law asks for a consent form; it opens the form again.
     screen->m_GDPRButton =
         MakeButton("PrivacyButton", c, {{0.5f, 0.0f}, {0.0f, 62.0f}, {360.0f, 76.0f}}, palette::CocoaGlass,

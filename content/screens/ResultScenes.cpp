@@ -216,12 +216,11 @@ void BuildFeedbackList(Transform& card, ResultScreen& screen) {
     GameObject* anim = MakeElement("LineAnimation", line->GetTransform(), {});
     anim->AddComponent<Animator>()->SetController(FeedbackLineController());
 
-    Text* running = MakeText("RunningReward", card, {{0.5f, 0.5f}, {0.0f, 75.0f}, {600.0f, 70.0f}}, "", 50.0f,
-                             palette::Tangerine);
+    // The reward pill counts up with the lines: no second running figure under them.
     auto* list = area->AddComponent<ResultScreenFeedbackList>();
     list->m_FeedbackLabel = label;
-    list->m_CoinLabel = running;
     list->m_Screen = &screen;
+    screen.m_FeedbackList = list;
     SetSound(list->m_FeedbackSFX, "Coin");
 }
 

@@ -92,8 +92,8 @@ void BuildRevealScene() {
         };
     };
     GameObject* claim =
-        MakeButton("ClaimButton", r, {{0.5f, 0.0f}, {0.0f, 580.0f}, {600.0f, 160.0f}}, palette::Mint, "CLAIM",
-                   72.0f, palette::Cream, call(&RevealScreen::OnClaim));
+        MakeButton("ClaimButton", r, {{0.5f, 0.0f}, {0.0f, 580.0f}, {600.0f, 160.0f}}, palette::Mint,
+                   "WATCH & CLAIM", 52.0f, palette::Cream, call(&RevealScreen::OnClaim));
     MakeImage("PlayIcon", claim->GetTransform(), {{0.0f, 0.5f}, {80.0f, 0.0f}, {76.0f, 76.0f}},
               palette::Cream, "play");
     GameObject* lose =
@@ -105,8 +105,10 @@ void BuildRevealScene() {
                    "COLLECT", 72.0f, palette::Cream, call(&RevealScreen::OnFreeClaim));
     screen->m_RevealPanel = reveal;
     screen->m_ContinueButton =
-        MakeButton("NextButton", safe, {{0.5f, 0.0f}, {0.0f, 290.0f}, {300.0f, 84.0f}}, palette::CocoaGlass,
+        MakeButton("NextButton", safe, {{0.5f, 0.0f}, {0.0f, 290.0f}, {340.0f, 84.0f}}, palette::CocoaGlass,
                    "CONTINUE", 40.0f, palette::Cream, call(&RevealScreen::OnContinue));
+    if (Transform* label = screen->m_ContinueButton->GetTransform().Find("NextButtonLabel"))
+        screen->m_ContinueLabel = label->GetGameObject().GetComponent<Text>();
     if (AudioClipPtr clip = AudioClipLibrary::Get("Click"))
         screen->m_ButtonSFX.m_AudioClips = {clip};
     screen->m_PreviewObject = BuildPreviewCat();

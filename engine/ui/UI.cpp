@@ -142,7 +142,7 @@ void EmitText(const Text& text, const Visible& v, UIDrawList& list) {
     cmd.color.a *= v.state.alpha;
     cmd.align = ToDrawAlign(text.GetAlignment());
     cmd.sortOrder = v.canvas->SortOrder();
-    const float worldHeight = text.FontSize() * std::abs(rt->LossyScale().y);
+    const float worldHeight = text.FittedFontSize() * std::abs(rt->LossyScale().y);
     std::array<Vector2, 4> corners;
     const bool onScreen = rt->GetScreenCorners(corners);
     if (onScreen)
@@ -156,7 +156,7 @@ void EmitText(const Text& text, const Visible& v, UIDrawList& list) {
         cmd.fontSize = UI::ProjectToScreen(cmd.worldPosition, a) &&
                                UI::ProjectToScreen(cmd.worldPosition + rt->Up() * worldHeight, b)
                            ? glm::length(b - a)
-                           : text.FontSize();
+                           : text.FittedFontSize();
     } else {
         if (!onScreen)
             return;

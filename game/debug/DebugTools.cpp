@@ -6,6 +6,7 @@
 #include "game/debug/CheatMenuEnabler.h"
 #include "game/debug/FrameTimeChart.h"
 #include "game/debug/VPNButtonClicker.h"
+#include "game/screens/PauseScreen.h"
 
 namespace pz {
 namespace {
@@ -30,12 +31,15 @@ void DebugTools::Update() {
 }
 
 void DebugTools::OnDestroy() {
+    if (m_Open)
+        PauseScreen::SetDevelopmentToolsOpen(false);
     if (VPNButtonClicker* clicker = m_Clicker.Get())
         Destroy(&clicker->GetGameObject());
 }
 
 void DebugTools::Apply(bool open) {
     m_Open = open;
+    PauseScreen::SetDevelopmentToolsOpen(open); // the pause card's level selector
     if (FrameTimeChart* chart = m_Chart.Get())
         chart->SetEnabled(open);
     if (!open) {

@@ -197,11 +197,17 @@ bool LevelManager::FlightsOver(float limit, const char* since) {
     return true;
 }
 
+float LevelManager::SuccessFlightWait() const {
+    const GameSettings* settings = GameSettings::Instance();
+    const float winDelay = settings ? settings->WinDelay : 0.0f;
+    return std::clamp(m_MaxCardDelay - winDelay, 0.0f, m_MaxSuccessFlightWait);
+}
+
 void LevelManager::Update() {
     if (m_AllStarsPickedUp) {
         // The score counts the tricks of props still flying, so wait for them to land, but not
         // for ever.
-        if (!FlightsOver(m_MaxSuccessFlightWait, "the last star"))
+        if (!FlightsOver(SuccessFlightWait(), "the last star"))
             return;
         Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0);
         SetEnabled(false);

@@ -47,6 +47,13 @@ public:
     // is logged and the attempt ends without it, so no level waits for ever.
     float m_MaxSuccessFlightWait = 3.0f;
     float m_MaxFailureFlightWait = 1.0f;
+    // Editor value: the longest (game seconds) from the last star to the result card. The wait
+    // for flights and the flow's win delay (GameSettings::WinDelay) share it: the flights get
+    // what the win delay leaves. A trick still flying when the wait ends does not count.
+    float m_MaxCardDelay = 3.0f;
+
+    // How long the end waits for flights after the last star.
+    float SuccessFlightWait() const;
 
     // The first input of an attempt: starts the owner, props, pickups and the end check. Later
     // calls in the same attempt do nothing.

@@ -41,12 +41,33 @@ void Feed::Clear() {
         m_FeedArea->SetActive(false);
 }
 
-void Feed::Add(const std::string& label, int coins) {
+void Feed::Add(const std::string& label, int coins, const std::string& group) {
     if (s_Instance)
-        s_Instance->AddLine(label, coins);
+        s_Instance->AddLine(label, coins, group);
 }
 
-void Feed::AddLine(const std::string& label, int coins) {
+bool Feed::MergeLine(const std::string& label, int coins, const std::string& group) {
+    if (group.empty())
+        return false;
+    const double now = Time::RealTime();
+    Entry* newest = !m_Incoming.empty()      ? &m_Incoming.back()
+                    : !m_FeedEntries.empty() ? &m_FeedEntries.back()
+                                             : nullptr;
+    if (!newest || newest->group != group || !newest->widget)
+        return false;
+    const bool waiting = !m_Incoming.empty();
+    if (!waiting && now >= newest->expiry)
+        return false; // already fading out: a new line follows it
+    newest->coins += coins;
+    newest->widget->Set(label, newest->coins);
+    if (!waiting)
+        newest->expiry = std::max(newest->expiry, now + FeedDuration);
+    return true;
+}
+
+void Feed::AddLine(const std::string& label, int coins, const std::string& group) {
+    if (MergeLine(label, coins, group))
+        return;
     const auto idle = std::find_if(m_FeedLines.begin(), m_FeedLines.end(), [](const Ref<FeedbackLabel>& w) {
         return w && !w->GetGameObject().ActiveSelf();
     });
@@ -56,6 +77,8 @@ void Feed::AddLine(const std::string& label, int coins) {
     Entry entry;
     entry.expiry = Time::RealTime() + FeedDuration;
     entry.widget = &widget;
+    entry.group = group;
+    entry.coins = coins;
     widget.Set(label, coins);
     widget.GetGameObject().SetActive(true);
     widget.SetAlpha(0.0f);

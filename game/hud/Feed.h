@@ -15,20 +15,26 @@ class FeedbackLabel;
 
 // The trick feed of the HUD: new lines enter at the bottom one at a time, push the older ones
 // up by FeedSpacing, stay for FeedDuration and fade out. Lines are a fixed set of widgets; when
-// all are in use a new line is dropped. Real time drives the fades. A level starts with an
-// empty feed: the table's reset and the level's start take every line off. Main thread.
+// all are in use a new line is dropped; lines of one group (small touches) merge. Real time drives the fades.
+// A level starts with an empty feed: the table's reset and the level's start take every line off. Main
+// thread.
 class Feed final : public Component {
 public:
     struct Entry {
         double fadeInExpiry = 0; // real times
         double expiry = 0;
         Ref<FeedbackLabel> widget;
+        std::string group; // lines of one non-empty group merge (see Add)
+        int coins = 0;     // the coins the line shows
     };
 
     static Feed* Instance() { return s_Instance; }
 
     // Queues a line on the first idle widget; dropped when every widget is in use or no feed exists.
-    static void Add(const std::string& label, int coins);
+    // A line of a non-empty group that follows a line of the same group, while that newest line
+    // is not fading out, merges into it instead: the newest label, the coins summed, its time on
+    // screen renewed. Small touches thus read as one growing line.
+    static void Add(const std::string& label, int coins, const std::string& group = "");
 
     // Editor values.
     std::vector<Ref<FeedbackLabel>> m_FeedLines;
@@ -50,7 +56,9 @@ protected:
     void Update() override;       // fades, scrolls and admits lines
 
 private:
-    void AddLine(const std::string& label, int coins);
+    void AddLine(const std::string& label, int coins, const std::string& group);
+    // Merges into the newest line when it belongs to `group`; false when there is none to join.
+    bool MergeLine(const std::string& label, int coins, const std::string& group);
     // Takes every line off at once, visible or waiting, and frees its widget.
     void Clear();
 

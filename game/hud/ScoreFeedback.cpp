@@ -56,7 +56,8 @@ void ScoreFeedback::Show(Entry& e, const std::string& label) {
         return;
     e.awarded = true;
     m_AccumulatedFeedbacks.push_back(e);
-    Feed::Add(label, e.coins);
+    // Touches come many to a throw: they share one line that grows with the combo.
+    Feed::Add(label, e.coins, e.scoreEvent == Event::Jab ? "Jab" : "");
 }
 
 void ScoreFeedback::Record(Event event) {

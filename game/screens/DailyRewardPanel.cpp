@@ -142,7 +142,7 @@ void DailyRewardPanel::Show(State state) {
             label->SetText(std::to_string(m_CoinReward));
     for (const Ref<Text>& label : m_DayLabels)
         if (label)
-            label->SetText("DAY " + std::to_string(DayIndex));
+            label->SetText("DAY " + std::to_string(DayIndex + 1)); // the saved index counts from 0
     if (!m_SpriteReward.empty())
         for (const Ref<Image>& image : m_RewardSprites)
             if (image)

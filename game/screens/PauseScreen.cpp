@@ -76,6 +76,13 @@ void PauseScreen::OnFirstStart() {
     const Quorvane::CrossPromoManager* promo = Quorvane::QuorvaneSDK::CrossPromo();
     if (GameObject* button = m_GDPRButton.Get())
         button->SetActive(promo && promo->CheckGdprCountry());
+    Update(); // no frame with the development rows shown to a player
+}
+
+void PauseScreen::Update() {
+    for (const Ref<GameObject>& row : m_DevelopmentRows)
+        if (GameObject* go = row.Get(); go && go->ActiveSelf() != s_DevelopmentToolsOpen)
+            go->SetActive(s_DevelopmentToolsOpen);
 }
 
 void PauseScreen::OnDestroy() {

@@ -28,6 +28,7 @@
 #include "game/player/Wallet.h"
 #include "game/screens/ChestRoom.h"
 #include "game/screens/FillBox.h"
+#include "game/screens/ResultScreenFeedbackList.h"
 #include "game/screens/RevealScreen.h"
 #include "game/widgets/AnimationCallback.h"
 #include "game/widgets/CoinRoller.h"
@@ -188,9 +189,15 @@ void ResultScreen::ShowContinueButton() {
         root->SetActive(true);
 }
 
+void ResultScreen::FinishCount() {
+    if (ResultScreenFeedbackList* list = m_FeedbackList.Get())
+        list->Finish();
+}
+
 void ResultScreen::OnContinue() {
     if (m_CashedIn || m_WatchingVideo)
         return;
+    FinishCount();
     m_ContinueSFX.Play();
     HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::LightImpact);
     if (GameObject* root = ContinueRoot())
@@ -207,6 +214,7 @@ void ResultScreen::OnContinue() {
 void ResultScreen::OnWatchMovie() {
     if (m_CashedIn || m_WatchingVideo)
         return;
+    FinishCount();
     GameSettings* settings = GameSettings::Instance();
     const float multiplier = settings ? settings->Ads.CoinMultiplier() : 2.0f;
     if (ThumbnailCrossPromo* promo = m_ThumbNailCrossPromo.Get();
@@ -281,6 +289,7 @@ void ResultScreen::CashInCurrency(bool rewardMeter) {
     // Both buttons end here; whatever comes twice (a double tap, a late answer) pays nothing more.
     if (m_CashedIn)
         return;
+    FinishCount();
     m_CashedIn = true;
     PlayerData* player = PlayerData::Instance();
     if (!player) {

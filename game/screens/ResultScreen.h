@@ -16,6 +16,7 @@ class Animator;
 class CanvasGroup;
 class CoinRoller;
 class FillBox;
+class ResultScreenFeedbackList;
 class GameObject;
 class Text;
 class ThumbnailCrossPromo;
@@ -47,6 +48,7 @@ public:
     Ref<ThumbnailCrossPromo> m_ThumbNailCrossPromo;
     Ref<FillBox> m_FillBox;
     Ref<Text> m_CoinMultiplierLabel;
+    Ref<ResultScreenFeedbackList> m_FeedbackList; // finished before anything is paid (optional)
 
     // The reward-meter id of the multiplier's video.
     static constexpr const char* MeterId = "IncomeDoubler";
@@ -63,7 +65,8 @@ public:
     void ShowReward(bool display);
     void ShowContinueButton();
 
-    // The buttons: pay without a video, or offer the multiplying video first.
+    // The buttons: pay without a video, or offer the multiplying video first. Either finishes
+    // the trick count first, so a press during the count pays what the full count would.
     void OnContinue();
     void OnWatchMovie();
     // Settles the key of a key level (part of the payout).
@@ -83,6 +86,7 @@ protected:
 
 private:
     GameObject* ContinueRoot() const;
+    void FinishCount();
     void OnAnimationCallback(const std::string& id);
     void OnMeterEnd(const std::string& id);
     void StopCrossPromo();

@@ -1,13 +1,12 @@
 #include "game/screens/ResultScreenFeedbackList.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameInstance.h"
 #include "game/hud/FeedbackLabel.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/screens/ResultScreen.h"
 
@@ -17,6 +16,46 @@ void ResultScreenFeedbackList::OnFirstStart() {
     if (!m_Screen)
         m_Screen = ResultScreen::Instance();
     StartRoutine(List(this));
+}
+
+void ResultScreenFeedbackList::Update() {
+    if (m_Begun && !m_Done && Input::GetPointerDown())
+        Finish();
+}
+
+void ResultScreenFeedbackList::Begin() {
+    if (m_Begun)
+        return;
+    m_Begun = true;
+    // The attempt has ended: no trick is recorded any more, so the list is final.
+    m_Entries = ScoreFeedback::GetAllFeedbacks();
+    m_Next = 0;
+    if (ResultScreen* screen = m_Screen.Get()) {
+        screen->ShowReward(true);
+        screen->ShowContinueButton();
+    }
+}
+
+void ResultScreenFeedbackList::Finish() {
+    if (m_Done)
+        return;
+    Begin();
+    ResultScreen* screen = m_Screen.Get();
+    int rest = 0;
+    for (; m_Next < m_Entries.size(); ++m_Next)
+        rest += m_Entries[m_Next].coins;
+    if (screen && rest > 0)
+        screen->AddReward(rest);
+    if (FeedbackLabel* label = m_FeedbackLabel.Get())
+        label->GetGameObject().SetActive(false);
+    Complete();
+}
+
+void ResultScreenFeedbackList::Complete() {
+    m_Done = true;
+    ResultScreen* screen = m_Screen.Get();
+    if (Text* coins = m_CoinLabel.Get(); coins && screen)
+        coins->SetText(std::to_string(screen->GetReward()));
 }
 
 Routine ResultScreenFeedbackList::List(Ref<ResultScreenFeedbackList> self) {
@@ -29,15 +68,15 @@ Routine ResultScreenFeedbackList::List(Ref<ResultScreenFeedbackList> self) {
     if (FeedbackLabel* label = self->m_FeedbackLabel.Get())
         label->GetGameObject().SetActive(false);
     co_await WaitForSeconds(0.1f);
-    co_await WaitUntil([screen] { return !screen || screen->AnimationComplete(); });
-    if (!self || !screen)
+    co_await WaitUntil(
+        [screen, self] { return !screen || !self || self->m_Done || screen->AnimationComplete(); });
+    if (!self || !screen || self->m_Done)
         co_return;
 
-    const std::vector<ScoreFeedback::Entry> entries = ScoreFeedback::GetAllFeedbacks();
-    screen->ShowReward(false);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const ScoreFeedback::Entry& entry = entries[i];
-        screen->SetReward(entry.coins + screen->GetReward());
+    self->Begin();
+    while (self->m_Next < self->m_Entries.size()) {
+        const ScoreFeedback::Entry entry = self->m_Entries[self->m_Next++];
+        screen->AddReward(entry.coins);
         FeedbackLabel* label = self->m_FeedbackLabel.Get();
         if (label) {
             label->Set(entry.caption, entry.coins);
@@ -50,21 +89,15 @@ Routine ResultScreenFeedbackList::List(Ref<ResultScreenFeedbackList> self) {
         HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::LightImpact);
         self->m_FeedbackSFX.Play();
         ++self->m_LinesShown;
-        if (i + 1 == entries.size()) {
-            screen->ShowReward(true);
-            screen->ShowContinueButton();
-        }
         // A label without an animation to switch it off would hold the list for ever.
         if (label)
-            co_await WaitUntil(
-                [ref = Ref<FeedbackLabel>(label)] { return !ref || !ref->GetGameObject().ActiveSelf(); });
-        if (!self || !screen)
+            co_await WaitUntil([ref = Ref<FeedbackLabel>(label), self] {
+                return !ref || !self || self->m_Done || !ref->GetGameObject().ActiveSelf();
+            });
+        if (!self || !screen || self->m_Done)
             co_return;
     }
-    if (entries.empty()) {
-        screen->ShowReward(true);
-        screen->ShowContinueButton();
-    }
+    self->Complete();
 }
 
 } // namespace pz

@@ -209,8 +209,19 @@ Routine RevealScreen::Display(Ref<RevealScreen> self, int run) {
     if (!self || self->m_Run != run)
         co_return;
     co_await WaitForSeconds(self->m_OutroDuration);
-    if (self && self->m_Run == run)
+    if (self && self->m_Run == run) {
+        self->RefreshContinueLabel();
         SetActive(self->m_ContinueButton, true);
+    }
+}
+
+std::string RevealScreen::ContinueCaption() const {
+    return m_GiftShowing && s_RequireClaim ? "MAYBE LATER" : "CONTINUE";
+}
+
+void RevealScreen::RefreshContinueLabel() {
+    if (Text* label = m_ContinueLabel.Get())
+        label->SetText(ContinueCaption());
 }
 
 Routine RevealScreen::UnlockGift(Ref<RevealScreen> self, int run) {
@@ -349,6 +360,7 @@ void RevealScreen::OnAdAnswered(bool watched) {
         SaveSystem::Save();
     }
     m_GiftShowing = false;
+    RefreshContinueLabel();
     RVReward::Play(ClaimId);
 }
 

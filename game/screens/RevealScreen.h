@@ -34,6 +34,9 @@ public:
     // Editor values.
     Ref<FillBox> m_FillBox; // optional: the scene variant that fills the meter first
     Ref<GameObject> m_ContinueButton;
+    // The continue button's caption: "MAYBE LATER" while a gift waits to be claimed by video
+    // (leaving keeps the meter full, so the gift comes back after the next win), else "CONTINUE".
+    Ref<Text> m_ContinueLabel;
     float m_OutroDuration = 0.5f;
     Ref<GameObject> m_FillBoxPanel;
     Ref<GameObject> m_RevealPanel;
@@ -80,6 +83,8 @@ public:
 
     // Whether the gift (claim buttons or the free-claim button) is showing.
     bool GiftShowing() const { return m_GiftShowing; }
+    // What the continue button says now.
+    std::string ContinueCaption() const;
 
 protected:
     void OnFirstStart() override;
@@ -87,6 +92,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RefreshContinueLabel();
     void Begin();
     void SetClaimButtons(bool visible);
     void MovePreview(bool away);

@@ -230,13 +230,17 @@ TEST_F(LevelManagerTest, TheEndWaitsForAFlightThatNeverEndsOnlySoLongAndSaysSo) 
         const char* end;
         float bound; // seconds after the last star, or after the owner's arrival
         const char* line;
+        float winDelay = 0.0f; // the flow's wait from the success to the card
     };
+    // The card comes at most 3 s after the last star: the win delay's share comes off the wait.
     const Case cases[] = {
         {true, "Success", 3.0f, "props still in flight 3.0 s after the last star"},
-        {false, "Failure", 1.0f, "props still in flight 1.0 s after the owner's arrival"},
+        {true, "Success", 1.5f, "props still in flight 1.5 s after the last star", 1.5f},
+        {false, "Failure", 1.0f, "props still in flight 1.0 s after the owner's arrival", 1.5f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.end);
+        SCOPED_TRACE(c.line);
+        m_Settings->WinDelay = c.winDelay;
         m_Ends.clear();
         m_Log->Clear();
         m_Level.timer = c.lastStar ? 20.0f : 0.5f;

@@ -130,3 +130,41 @@ TEST_F(FeedTest, ALevelStartsWithAnEmptyFeed) {
         ASSERT_TRUE(FeedCaptions().empty());
     }
 }
+
+// Every touch of a combo used to take a line of its own ("Jab! 1" after "Jab! 1"), filling the
+// feed over the table. Lines of one group merge into the newest line of that group.
+TEST_F(FeedTest, LinesOfOneGroupMergeIntoTheNewestLine) {
+    const auto coins = [this](size_t i) {
+        const std::vector<Feed::Entry>& shown = m_Feed->FeedEntries();
+        const Feed::Entry& e = i < shown.size() ? shown[i] : m_Feed->Incoming()[i - shown.size()];
+        return e.widget->CoinLabel->GetText();
+    };
+    // Waiting to enter, then on screen: both merge.
+    Feed::Add("Jab!", 1, "Jab");
+    Feed::Add("Double Jab!", 2, "Jab");
+    EXPECT_EQ(FeedCaptions(), std::vector<std::string>{"Double Jab!"});
+    EXPECT_EQ(coins(0), "3");
+    RunUntil(Now() + 5.0);
+    const double expiry = m_Feed->FeedEntries()[0].expiry;
+    Feed::Add("Triple Jab!", 3, "Jab");
+    EXPECT_EQ(FeedCaptions(), std::vector<std::string>{"Triple Jab!"});
+    EXPECT_EQ(coins(0), "6");
+    EXPECT_GT(m_Feed->FeedEntries()[0].expiry, expiry) << "a growing combo stays on screen";
+
+    // Another trick between two touches, a line without a group, and a line fading out all
+    // break the run.
+    Feed::Add("Knock Off!", 5);
+    Feed::Add("Jab!", 1, "Jab");
+    Feed::Add("Ceiling Hit!", 10);
+    Feed::Add("Ceiling Hit!", 10);
+    EXPECT_EQ(FeedCaptions(), (std::vector<std::string>{"Triple Jab!", "Knock Off!", "Jab!"}))
+        << "three widgets: the last line is dropped";
+    RunUntil(Now() + 3.0);
+    ASSERT_TRUE(m_Feed->Incoming().empty());
+    RunUntil(m_Feed->FeedEntries().back().expiry + 0.1);
+    ASSERT_EQ(FeedCaptions(), std::vector<std::string>{"Jab!"});
+    Feed::Add("Jab!", 1, "Jab");
+    EXPECT_EQ(FeedCaptions(), (std::vector<std::string>{"Jab!", "Jab!"}));
+    EXPECT_EQ(m_Feed->FeedEntries().back().widget->CoinLabel->GetText(), "1")
+        << "the fading line keeps its figure";
+}

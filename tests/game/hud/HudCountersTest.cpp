@@ -18,7 +18,9 @@
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PropRespawner.h"
 #include "game/hud/Clock.h"
+#include "game/hud/CoinRushTally.h"
 #include "game/hud/DebugText.h"
+#include "game/hud/FeedbackLabel.h"
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
 #include "game/player/PlayerData.h"
@@ -172,6 +174,110 @@ TEST_F(HudCountersTest, ClockShowsTheOwnersLastThreeSecondsOnlyDuringThePhase) {
         end->Raise();
         at(1.4f);
         EXPECT_FALSE(shown()) << "the countdown stops with the phase";
+    }
+}
+
+// The owner's walk was the only clock: the time left shows from the level's start, on every
+// level with a timer, beside the big 3, 2, 1 of the last seconds.
+TEST_F(HudCountersTest, TheTimeLeftShowsAllThroughATimedLevel) {
+    Clock* clock = GameObject::FindObjectOfType<Clock>();
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(clock->m_TimerLayout && clock->m_TimerLabel);
+    const auto shown = [clock] {
+        return clock->m_TimerLayout->ActiveSelf() && clock->m_TimerLabel->Enabled();
+    };
+    m_Level.timer = 25.0f;
+    GameInstance::Set("TimeLeft", 100.0f); // the placeholder until the first touch
+    Step();
+    EXPECT_FALSE(shown()) << "not before the phase starts";
+    Gameflow::OnActionPhaseStart.Raise();
+    struct Case {
+        float timeLeft;
+        const char* text;
+    };
+    for (const Case& c : {Case{100.0f, "0:25"}, Case{24.2f, "0:25"}, Case{10.0f, "0:10"}, Case{2.5f, "0:03"},
+                          Case{0.0f, "0:00"}, Case{-1.0f, "0:00"}}) {
+        GameInstance::Set("TimeLeft", c.timeLeft);
+        Step();
+        EXPECT_TRUE(shown()) << c.timeLeft;
+        EXPECT_EQ(clock->m_TimerLabel->GetText(), c.text) << c.timeLeft;
+    }
+    EXPECT_EQ(Clock::FormatTimeLeft(75.5f), "1:16");
+    Gameflow::OnActionPhaseSuccess.Raise();
+    Step();
+    EXPECT_FALSE(shown()) << "gone with the phase";
+
+    m_Level.timer = 0.0f; // no owner on the way: no clock
+    Gameflow::OnActionPhaseStart.Raise();
+    GameInstance::Set("TimeLeft", 30.0f);
+    Step();
+    EXPECT_FALSE(shown());
+}
+
+// On a coin rush the counter stayed at 0 while coins were picked up: the coins are paid by the
+// result card, so a tally in the star row's place counts them instead.
+TEST_F(HudCountersTest, ACoinRushTalliesTheCoinsPickedUpWhileTheCounterWaits) {
+    auto* tally = GameObject::FindObjectOfType<CoinRushTally>();
+    ASSERT_NE(tally, nullptr);
+    PlayerData::Instance()->Currency = 40;
+    m_Level.coinRush.resize(1);
+    GameInstance::Set("CollectedCoins", 0.0f);
+    ResetLevel(0);
+    EXPECT_TRUE(tally->Shown());
+    EXPECT_EQ(tally->m_CountLabel->GetText(), "0");
+    GameInstance::Add("CollectedCoins", 15.0f);
+    Step();
+    EXPECT_EQ(tally->m_CountLabel->GetText(), "15");
+    EXPECT_EQ(PlayerData::Instance()->Currency, 40) << "nothing is paid before the result card";
+    Gameflow::OnActionPhaseSuccess.Raise();
+    GameInstance::Set("CollectedCoins", 0.0f);
+    Step();
+    EXPECT_EQ(tally->m_CountLabel->GetText(), "15") << "the card is up over the final count";
+
+    m_Level.coinRush.clear();
+    ResetLevel(3);
+    EXPECT_FALSE(tally->Shown());
+}
+
+// "LEFT: 4" sat over the star row. Every counter the HUD can show at once keeps its own place,
+// on the tallest and on the narrowest supported screens.
+TEST_F(HudCountersTest, CountersNeverOverlap) {
+    const auto rectOf = [](const char* name) {
+        GameObject* go = nullptr; // shown or not: each has its place
+        for (GameObject* candidate : GameObject::AllObjects())
+            if (candidate->Name() == name && !candidate->GetComponent<FeedbackLabel>() &&
+                !(candidate->GetTransform().Parent() &&
+                  candidate->GetTransform().Parent()->GetGameObject().GetComponent<FeedbackLabel>()))
+                go = candidate; // not a trick line's "Coins"
+        EXPECT_NE(go, nullptr) << name;
+        return go ? static_cast<RectTransform&>(go->GetTransform()).GetWorldRect() : Rect{};
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const Vector2 size : {Vector2(1080, 1920), Vector2(1080, 2520), Vector2(720, 1280)}) {
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        ResetLevel(10);
+        Step();
+        std::vector<std::pair<std::string, Rect>> counters;
+        for (const char* name :
+             {"Coins", "PropsLeftPanel", "TimerLayout", "PauseButton", "KeyPanel", "TallyLayout"})
+            counters.emplace_back(name, rectOf(name));
+        for (int i = 0; StarPanel::GetStar(i); ++i)
+            counters.emplace_back("Star_" + std::to_string(i),
+                                  StarPanel::GetStar(i)->GetRectTransform()->GetWorldRect());
+        for (size_t a = 0; a < counters.size(); ++a)
+            for (size_t b = a + 1; b < counters.size(); ++b) {
+                const bool stars =
+                    counters[a].first.starts_with("Star_") && counters[b].first.starts_with("Star_");
+                // The tally stands in for the star row, which a coin rush never shows.
+                const bool tallyAndStar =
+                    counters[a].first == "TallyLayout" && counters[b].first.starts_with("Star_");
+                if (!stars && !tallyAndStar)
+                    EXPECT_FALSE(overlap(counters[a].second, counters[b].second))
+                        << counters[a].first << " and " << counters[b].first << " at " << size.x << "x"
+                        << size.y;
+            }
     }
 }
 

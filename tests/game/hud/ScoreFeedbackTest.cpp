@@ -35,11 +35,31 @@ protected:
 TEST_F(ScoreFeedbackTest, JabPicksTheExactCountRowElseTheZeroRowWithTheCount) {
     SetTable(
         {Row(Trick::Jab, "Hat Trick", 3, 30), Row(Trick::Jab, "Jab", 0, 1), Row(Trick::Jab, "Never", 4, 99)});
-    for (int count : {1, 3, 4, 11})
+    // The touches share one feed line, which shows the newest caption.
+    const std::vector<std::pair<int, std::string>> touches = {
+        {1, "Jab x1"}, {3, "Hat Trick"}, {4, "Jab x4"}, {11, "Jab x11"}};
+    for (const auto& [count, caption] : touches) {
         ScoreFeedback::Jab(count);
-    EXPECT_EQ(FeedCaptions(), (std::vector<std::string>{"Jab x1", "Hat Trick", "Jab x4", "Jab x11"}));
+        EXPECT_EQ(FeedCaptions(), std::vector<std::string>{caption}) << count;
+    }
     EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 33);
-    EXPECT_EQ(m_Feed->Incoming().back().widget->CoinLabel->GetText(), "1");
+    EXPECT_EQ(m_Feed->Incoming().back().widget->CoinLabel->GetText(), "33");
+}
+
+// A combo's touches share one feed line that shows the combo so far and its coins; the score
+// still holds every touch.
+TEST_F(ScoreFeedbackTest, AComboOfTouchesSharesOneFeedLine) {
+    SetTable({Row(Trick::Jab, "Jab!", 1, 1), Row(Trick::Jab, "Double Jab!", 2, 2),
+              Row(Trick::Jab, "Combo", 0, 5), Row(Trick::Ceiling, "Ceiling", 0, 10)});
+    for (int n = 1; n <= 4; ++n)
+        ScoreFeedback::Jab(n);
+    ASSERT_EQ(FeedCaptions(), std::vector<std::string>{"Combo x4"});
+    EXPECT_EQ(m_Feed->Incoming().back().widget->CoinLabel->GetText(), "13");
+    ScoreFeedback::HitCeiling();
+    ScoreFeedback::Jab(1);
+    EXPECT_EQ(FeedCaptions(), (std::vector<std::string>{"Combo x4", "Ceiling", "Jab!"}));
+    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 13 + 10 + 1);
+    EXPECT_EQ(ScoreFeedback::GetAllFeedbacks().size(), 6u);
 }
 
 TEST_F(ScoreFeedbackTest, JabAdvancesComboObjectivesOnlyFromFiveToTen) {
@@ -66,7 +86,7 @@ TEST_F(ScoreFeedbackTest, KnockOffAndReboundPayOncePerThrow) {
     for (int id : {7, 7, 8})
         ScoreFeedback::HitWall(id);
 
-    EXPECT_EQ(FeedCaptions(), (std::vector<std::string>{"Buzzer", "Knock", "Wall", "Wall"}));
+    EXPECT_EQ(Awarded(), (std::vector<std::string>{"Knock", "Wall", "Wall", "Buzzer"}));
     EXPECT_EQ(Progress("ScoreOffTheWall"), 2.0f);
 }
 

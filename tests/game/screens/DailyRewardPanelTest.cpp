@@ -156,7 +156,9 @@ TEST_F(DailyRewardPanelTest, ANewPlayerSeesDayZeroReadyAndTheWeekAhead) {
         EXPECT_EQ(StateOf(day), expected[day - 1]) << "day " << day;
     EXPECT_EQ(Card(3)->Coins(), 0);
     EXPECT_EQ(Card(3)->Sprite(), "Icon_Dance_G"); // the first dance of the gift page
-    EXPECT_EQ(UI::Find("Day2/Coins/DayLabel")->GetComponent<Text>()->GetText(), "DAY 2");
+    // Days are counted from 1 for the player: the card of the saved index 2 is the third day.
+    EXPECT_EQ(UI::Find("Day1/Coins/DayLabel")->GetComponent<Text>()->GetText(), "DAY 2");
+    EXPECT_EQ(UI::Find("Day2/Coins/DayLabel")->GetComponent<Text>()->GetText(), "DAY 3");
     EXPECT_EQ(UI::Find("Day2/Coins/RewardLabel")->GetComponent<Text>()->GetText(), "150");
 
     // Below the level threshold the first card waits for the level, with nothing to count down.

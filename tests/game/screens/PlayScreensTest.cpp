@@ -204,6 +204,25 @@ TEST_F(PlayScreensTest, ThePauseLastsAsLongAsThePauseScreen) {
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Pause", "Resume", "Pause", "Resume"}));
 }
 
+// The pause card showed "LEVEL (DEV)" and a level list to players: the level selector shows only
+// while the debug tools are open.
+TEST_F(PlayScreensTest, ThePauseCardsLevelSelectorShowsOnlyWithTheDebugTools) {
+    for (const bool tools : {false, true, false}) {
+        SCOPED_TRACE(tools);
+        PauseScreen::SetDevelopmentToolsOpen(tools);
+        Play();
+        ASSERT_TRUE(PauseScreen::Pause("test"));
+        Step();
+        for (const char* name : {"LevelSelectorName", "LevelSelector"}) {
+            GameObject* row = UI::Find(name, true);
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_EQ(row->ActiveInHierarchy(), tools) << name;
+        }
+        EXPECT_TRUE(UI::Click("ResumeButton"));
+        Simulate(0.5);
+    }
+}
+
 // The pause screen offers the consent form again only where the law asks for one; its button
 // opens the form (a person answers it here, so it stays open over the pause).
 TEST_F(PlayScreensTest, ThePrivacyButtonShowsWhereAConsentFormIsRequiredAndOpensIt) {

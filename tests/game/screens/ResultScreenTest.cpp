@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/InputSystem.h"
+#include "engine/input/PointerSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/hud/ScoreFeedback.h"
 #include "game/player/PlayerCoins.h"
 #include "game/screens/FillBox.h"
 #include "game/screens/ResultFail.h"
 #include "game/screens/ResultScreen.h"
+#include "game/screens/ResultScreenFeedbackList.h"
 #include "tests/game/screens/ResultScreenFixture.h"
 
 using namespace pz;
@@ -93,6 +97,94 @@ TEST_F(ResultScreenTest, TheRewardIsPaidOnceAndSavedBeforeTheRoll) {
         EXPECT_FALSE(Open("ResultScreen")) << "the next level has started";
         BackToFrontEnd();
     }
+}
+
+// A finger on an empty part of the card: pressed and lifted in one frame, when asked.
+class TapSource final : public PointerSource {
+public:
+    void Tap() { m_Pending = true; }
+    void Poll(double, std::vector<PointerEvent>& out) override {
+        if (!m_Pending)
+            return;
+        m_Pending = false;
+        out.push_back({PointerEvent::Type::Press, {40.0f, 40.0f}});
+        out.push_back({PointerEvent::Type::Release, {40.0f, 40.0f}});
+    }
+
+private:
+    bool m_Pending = false;
+};
+
+// The trick rows counted in one by one for up to 14 s while taps were ignored. A tap anywhere, or
+// either button, finishes the count at once, and the level pays what the full count pays.
+TEST_F(ResultScreenTest, ATapDuringTheCountPaysWhatTheFullCountPays) {
+    InputSystem input;
+    auto source = std::make_unique<TapSource>();
+    TapSource& finger = *source;
+    input.SetSource(std::move(source));
+    m_Engine->AddSystem(&input, InputSystem::kOrder);
+    m_Level.enableCoinFeed = true;
+    struct Case {
+        const char* name;
+        const char* action; // "tap", "NextButton", "MultiplierButton", or null for the full count
+        int paid;
+    };
+    // 75 base; the tricks: 3 ceiling hits (10), an overhang (10), a boomerang (25), 4 flips (20).
+    const int full = 75 + 3 * 10 + 10 + 25 + 4 * 20;
+    const Case cases[] = {
+        {"the full count", nullptr, full},
+        {"a tap during the count", "tap", full},
+        {"continue during the count", "NextButton", full},
+        {"the video during the count", "MultiplierButton", 2 * full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerData::SetInstance(PlayerData::CreateNew());
+        Player().Currency = 10;
+        Player().Level = 3;
+        GameInstance::SetLevel(3);
+        GameInstance::SetCurrentLevel(&m_Level);
+        Gameflow::OnActionPhaseStart.Raise(); // the level's tricks start from none
+        GameInstance::Active = true;
+        for (int i = 0; i < 3; ++i)
+            ScoreFeedback::HitCeiling();
+        ScoreFeedback::Overhang();
+        ScoreFeedback::BackOnTheTable();
+        for (int i = 0; i < 4; ++i)
+            ScoreFeedback::FlipShot(400);
+        GameInstance::Active = false;
+        ASSERT_EQ(ScoreFeedback::GetAllFeedbacks().size(), 9u);
+
+        ResultScreen& screen = ShowResult();
+        ResultScreenFeedbackList* list = GameObject::FindObjectOfType<ResultScreenFeedbackList>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->Done()) << "still counting";
+        EXPECT_TRUE(UI::Find("NextButton")) << "the buttons show with the count";
+        if (!c.action) {
+            Simulate(12.0);
+            ASSERT_TRUE(list->Done());
+            EXPECT_EQ(TextOf("RewardLabel"), std::to_string(full));
+            ASSERT_TRUE(UI::Click("NextButton"));
+        } else if (std::string(c.action) == "tap") {
+            finger.Tap();
+            Step();
+            ASSERT_TRUE(list->Done()) << "at once";
+            EXPECT_EQ(TextOf("RewardLabel"), std::to_string(full));
+            EXPECT_FALSE(screen.CashedIn()) << "a tap on the card pays nothing by itself";
+            ASSERT_TRUE(UI::Click("NextButton"));
+        } else {
+            ASSERT_TRUE(UI::Click(c.action));
+            Simulate(0.7); // a video plays to its end
+        }
+        ASSERT_TRUE(screen.CashedIn());
+        Step(3);
+        EXPECT_EQ(Player().Currency, 10 + c.paid);
+        EXPECT_EQ(Saved().Currency, 10 + c.paid);
+        Simulate(6.0);
+        EXPECT_EQ(Player().Currency, 10 + c.paid) << "paid once";
+        BackToFrontEnd();
+    }
+    m_Engine->RemoveSystem(&input);
 }
 
 // Attempts are not rated today, so the star row stays away rather than showing three dark stars

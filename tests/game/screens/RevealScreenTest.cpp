@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
+
 #include "engine/core/GameObject.h"
 #include "game/gameplay/CatAgent.h"
 #include "game/meta/CatCustomization.h"
@@ -112,6 +114,27 @@ TEST_F(RevealScreenTest, TheGiftIsClaimedOnlyWithAVideoWatchedToItsEnd) {
         EXPECT_FALSE(m_Events.empty()) << "and the next level starts";
         BackToFrontEnd();
     }
+}
+
+// CONTINUE read as a choice made, yet the full meter brought the gift back after every win: the
+// buttons say what they do, and the continue button says the gift waits while it does.
+TEST_F(RevealScreenTest, TheGiftsButtonsSayWhatTheyDo) {
+    const auto caption = [](const char* button) {
+        GameObject* go = UI::Find(std::string(button) + "/" + button + "Label");
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->GetText() : "<none>";
+    };
+    Ads(HouseAds::Behaviour::Fill, 0.5f);
+    RevealScreen& screen = ShowGift();
+    Simulate(1.0);
+    ASSERT_TRUE(UI::Find("NextButton"));
+    EXPECT_EQ(caption("ClaimButton"), "WATCH & CLAIM");
+    EXPECT_EQ(caption("LoseButton"), "LOSE IT");
+    EXPECT_EQ(caption("NextButton"), "MAYBE LATER") << "the meter stays full: the gift comes back";
+    ASSERT_TRUE(UI::Click("ClaimButton"));
+    Simulate(0.7);
+    ASSERT_FALSE(screen.GiftShowing());
+    EXPECT_EQ(screen.ContinueCaption(), "CONTINUE") << "claimed: nothing is left behind";
+    EXPECT_EQ(caption("NextButton"), "CONTINUE");
 }
 
 // The gift is worn by the screen's own cat; the table's cat behind the screen keeps the equipped
