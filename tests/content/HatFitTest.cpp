@@ -48,12 +48,18 @@ protected:
         up = glm::normalize(m_Skull->Up());
     }
 
-    // How far the hat's lowest point stands above the head's top, along the head's up.
+    // How far the hat's lowest point stands above the head's top, along the head's up: the lowest
+    // corner of its parts' boxes.
     float HatGap(const Vector3& top, const Vector3& up) const {
         float lowest = std::numeric_limits<float>::max();
-        for (MeshRenderer* r : m_Customization->HatInstance()->GetComponentsInChildren<MeshRenderer>())
-            for (const Vector3& p : r->GetMesh()->Positions())
+        for (MeshRenderer* r : m_Customization->HatInstance()->GetComponentsInChildren<MeshRenderer>()) {
+            const Mesh::Bounds& box = r->GetMesh()->GetBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 p{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                corner & 4 ? box.max.z : box.min.z};
                 lowest = std::min(lowest, glm::dot(r->GetTransform().TransformPoint(p) - top, up));
+            }
+        }
         return lowest;
     }
 
