@@ -5,6 +5,7 @@
 
 #include "app/Solutions.h"
 #include "content/Content.h"
+#include "content/owners/OwnerContent.h"
 #include "content/screens/ScreenContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -40,6 +41,7 @@ int RunCommand(const AppOptions& o) {
         ContentCheckOptions options;
         options.TemplatesRegistered = true;
         options.ChestRoomChests = content::kChestRoomChests;
+        options.OwnerWalk = content::OwnerWalk();
         int code = RunContentCheck(dir, std::cout, options);
         // Beside a source tree, every level must have a recorded win or a reason it has none.
         if (const int unsolved = Solutions::Check(dir, std::cout); unsolved > 0) {

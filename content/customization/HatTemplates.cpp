@@ -98,7 +98,7 @@ const std::vector<Hat>& Hats() {
         h.push_back({"Hat_Halo",
                      "Halo",
                      "Never knocked anything over. Never.",
-                     {{Mesh::Torus(0.3f, 0.04f), kYellow, {0, 0.3f, 0}}}});
+                     {{Mesh::Torus(0.3f, 0.04f), kYellow, {0, 0.08f, 0}}}});
         h.push_back({"Hat_Viking",
                      "Viking Helmet",
                      "Raids the kitchen at dawn",

@@ -2,8 +2,11 @@
 
 #include "content/customization/CustomizationContent.h"
 #include "content/props/ModelParts.h"
+#include "engine/anim/TwoBoneIk.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/gameplay/PawBody.h"
 
 namespace pz::content {
 
@@ -72,20 +75,29 @@ CatParts BuildCatModel(GameObject& root) {
     furPart(tail, "TailTip", PartShape::Cylinder, {0.055f, 0.22f, 0.055f}, {-0.17f, 0.26f, 0}, {0, 0, 10});
     AddPart(tail, "TailEnd", PartShape::Sphere, {0.07f, 0.07f, 0.07f}, kCream, {-0.19f, 0.37f, 0});
 
-    // The reaching arm: a shoulder on the camera's side, a segment the pose stretches to the paw.
-    // A thin segment reads as a stick at a full reach across the table, so the forearm is as thick
-    // as a cat's leg and ends in a fluffed wrist and a round paw with toes and pink beans, all
-    // large enough to read from the camera. Only the look: the paw's collider is the probe's.
-    // At rest the segment spans the shoulder to the paw's rest; a cat with a paw body restretches
-    // it every pose, and one without (the menu's and the reveal screen's) keeps it so.
+    // The reaching arm: a shoulder on the camera's side, then two bones of fixed length, upper arm
+    // and forearm as thick as a cat's leg, bent at a fluffed elbow, ending in a fluffed wrist and a
+    // round paw with toes and pink beans, all large enough to read from the camera. Only the look:
+    // the paw's collider is the probe's. Built bent to the paw's rest; a cat with a paw body bends
+    // it again every pose, one without (the menu's and the reveal screen's) keeps it so.
     const Vector3 shoulderAt{0.12f, 0.28f, -0.1f};
     GameObject& shoulder = Pivot(model, "Shoulder", shoulderAt);
-    furPart(model, "ShoulderBall", PartShape::Sphere, {0.15f, 0.15f, 0.15f}, shoulderAt);
-    const Vector3 reach = kPawRest - shoulderAt;
-    const float armLength = glm::length(reach);
-    GameObject& arm =
-        furPart(model, "Arm", PartShape::Cylinder, {0.12f, armLength, 0.12f}, (shoulderAt + kPawRest) * 0.5f);
-    arm.GetTransform().SetLocalRotation(Math::FromUp(reach / armLength));
+    furPart(shoulder, "ShoulderBall", PartShape::Sphere, {0.15f, 0.15f, 0.15f}, {0, 0, 0});
+    GameObject& upperArm = Pivot(model, "UpperArm", shoulderAt);
+    furPart(upperArm, "UpperArmBone", PartShape::Cylinder, {0.13f, kUpperArmLength, 0.13f},
+            {0, kUpperArmLength * 0.5f, 0});
+    GameObject& forearm = Pivot(model, "Forearm", shoulderAt);
+    furPart(forearm, "Elbow", PartShape::Sphere, {0.135f, 0.135f, 0.135f}, {0, 0, 0});
+    furPart(forearm, "ForearmBone", PartShape::Cylinder, {0.12f, kForearmLength, 0.12f},
+            {0, kForearmLength * 0.5f, 0});
+    const TwoBonePose rest = SolveTwoBone(shoulderAt, kPawRest, kUpperArmLength, kForearmLength,
+                                          PawBody::BendHint(kPawRest - shoulderAt));
+    const auto placeBone = [](GameObject& bone, const Vector3& from, const Vector3& to) {
+        bone.GetTransform().SetLocalPosition(from);
+        bone.GetTransform().SetLocalRotation(Math::FromUp(glm::normalize(to - from)));
+    };
+    placeBone(upperArm, shoulderAt, rest.Joint);
+    placeBone(forearm, rest.Joint, rest.End);
     GameObject& paw = Pivot(model, "Paw", kPawRest);
     furPart(paw, "Wrist", PartShape::Sphere, {0.15f, 0.14f, 0.16f}, {-0.06f, 0.005f, 0});
     furPart(paw, "PawBall", PartShape::Sphere, {0.2f, 0.13f, 0.19f}, {0.02f, 0, 0});
@@ -95,7 +107,8 @@ CatParts BuildCatModel(GameObject& root) {
     }
     AddPart(paw, "Pad", PartShape::Sphere, {0.09f, 0.04f, 0.11f}, kPink, {0.03f, -0.055f, 0});
     parts.shoulder = &shoulder.GetTransform();
-    parts.arm = &arm.GetTransform();
+    parts.upperArm = &upperArm.GetTransform();
+    parts.forearm = &forearm.GetTransform();
     parts.paw = &paw;
 
     const auto& skins = SkinMaterials();

@@ -57,7 +57,10 @@ void BuildCat(GameObject& root) {
 
     auto* paw = parts.paw->AddComponent<PawBody>();
     paw->m_Shoulder = parts.shoulder;
-    paw->m_Arm = parts.arm;
+    paw->m_UpperArm = parts.upperArm;
+    paw->m_Forearm = parts.forearm;
+    paw->m_UpperArmLength = kUpperArmLength;
+    paw->m_ForearmLength = kForearmLength;
     TargetBody& target = BuildProbe(root);
 
     root.AddComponent<Animator>()->SetController(CatController());

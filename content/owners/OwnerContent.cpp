@@ -106,7 +106,7 @@ std::shared_ptr<const AnimatorController> OwnerController() {
 
 void BuildOwner(GameObject& root, const OwnerLook& look) {
     auto* owner = root.AddComponent<OwnerAgent>();
-    owner->WalkDistance = 4.5f;
+    owner->WalkDistance = kOwnerWalkDistance;
     owner->m_RunBlendInSpeed = 1.0f; // the walk plays at its own pace
     owner->Triggers = {"Facepalm", "Shocked"};
     root.AddComponent<Animator>()->SetController(OwnerController());
@@ -207,11 +207,20 @@ void RegisterOwnerContent() {
     Resources::RegisterTemplate("Pigeon", BuildPigeon);
 }
 
+OwnerWalkPath OwnerWalk() {
+    OwnerWalkPath walk;
+    walk.Start = kOwnerStart;
+    walk.End = kOwnerStart + Math::Euler({0, kOwnerYaw, 0}) * Vector3(0, 0, kOwnerWalkDistance);
+    walk.HalfWidth = 0.35f; // shoulders and swinging arms
+    walk.Height = 1.8f;     // to the top of the hair
+    return walk;
+}
+
 GameObject* CreateOwnerSpawner(Transform* parent) {
     GameObject* go = GameObject::Create("OwnerSpawner", parent);
     // From the far end of the room, behind the table as the camera sees it, walking back along -x.
-    go->GetTransform().SetLocalPosition({3.6f, -0.9f, 2.4f});
-    go->GetTransform().SetLocalEulerAngles({0, -90, 0});
+    go->GetTransform().SetLocalPosition(kOwnerStart);
+    go->GetTransform().SetLocalEulerAngles({0, kOwnerYaw, 0});
     auto* picker = go->AddComponent<RandomTemplatePicker>();
     picker->Type = RandomTemplatePicker::SpawnType::Person;
     picker->SpawnerTransform = &go->GetTransform();

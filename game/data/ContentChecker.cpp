@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -70,6 +72,8 @@ public:
         CheckLocationNames(content.Locations);
         CheckChestPrizes();
         CheckDailyItems(days, pages);
+        if (m_Options.OwnerWalk)
+            CheckOwnerWalk(content.Levels, *m_Options.OwnerWalk);
         if (m_Faults == 0)
             m_Out << "Content check passed: " << content.Levels.size() << " levels, " << content.Packs.size()
                   << " packs, " << content.Locations.size() << " locations, " << pages.size()
@@ -221,6 +225,79 @@ private:
                           "]: no item " + std::to_string(index) + " on page " + std::to_string(tab) + "." +
                           std::to_string(page) + " of the catalogue; cycle " + std::to_string(c) +
                           " pays coins instead");
+            }
+        }
+    }
+
+    // How far a point lies outside the walk's swept box (0 inside it).
+    static float OutsideWalk(const OwnerWalkPath& walk, const Vector3& p) {
+        const Vector2 a{walk.Start.x, walk.Start.z}, b{walk.End.x, walk.End.z}, q{p.x, p.z};
+        const Vector2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float across = std::max(0.0f, glm::length(q - (a + ab * t)) - walk.HalfWidth);
+        const float feet = std::min(walk.Start.y, walk.End.y),
+                    head = std::max(walk.Start.y, walk.End.y) + walk.Height;
+        const float up = std::max({0.0f, feet - p.y, p.y - head});
+        return std::sqrt(across * across + up * up);
+    }
+
+    // The first point of a pickup's swing (from at to at + movement) that meets the walk.
+    std::optional<Vector3> MeetsWalk(const OwnerWalkPath& walk, const Vector3& at,
+                                     const Vector3& movement) const {
+        constexpr int kSteps = 16;
+        for (int i = 0; i <= kSteps; ++i) {
+            const Vector3 p = at + movement * (static_cast<float>(i) / kSteps);
+            if (OutsideWalk(walk, p) < m_Options.PickupRadius)
+                return p;
+        }
+        return std::nullopt;
+    }
+
+    static std::string Point(const Vector3& p) {
+        std::ostringstream s;
+        s.setf(std::ios::fixed);
+        s.precision(2);
+        s << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+        return s.str();
+    }
+
+    // Pickups float where props fly; the owner walks the room behind. One that the owner would walk
+    // through reads as a mistake, so the content keeps them apart.
+    void CheckOwnerWalk(const std::vector<LevelSettings>& levels, const OwnerWalkPath& walk) {
+        const std::string file = File<LevelSettings>();
+        const std::string path = "the owner's walk from " + Point(walk.Start) + " to " + Point(walk.End);
+        for (const LevelSettings& level : levels) {
+            const std::string where = file + ": level " + Quote(level.LevelID) + ": ";
+            const auto check = [&](const std::string& name, const Vector3& at, const Vector3& movement) {
+                if (const auto p = MeetsWalk(walk, at, movement))
+                    Fault(where + name + " at " + Point(*p) + " lies on " + path + "; move it off the walk");
+            };
+            const auto setups = [&](const char* kind, const std::vector<LevelSettings::StarSetup>& list) {
+                for (size_t i = 0; i < list.size(); ++i)
+                    check(std::string(kind) + "[" + std::to_string(i) + "]",
+                          Vector3(list[i].location.x, list[i].location.y, 0.0f),
+                          list[i].cycleDuration > 0.0f ? Vector3(list[i].movement.x, list[i].movement.y, 0.0f)
+                                                       : Vector3(0.0f));
+            };
+            setups("stars", level.stars);
+            setups("keys", level.keys);
+            for (size_t g = 0; g < level.coinRush.size(); ++g) {
+                const LevelSettings::CoinRushSetup& grid = level.coinRush[g];
+                const std::string name = "coinRush[" + std::to_string(g) + "]";
+                // Cells run along the camera's right and up, near enough the world's x and y.
+                for (int x = 0; x < grid.width; ++x)
+                    for (int y = 0; y < grid.height; ++y)
+                        check(name + " coin (" + std::to_string(x) + ", " + std::to_string(y) + ")",
+                              grid.bottomleft + Vector3(x * grid.spacing, y * grid.spacing, 0.0f),
+                              Vector3(0.0f));
+                for (size_t b = 0; b < grid.floatingCoinBags.size(); ++b) {
+                    const auto& bag = grid.floatingCoinBags[b];
+                    check(name + ".floatingCoinBags[" + std::to_string(b) + "]",
+                          grid.bottomleft + Vector3(bag.location.x, bag.location.y, 0.0f),
+                          bag.cycleDuration > 0.0f ? Vector3(bag.movement.x, bag.movement.y, 0.0f)
+                                                   : Vector3(0.0f));
+                }
             }
         }
     }

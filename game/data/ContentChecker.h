@@ -1,9 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace pz {
+
+// The owner's walk across the room: the body's box swept from where it starts to where it stands
+// at the end of the clock (world space, at its feet).
+struct OwnerWalkPath {
+    Vector3 Start{0.0f};
+    Vector3 End{0.0f};
+    float HalfWidth = 0.35f; // the body's half width and half depth
+    float Height = 1.8f;
+};
 
 struct ContentCheckOptions {
     // Check template names against the resource registry (the content is registered) instead of
@@ -14,6 +26,11 @@ struct ContentCheckOptions {
     // With the content registered: the chests of the chest room, whose prize table (the
     // registered "GameSettings") is checked against them; 0 checks the amounts alone.
     int ChestRoomChests = 0;
+    // With a walk: every pickup (star, key, coin, coin bag) of every level, anywhere on its swing,
+    // must keep off it, or the owner is seen walking through it.
+    std::optional<OwnerWalkPath> OwnerWalk;
+    // How far from its centre a pickup shows (world units).
+    float PickupRadius = 0.3f;
 };
 
 // Checks the content under contentDir (the folder holding JSON/) with the rules the game's loader

@@ -1,39 +1,71 @@
 #include "game/gameplay/PawBody.h"
 
-#include <cmath>
+#include <algorithm>
 
+#include "engine/anim/TwoBoneIk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace pz {
 
+namespace {
+Vector3 ToWorld(const Transform& t, const Vector3& local) {
+    return t.Parent() ? t.Parent()->TransformPoint(local) : local;
+}
+} // namespace
+
 void PawBody::OnCreate() {
     m_RestLocal = GetTransform().LocalPosition();
-    if (Transform* arm = m_Arm.Get())
-        m_ArmThickness = arm->LocalScale().x;
+    if (Transform* shoulder = m_Shoulder.Get())
+        m_ShoulderRestLocal = shoulder->LocalPosition();
 }
 
 Vector3 PawBody::RestPosition() const {
-    const Transform& t = GetTransform();
-    return t.Parent() ? t.Parent()->TransformPoint(m_RestLocal) : m_RestLocal;
+    return ToWorld(GetTransform(), m_RestLocal);
+}
+
+Vector3 PawBody::BendHint(const Vector3& reach) {
+    const float flat = glm::length(Vector3(reach.x, reach.y, 0.0f));
+    // Straight ahead (+x) bends the elbow up; straight up bends it back; the rest turns between.
+    const Vector3 side = flat > 1e-5f ? Vector3(-reach.y, reach.x, 0.0f) / flat : Vector3(0, 1, 0);
+    return side + Vector3(0, 0, -0.35f);
+}
+
+void PawBody::PlaceBone(Transform& bone, const Vector3& from, const Vector3& to) {
+    bone.SetPosition(from);
+    const Vector3 along = to - from;
+    const float length = glm::length(along);
+    if (length > 1e-6f)
+        bone.SetRotation(Math::FromUp(along / length));
 }
 
 void PawBody::Pose(const Vector3& worldOffset) {
     Transform& t = GetTransform();
-    t.SetPosition(RestPosition() + worldOffset);
-    Transform* arm = m_Arm.Get();
+    const Vector3 wanted = RestPosition() + worldOffset;
     Transform* shoulder = m_Shoulder.Get();
-    if (!arm || !shoulder)
+    Transform* upper = m_UpperArm.Get();
+    Transform* fore = m_Forearm.Get();
+    if (!shoulder || !upper || !fore) {
+        t.SetPosition(wanted);
         return;
-    const Vector3 from = shoulder->Position();
-    const Vector3 to = t.Position();
-    const float length = glm::length(to - from);
-    if (length < 1e-4f)
-        return;
-    arm->SetPosition((from + to) * 0.5f);
-    arm->SetRotation(Math::FromUp((to - from) / length));
-    const Vector3 parentScale = arm->Parent() ? arm->Parent()->LossyScale() : Vector3(1.0f);
-    arm->SetLocalScale(Vector3(m_ArmThickness, length / parentScale.y, m_ArmThickness));
+    }
+    // Solved in world space; the bend is read in the arm's own frame (the model's), so it follows
+    // the cat when it turns.
+    const Transform* frame = shoulder->Parent();
+    const Quaternion turn = frame ? frame->Rotation() : Quaternion(1, 0, 0, 0);
+    Vector3 root = ToWorld(*shoulder, m_ShoulderRestLocal);
+    const Vector3 reach = wanted - root;
+    const float distance = glm::length(reach);
+    const float stretch = (m_UpperArmLength + m_ForearmLength) * 0.999f;
+    if (distance > stretch)
+        root += reach / distance * std::min(distance - stretch, m_MaxLean);
+    shoulder->SetPosition(root);
+
+    const Vector3 hint = turn * BendHint(glm::inverse(turn) * (wanted - root));
+    const TwoBonePose pose = SolveTwoBone(root, wanted, m_UpperArmLength, m_ForearmLength, hint);
+    t.SetPosition(pose.End);
+    PlaceBone(*upper, root, pose.Joint);
+    PlaceBone(*fore, pose.Joint, pose.End);
 }
 
 } // namespace pz

@@ -875,5 +875,59 @@ TEST(ContentCheckerDailyItems, AnItemTheCatalogueLacksIsOneLine) {
     fs::remove_all(dir);
 }
 
+// A walk along -x behind the table, as the owner's, and pickups planted on it and beside it.
+TEST(ContentCheckerOwnerWalk, APickupOnTheOwnersWalkIsNamedWithItsLevelAndPlace) {
+    const fs::path dir = TempRoot() / "pz-check-owner-walk";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "JSON");
+    for (const char* name : kFiles)
+        fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"),
+                      dir / "JSON" / (std::string(name) + ".json"));
+    ContentCheckOptions options;
+    options.OwnerWalk = OwnerWalkPath{{3.0f, -0.9f, 0.5f}, {-1.0f, -0.9f, 0.5f}, 0.35f, 1.8f};
+    {
+        // The shipped pickups float in the z = 0 plane; this walk passes half a unit behind it,
+        // which is clear of a pickup's radius only with its body's half depth counted.
+        std::ostringstream out;
+        EXPECT_EQ(RunContentCheck(dir.string(), out, options), 1);
+        EXPECT_NE(out.str().find("lies on the owner's walk"), std::string::npos) << out.str();
+    }
+    options.OwnerWalk = OwnerWalkPath{{3.0f, -0.9f, 2.0f}, {-1.0f, -0.9f, 2.0f}, 0.35f, 1.8f};
+    {
+        std::ostringstream out;
+        EXPECT_EQ(RunContentCheck(dir.string(), out, options), 0) << out.str();
+    }
+    // Put the walk through the z = 0 plane at x = -3 (walking along z, left of every shipped
+    // pickup), then plant pickups: a star right on it, a key that swings into it, a star above the
+    // owner's head and one beside the walk, a row of coins whose second stands on it.
+    options.OwnerWalk = OwnerWalkPath{{-3.0f, -0.9f, 3.0f}, {-3.0f, -0.9f, -1.0f}, 0.35f, 1.8f};
+    json root = json::parse(std::ifstream(dir / "JSON" / "LevelSettings.json"));
+    json& first = root["Entries"][0];
+    const size_t star = first["stars"].size(), key = first.value("keys", json::array()).size();
+    for (const auto& [x, y] : {std::pair{-2.9, 0.5}, {-3.0, 1.5}, {-1.5, 0.5}})
+        first["stars"].push_back({{"location", {{"x", x}, {"y", y}}}});
+    first["keys"].push_back({{"location", {{"x", -1.5}, {"y", 0.2}}},
+                             {"movement", {{"x", -2.0}, {"y", 0.0}}},
+                             {"cycleDuration", 3.0}});
+    json& second = root["Entries"][1];
+    const size_t grid = second.value("coinRush", json::array()).size();
+    second["coinRush"].push_back({{"bottomleft", {{"x", -4.0}, {"y", -0.5}, {"z", 0.0}}},
+                                  {"width", 3},
+                                  {"height", 1},
+                                  {"spacing", 1.0}});
+    std::ofstream(dir / "JSON" / "LevelSettings.json", std::ios::trunc) << root.dump(2);
+    const std::string firstId = first["LevelID"], secondId = second["LevelID"];
+    const std::string walk = " lies on the owner's walk from (-3.00, -0.90, 3.00) to (-3.00, -0.90, -1.00); "
+                             "move it off the walk\n";
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(dir.string(), out, options), 1);
+    EXPECT_EQ(out.str(), "JSON/LevelSettings.json: level \"" + firstId + "\": stars[" + std::to_string(star) +
+                             "] at (-2.90, 0.50, 0.00)" + walk + "JSON/LevelSettings.json: level \"" +
+                             firstId + "\": keys[" + std::to_string(key) + "] at (-2.38, 0.20, 0.00)" + walk +
+                             "JSON/LevelSettings.json: level \"" + secondId + "\": coinRush[" +
+                             std::to_string(grid) + "] coin (1, 0) at (-3.00, -0.50, 0.00)" + walk);
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace pz::test
