@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <thread>
@@ -37,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 
 // The pack the proposal is played in, after the progression's own.
 constexpr const char* kPack = "Generated";
+// Once the halving has narrowed the dial to this, it looks this far around where it ended.
+constexpr double kStall = 0.02;
+constexpr double kLookAround = 0.1;
 
 struct GenerateOptions {
     std::string mode;
@@ -44,9 +48,10 @@ struct GenerateOptions {
     double target = -1.0;
     uint32_t seed = 1;
     std::string out;
+    std::string solution;
     std::string contentDir;
     double band = 10.0;
-    int rounds = 8;
+    int rounds = 12;
     int tries = 1000;
     int plays = 96;
     int jobs = 0;
@@ -104,7 +109,8 @@ struct Measure {
     bool solved = false;
     size_t won = 0, plays = 0;
     double percent = 0.0, low = 0.0, high = 0.0;
-    std::string line; // the solver's report
+    std::string line;  // the solver's report
+    fs::path solution; // the winning script it wrote
 };
 
 Measure ReadMeasure(const fs::path& log) {
@@ -133,7 +139,7 @@ public:
               json progression)
         : m_Options(o), m_Exe(std::move(exe)), m_Work(std::move(work)), m_Levels(std::move(levels)),
           m_Packs(std::move(packs)), m_Progression(std::move(progression)),
-          m_Proposal(m_Levels["Entries"], m_Packs["Entries"], o.mode, o.location, o.seed) {}
+          m_Proposal(m_Levels["Entries"], m_Packs["Entries"], o.mode, o.location, o.seed), m_Rng(o.seed) {}
 
     int Run() {
         m_Started = Clock::now();
@@ -177,6 +183,14 @@ public:
             else
                 high = hardness;
             hardness = 0.5 * (low + high);
+            // The measure is not smooth along the dial (a second less on the timer and the solver
+            // finds another win): once the halving has closed in on a step that jumps over the
+            // band, it looks around the step instead, at places the seed draws.
+            if (high - low < kStall) {
+                low = std::max(0.0, hardness - kLookAround);
+                high = std::min(1.0, hardness + kLookAround);
+                hardness = std::uniform_real_distribution<double>(low, high)(m_Rng);
+            }
         }
         EndProgress();
         if (!best || !bestMeasure.solved || bestOff > m_Options.band) {
@@ -204,6 +218,10 @@ public:
         }
         if (!Write(*best))
             return Error("cannot write '" + m_Options.out + "'");
+        std::error_code ec;
+        if (!m_Options.solution.empty() && !fs::copy_file(bestMeasure.solution, m_Options.solution,
+                                                          fs::copy_options::overwrite_existing, ec))
+            return Error("cannot write '" + m_Options.solution + "'");
         std::fprintf(
             stderr,
             "generate: %s %s at %s from %s: a typical player wins %zu of %zu (%.1f %%, 95 %% interval "
@@ -259,7 +277,9 @@ private:
                   std::to_string(m_Options.jobs), "--seed", std::to_string(m_Options.seed), "--out",
                   (dir / "win.input").string()},
                  log);
-        return ReadMeasure(log);
+        Measure m = ReadMeasure(log);
+        m.solution = dir / "win.input";
+        return m;
     }
 
     // The content check's faults with the record added; empty when it passes.
@@ -316,6 +336,7 @@ private:
     fs::path m_Work;
     json m_Levels, m_Packs, m_Progression;
     LevelProposal m_Proposal;
+    std::mt19937_64 m_Rng;
     int m_Round = 0;
     Clock::time_point m_Started;
     bool m_OpenLine = false;
@@ -334,9 +355,12 @@ int RunGenerate(int argc, char** argv) {
         ->required();
     cli.add_option("--seed", o.seed, "seed of the proposal, the search and the game (default 1)");
     cli.add_option("--out", o.out, "write the record here (default: standard output)");
+    cli.add_option("--solution", o.solution,
+                   "write the solver's winning script here, for tests/solutions (the level played after "
+                   "the progression's)");
     cli.add_option("--content", o.contentDir, "the folder that holds JSON/ (default: the built-in content)");
     cli.add_option("--band", o.band, "how far from the target a level may measure, in points (default 10)");
-    cli.add_option("--rounds", o.rounds, "proposals to solve and measure before giving up (default 8)");
+    cli.add_option("--rounds", o.rounds, "proposals to solve and measure before giving up (default 12)");
     cli.add_option("--tries", o.tries, "the solver's tries per proposal (default 1000)");
     cli.add_option("--plays", o.plays, "plays of each win with a typical player's hand (default 96)");
     cli.add_option("--jobs", o.jobs, "plays at once (default: every processor)");
@@ -383,8 +407,9 @@ int RunGenerate(int argc, char** argv) {
     }
     if (!found)
         return Error("unknown location '" + o.location + "' (" + known + ")");
-    if (!o.out.empty() && !CanWrite(o.out))
-        return Error("cannot write '" + o.out + "'");
+    for (const std::string& path : {o.out, o.solution})
+        if (!path.empty() && !CanWrite(path))
+            return Error("cannot write '" + path + "'");
 
     std::error_code ec;
     std::string exe = fs::read_symlink("/proc/self/exe", ec).string();

@@ -117,12 +117,20 @@ void LevelProposal::Survey(const std::vector<const json*>& shipped) {
     }
     // The easiest end keeps the stars low over the table's edge.
     m_Y.low = std::max(m_Y.low, 0.0);
+    // The shipped levels are forgiving: at the hard end the owner comes home sooner than in any
+    // of them, down to a third of the shortest shipped timer, so a missed drag has no time to be
+    // made good.
+    m_Timer = {m_Timer.high,
+               std::max(static_cast<double>(LevelSettings::Limits::MinTimer) + 9.0, m_Timer.low / 3.0)};
     // A boss with few hit points is the easy end; the shipped bosses are all middling, so the dial
-    // runs from two hits to twice the toughest.
-    m_HitPoints = {2.0, std::max(4.0, 2.0 * m_HitPoints.high)};
-    // A cloth that breaks one prop, up to one that breaks all but one of the props.
+    // runs from two hits to three times the toughest.
+    m_HitPoints = {2.0, std::max(4.0, 3.0 * m_HitPoints.high)};
+    // Nets to score: from one to twice the most any shipped level asks.
+    if (m_Mode == "hoops")
+        m_Target = {1.0, std::max(2.0, 2.0 * m_Target.high)};
+    // A cloth that breaks one prop, up to one that breaks every prop.
     if (m_Mode == "table-cloth")
-        m_Target = {1.0, std::max(1.0, static_cast<double>(m_Props.size() > 1 ? m_Props.size() - 1 : 1))};
+        m_Target = {1.0, std::max(1.0, static_cast<double>(m_Props.size()))};
 }
 
 std::string LevelProposal::TemplateId() const {
@@ -137,12 +145,13 @@ json LevelProposal::Placements(double hardness, size_t count) const {
         const double x = Round(m_X.At(std::clamp(slot * (0.5 + 0.5 * hardness), 0.0, 1.0)), 0.05);
         const double y = Round(m_Y.At(hardness * m_Up[i]), 0.05);
         json s = {{"location", {{"x", x}, {"y", y}}}};
-        // The harder, the more of them swing, and the wider.
-        if (m_Swing[i] < 0.6 * hardness && hardness > 0.3) {
+        // The harder, the more of them swing, the wider and the faster: a swinging star wants
+        // the drag at its moment as well as of its length.
+        if (m_Swing[i] < hardness && hardness > 0.3) {
             const bool across = m_SwingSize[i] < 0.5;
-            const double size = Round(0.3 + 0.4 * hardness * m_SwingSize[i] * 2.0, 0.05);
+            const double size = Round(0.3 + 0.6 * hardness * (0.5 + m_SwingSize[i]), 0.05);
             s["movement"] = {{"x", across ? size : 0.0}, {"y", across ? 0.0 : -size}};
-            s["cycleDuration"] = Round(3.5 - 1.5 * hardness, 0.5);
+            s["cycleDuration"] = Round(3.5 - 2.5 * hardness, 0.25);
         }
         list.push_back(std::move(s));
     }
@@ -158,8 +167,7 @@ json LevelProposal::Record(double hardness, const std::string& id) const {
         r["props"] = m_Props;
         r.erase("prop");
     }
-    r["timer"] = std::max(static_cast<double>(LevelSettings::Limits::MinTimer),
-                          Round(m_Timer.At(1.0 - hardness), 5.0));
+    r["timer"] = Round(m_Timer.At(hardness), 1.0);
     if (m_Mode == "stars") {
         const auto count = static_cast<size_t>(std::lround(m_Count.At(hardness)));
         r["stars"] = Placements(hardness, std::clamp<size_t>(count, 1, kMostPlacements));

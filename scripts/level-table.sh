@@ -109,6 +109,35 @@ awk -F'\t' '
   echo
   echo "![Difficulty along the progression]($(basename "$svg"))"
   echo
+  echo "## Generating a level to a difficulty"
+  echo
+  echo "    pawzolla generate --mode M --location L --target D [--seed S] [--out FILE] [--band B]"
+  echo "                      [--rounds R] [--tries K] [--plays P] [--jobs J] [--solution FILE]"
+  echo "                      [--content DIR]"
+  echo
+  echo "proposes a level of mode M (\`stars\`, \`coin-rush\`, \`hoops\`, \`table-cloth\`, \`boss\`) at the"
+  echo "location L whose difficulty, measured as above, lands within B points (default 10) of D. A"
+  echo "proposal starts from a shipped level of the mode at that location, chosen by the seed, and takes"
+  echo "its props (in an order of the seed's), keys, barriers, coin grids and boss; one dial, its"
+  echo "hardness from 0 to 1, then sets what makes it hard within the span of the shipped levels of the"
+  echo "mode: the number of stars or hoops and where they hang (farther and higher), how many of them"
+  echo "swing and how fast, the nets to score, the boss's hit points, the props a cloth must break and"
+  echo "the owner's timer (at the hard end shorter than any shipped one). Whether stars come one at a"
+  echo "time is the seed's. Each round adds the proposal to a copy of the content in a pack of its own,"
+  echo "solves it with \`pawzolla solve\` (\`--tries\` per round, default 1000, \`--jobs\` plays at once)"
+  echo "and measures it with \`--plays\` (default 96) plays of a typical player; the dial is halved"
+  echo "towards the target (an unsolved proposal counts as too hard) for at most \`--rounds\` rounds"
+  echo "(default 12). The measure is not smooth along the dial (a second off the timer and the solver"
+  echo "finds another win), so once the halving has closed in on a step that jumps over the band it"
+  echo "tries places around it that the seed draws. The record that lands is checked by \`pawzolla content check\` with it added and"
+  echo "written to FILE (or standard output) as an ordinary LevelSettings record, to be added to"
+  echo "\`JSON/LevelSettings.json\` and a pack and edited like any other. Beside the source tree the"
+  echo "content check wants a recorded solution for it: \`--solution FILE\` keeps the solver's winning"
+  echo "script (for the level played after the progression's last, as it was solved), or solve it again"
+  echo "where it lands with \`scripts/solve-all.sh --levels N\`. The same seed gives the same record. Exit code 0 when it landed, 1 when no"
+  echo "round did (the line says which was nearest, or that none was solved), 2 on a bad option. A coin"
+  echo "rush always measures 100, so a target it cannot reach is refused before anything is played."
+  echo
   echo "## The levels"
   echo
   echo "| level | id | mode | timer (s) | won | a typical player wins (95 % interval) | share of tries won | fewest drags | wins that took the key | tries | solver time (s) |"
