@@ -38,9 +38,8 @@ using Clock = std::chrono::steady_clock;
 
 // The pack the proposal is played in, after the progression's own.
 constexpr const char* kPack = "Generated";
-// Once the halving has narrowed the dial to this, it looks this far around where it ended.
+// Once the halving has narrowed the dial to this, the next proposal of the seed takes over.
 constexpr double kStall = 0.02;
-constexpr double kLookAround = 0.1;
 
 struct GenerateOptions {
     std::string mode;
@@ -138,8 +137,7 @@ public:
     Generator(const GenerateOptions& o, std::string exe, fs::path work, json levels, json packs,
               json progression)
         : m_Options(o), m_Exe(std::move(exe)), m_Work(std::move(work)), m_Levels(std::move(levels)),
-          m_Packs(std::move(packs)), m_Progression(std::move(progression)),
-          m_Proposal(m_Levels["Entries"], m_Packs["Entries"], o.mode, o.location, o.seed), m_Rng(o.seed) {}
+          m_Packs(std::move(packs)), m_Progression(std::move(progression)), m_Proposal(Propose(0)) {}
 
     int Run() {
         m_Started = Clock::now();
@@ -163,6 +161,7 @@ public:
         std::optional<json> best;
         Measure bestMeasure;
         double bestHardness = 0.0, bestOff = 1e9;
+        std::string bestTemplate = m_Proposal.TemplateId();
         for (int round = 1; round <= m_Options.rounds; ++round) {
             const json record = m_Proposal.Record(hardness, id);
             Progress(round, hardness, nullptr);
@@ -174,6 +173,7 @@ public:
                 bestMeasure = m;
                 bestHardness = hardness;
                 bestOff = off;
+                bestTemplate = m_Proposal.TemplateId();
             }
             if (m.solved && off <= m_Options.band)
                 break;
@@ -185,11 +185,12 @@ public:
             hardness = 0.5 * (low + high);
             // The measure is not smooth along the dial (a second less on the timer and the solver
             // finds another win): once the halving has closed in on a step that jumps over the
-            // band, it looks around the step instead, at places the seed draws.
+            // band, the seed's next proposal (another start, other placements) takes over, from
+            // where the dial stands.
             if (high - low < kStall) {
-                low = std::max(0.0, hardness - kLookAround);
-                high = std::min(1.0, hardness + kLookAround);
-                hardness = std::uniform_real_distribution<double>(low, high)(m_Rng);
+                m_Proposal = Propose(++m_Variant);
+                low = 0.0;
+                high = 1.0;
             }
         }
         EndProgress();
@@ -208,7 +209,7 @@ public:
                              "or raise --rounds or try another --seed (%.1f s)\n",
                              m_Options.mode.c_str(), m_Options.location.c_str(), m_Options.target,
                              m_Options.band, m_Options.rounds, bestHardness, bestMeasure.percent,
-                             m_Proposal.TemplateId().c_str(), Seconds(m_Started));
+                             bestTemplate.c_str(), Seconds(m_Started));
             return 1;
         }
         // The record must be ordinary content: the content check passes with it added.
@@ -226,13 +227,23 @@ public:
             stderr,
             "generate: %s %s at %s from %s: a typical player wins %zu of %zu (%.1f %%, 95 %% interval "
             "%.1f to %.1f %%), target %g +- %g, hardness %.3f; %.1f s\n",
-            m_Options.mode.c_str(), id.c_str(), m_Options.location.c_str(), m_Proposal.TemplateId().c_str(),
+            m_Options.mode.c_str(), id.c_str(), m_Options.location.c_str(), bestTemplate.c_str(),
             bestMeasure.won, bestMeasure.plays, bestMeasure.percent, bestMeasure.low, bestMeasure.high,
             m_Options.target, m_Options.band, bestHardness, Seconds(m_Started));
         return 0;
     }
 
 private:
+    // The seed's proposals: the first draws from the seed itself, the later ones from seeds
+    // derived from it.
+    LevelProposal Propose(int variant) const {
+        const uint32_t seed =
+            variant == 0 ? m_Options.seed
+                         : static_cast<uint32_t>(std::mt19937(m_Options.seed ^ (0x9e3779b9u * variant))());
+        return LevelProposal(m_Levels["Entries"], m_Packs["Entries"], m_Options.mode, m_Options.location,
+                             seed);
+    }
+
     std::string Id() const {
         std::string mode;
         for (char c : m_Options.mode)
@@ -336,7 +347,7 @@ private:
     fs::path m_Work;
     json m_Levels, m_Packs, m_Progression;
     LevelProposal m_Proposal;
-    std::mt19937_64 m_Rng;
+    int m_Variant = 0;
     int m_Round = 0;
     Clock::time_point m_Started;
     bool m_OpenLine = false;
