@@ -38,8 +38,9 @@ const char* PlacementsKey(const std::string& mode) {
     return mode == "hoops" ? "casketballHoops" : "stars";
 }
 
+// To a multiple of `step`, written as a designer would write it (0.7, not 0.7000000000000001).
 double Round(double v, double step) {
-    return std::round(v / step) * step;
+    return std::round(std::round(v / step) * step * 1000.0) / 1000.0;
 }
 } // namespace
 
