@@ -249,7 +249,9 @@ private:
         for (char c : m_Options.mode)
             if (c != '-')
                 mode += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return "GEN-" + mode + "-" + m_Options.location + "-" + std::to_string(m_Options.seed);
+        // The target and the seed tell two generated levels of a mode and location apart.
+        return "GEN-" + mode + "-" + m_Options.location + "-T" +
+               std::to_string(std::lround(m_Options.target)) + "-S" + std::to_string(m_Options.seed);
     }
 
     // The content with the record added, in a pack of its own after the progression's packs;
