@@ -131,13 +131,16 @@ awk -F'\t' '
   echo "finds another win), so once the halving has closed in on a step that jumps over the band, the"
   echo "seed's next proposal (drawn from a seed derived from it: another start, other placements) takes"
   echo "over from where the dial stands. The record that lands is checked by \`pawzolla content check\` with it added and"
-  echo "written to FILE (or standard output) as an ordinary LevelSettings record, to be added to"
+  echo "written to FILE (or standard output) as an ordinary LevelSettings record (LevelID"
+  echo "\`GEN-<MODE>-<location>-T<target>-S<seed>\`, to be renamed at will), to be added to"
   echo "\`JSON/LevelSettings.json\` and a pack and edited like any other. Beside the source tree the"
   echo "content check wants a recorded solution for it: \`--solution FILE\` keeps the solver's winning"
   echo "script (for the level played after the progression's last, as it was solved), or solve it again"
   echo "where it lands with \`scripts/solve-all.sh --levels N\`. The same seed gives the same record. Exit code 0 when it landed, 1 when no"
   echo "round did (the line says which was nearest, or that none was solved), 2 on a bad option. A coin"
   echo "rush always measures 100, so a target it cannot reach is refused before anything is played."
+  echo "In release with 6 plays at once a level takes from a few seconds (one round) to about a minute"
+  echo "(a dozen rounds); a round takes longer the more tries its solver needs."
   echo
   echo "## The levels"
   echo
