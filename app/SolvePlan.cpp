@@ -62,6 +62,35 @@ void Pull::Clamp(double last) {
     end = std::round(std::clamp(end, time + 0.5, std::max(time + 0.5, last)) * 1000.0) / 1000.0;
 }
 
+namespace {
+// Wilson's score interval at 95 %: centre and half-width, as shares.
+std::pair<double, double> Wilson(size_t won, size_t plays) {
+    if (plays == 0)
+        return {0.0, 0.0};
+    constexpr double z = 1.959964;
+    const double n = static_cast<double>(plays);
+    const double p = static_cast<double>(won) / n;
+    const double d = 1.0 + z * z / n;
+    const double centre = (p + z * z / (2.0 * n)) / d;
+    const double half = z * std::sqrt(p * (1.0 - p) / n + z * z / (4.0 * n * n)) / d;
+    return {centre, half};
+}
+} // namespace
+
+double PlayerWinRate::Percent() const {
+    return plays == 0 ? 0.0 : 100.0 * static_cast<double>(won) / static_cast<double>(plays);
+}
+
+double PlayerWinRate::Low() const {
+    const auto [centre, half] = Wilson(won, plays);
+    return plays == 0 ? 0.0 : 100.0 * std::max(0.0, centre - half);
+}
+
+double PlayerWinRate::High() const {
+    const auto [centre, half] = Wilson(won, plays);
+    return plays == 0 ? 100.0 : 100.0 * std::min(1.0, centre + half);
+}
+
 int TryOutcome::HitPointsTaken() const {
     if (bossHits.empty())
         return 0;
@@ -431,19 +460,19 @@ std::vector<Candidate> SolvePlan::Variations(const Candidate& winner, size_t cou
         c.flicks = winner.flicks;
         for (const Pull& p : winner.pulls) {
             Pull q = p;
-            q.time += 0.05 * static_cast<double>(n(m_Rng));
-            q.reachX += 1.5f * n(m_Rng);
-            q.reachY += 1.5f * n(m_Rng);
-            q.depth += 1.5f * n(m_Rng);
-            q.period *= std::exp(0.05 * static_cast<double>(n(m_Rng)));
+            q.time += PlayerHand::PullMoment * static_cast<double>(n(m_Rng));
+            q.reachX += PlayerHand::Reach * n(m_Rng);
+            q.reachY += PlayerHand::Reach * n(m_Rng);
+            q.depth += PlayerHand::Depth * n(m_Rng);
+            q.period *= std::exp(PlayerHand::Period * static_cast<double>(n(m_Rng)));
             q.Clamp(p.end);
             c.pulls.push_back(q);
         }
         for (Flick& f : c.flicks) {
-            f.dx += 1.5f * n(m_Rng);
-            f.dy += 1.0f * n(m_Rng);
-            f.duration *= std::exp(0.1 * static_cast<double>(n(m_Rng)));
-            f.time += 0.03 * static_cast<double>(n(m_Rng));
+            f.dx += PlayerHand::Length * n(m_Rng);
+            f.dy += PlayerHand::Height * n(m_Rng);
+            f.duration *= std::exp(PlayerHand::Speed * static_cast<double>(n(m_Rng)));
+            f.time += PlayerHand::Moment * static_cast<double>(n(m_Rng));
             f.Clamp();
         }
         out.push_back(std::move(c));

@@ -56,6 +56,36 @@ struct Pull {
     void Clamp(double last);
 };
 
+// A typical player's imprecision: one standard deviation of how far a drag (or a cloth pull)
+// strays from the one meant. A player who repeats a winning drag makes it a little longer or
+// shorter, higher or lower, faster or slower and a moment early or late, each independently.
+struct PlayerHand {
+    static constexpr float Length = 1.5f;  // the drag's extent, percent of the screen's width
+    static constexpr float Height = 1.0f;  // its rise, percent of the screen's height
+    static constexpr double Speed = 0.1;   // its duration, as a factor exp(N(0, Speed))
+    static constexpr double Moment = 0.03; // when it starts, seconds
+    // A pull: the reach point and the stroke's depth (percent of the screen), its period (as a
+    // factor) and its start (seconds).
+    static constexpr float Reach = 1.5f;
+    static constexpr float Depth = 1.5f;
+    static constexpr double Period = 0.05;
+    static constexpr double PullMoment = 0.05;
+};
+
+// A level's difficulty as a player meets it: of `plays` plays of its winning input made with a
+// typical player's hand, how many won. 72 reads "about 72 % of a typical player's attempts win".
+struct PlayerWinRate {
+    size_t won = 0;
+    size_t plays = 0;
+
+    // The share that won, in percent (0 when nothing was played).
+    double Percent() const;
+    // Its 95 % interval (Wilson's score interval), in percent: how far the true share may lie
+    // from the measured one after this many plays.
+    double Low() const;
+    double High() const;
+};
+
 // What one play of a script did, read from its event log.
 struct TryOutcome {
     struct Leave {
@@ -135,7 +165,7 @@ public:
     // The next batch of scripts to play.
     std::vector<Candidate> NextBatch(size_t count);
     // Plays of a winning script as a player would make them: each drag a little off in
-    // extent, height, speed and moment.
+    // extent, height, speed and moment, as far as PlayerHand says.
     std::vector<Candidate> Variations(const Candidate& winner, size_t count);
     // Reports a played batch (in the order NextBatch gave it).
     void Report(std::vector<Candidate> batch);

@@ -35,8 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 // Scripts generated and played together; fixed, so a seed gives the same search on any machine.
 constexpr size_t kBatch = 32;
-// Plays of the winning script with a player's imprecision, for the difficulty figure.
-constexpr size_t kMeasureTries = 48;
 // A play that has not ended after this long has hung; it is killed and counts as lost.
 constexpr double kTryWallLimit = 120.0;
 
@@ -47,6 +45,8 @@ struct SolveOptions {
     int jobs = 0; // 0: every processor
     std::string out;
     uint32_t seed = 1;
+    // Plays of the winning script with a typical player's imprecision, for the difficulty.
+    int plays = 48;
 };
 
 int Error(const std::string& message) {
@@ -180,11 +180,15 @@ public:
         const Candidate first = *std::min_element(wins.begin(), wins.end(), [](const auto& a, const auto& b) {
             return DragsToWin(a) < DragsToWin(b);
         });
-        std::vector<Candidate> variations = m_Plan.Variations(first, kMeasureTries);
+        std::vector<Candidate> variations = m_Plan.Variations(first, static_cast<size_t>(m_Options.plays));
         Play(variations);
+        PlayerWinRate player;
+        player.plays = variations.size();
         for (const Candidate& c : variations)
-            if (c.outcome.won)
+            if (c.outcome.won) {
                 wins.push_back(c);
+                ++player.won;
+            }
         const Candidate best = *std::min_element(wins.begin(), wins.end(), [](const auto& a, const auto& b) {
             return DragsToWin(a) < DragsToWin(b);
         });
@@ -203,11 +207,13 @@ public:
         std::fprintf(
             stderr,
             "solve: level %d (%s, %s, timer %g s): solved after %zu tries in %.1f s; %zu of %zu tries "
-            "won (%.1f %%), fewest drags %zu; %s; %.1f s in all\n",
+            "won (%.1f %%), fewest drags %zu; %s; %.1f s in all; a typical player wins %zu of %zu "
+            "(%.1f %%, 95 %% interval %.1f to %.1f %%)\n",
             m_Level.number, record.LevelID.c_str(), Solutions::Mode(record).c_str(),
             static_cast<double>(targets.timer), searchTries, searchSeconds, won, tried,
             100.0 * static_cast<double>(won) / static_cast<double>(tried), DragsToWin(best),
-            keyFigure.c_str(), Seconds(m_Started));
+            keyFigure.c_str(), Seconds(m_Started), player.won, player.plays, player.Percent(), player.Low(),
+            player.High());
         return 0;
     }
 
@@ -288,8 +294,9 @@ private:
     bool m_OpenLine = false;
 };
 
-// Whether `path` can be written, without leaving a file behind that was not there before.
-bool Writable(const std::string& path) {
+} // namespace
+
+bool CanWrite(const std::string& path) {
     std::error_code ec;
     const bool existed = fs::exists(path, ec);
     if (existed && fs::is_directory(path, ec))
@@ -302,7 +309,6 @@ bool Writable(const std::string& path) {
         fs::remove(path, ec);
     return true;
 }
-} // namespace
 
 int RunSolve(int argc, char** argv) {
     SolveOptions o;
@@ -316,6 +322,8 @@ int RunSolve(int argc, char** argv) {
     cli.add_option("--jobs", o.jobs, "plays at once (default: every processor)");
     cli.add_option("--out", o.out, "write the winning script here (default: standard output)");
     cli.add_option("--seed", o.seed, "seed of the search and of the game's random generator (default 1)");
+    cli.add_option("--plays", o.plays,
+                   "plays of the win with a typical player's imprecision, for the difficulty (default 48)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -328,6 +336,8 @@ int RunSolve(int argc, char** argv) {
         return Error("--level N is required (pawzolla solve --list shows the levels)");
     if (o.tries < 1)
         return Error("--tries must be at least 1, not " + std::to_string(o.tries));
+    if (o.plays < 1)
+        return Error("--plays must be at least 1, not " + std::to_string(o.plays));
     const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     if (o.jobs < 0)
         return Error("--jobs must be at least 1, not " + std::to_string(o.jobs));
@@ -342,7 +352,7 @@ int RunSolve(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(fs::path(contentDir) / "JSON", ec))
         return Error("'" + contentDir + "' holds no JSON/ folder");
-    if (!o.out.empty() && !Writable(o.out))
+    if (!o.out.empty() && !CanWrite(o.out))
         return Error("cannot write '" + o.out + "'");
 
     std::vector<std::string> faults;

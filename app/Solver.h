@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace pz::app {
 
 // `pawzolla solve --level N [--content DIR] [--tries K] [--jobs J] [--out FILE] [--seed S]`:
@@ -8,5 +10,8 @@ namespace pz::app {
 // reports the level's difficulty from the tries. argv[0] is "solve". Returns 0 when solved,
 // 1 when not solved within the tries, 2 on bad input.
 int RunSolve(int argc, char** argv);
+
+// Whether `path` can be written, without leaving a file behind that was not there before.
+bool CanWrite(const std::string& path);
 
 } // namespace pz::app

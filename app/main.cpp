@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 #include "app/Commands.h"
 #include "app/GameRunner.h"
+#include "app/Generator.h"
 #include "app/Solver.h"
 #include "engine/core/Log.h"
 
@@ -16,9 +17,11 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
-    // The solver has options of its own, so it reads its command line itself.
+    // The solver and the generator have options of their own, so they read their command lines.
     if (argc > 1 && std::string_view(argv[1]) == "solve")
         return pz::app::RunSolve(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "generate")
+        return pz::app::RunGenerate(argc - 1, argv + 1);
     pz::app::AppOptions options;
     if (auto code = pz::app::ParseOptions(argc, argv, options))
         return *code;

@@ -41,7 +41,7 @@ scratch=out/solve-all
 mkdir -p "$scratch"
 figures="$dir/figures.tsv"
 unsolved="$dir/UNSOLVED"
-header=$'level\tid\tmode\ttimer\tstatus\ttries\twon\tshare\tdrags\tseconds\tkey'
+header=$'level\tid\tmode\ttimer\tstatus\ttries\twon\tshare\tdrags\tseconds\tkey\tplayer\tplayer_low\tplayer_high'
 [[ -f "$figures" ]] || echo "$header" >"$figures"
 touch "$unsolved"
 
@@ -76,7 +76,9 @@ for entry in "${levels[@]}"; do
     # The key's share of the wins, in percent; "-" where the level shows no key.
     key=-
     [[ "$keys" != "-" ]] && key=$(awk -v k="${keys%-}" -v w="$won" 'BEGIN { printf "%.1f", 100 * k / w }')
-    printf '%s\t%s\t%s\t%s\tsolved\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$won" "$share" "$drags" "$seconds" "$key" >>"$figures"
+    # "...; a typical player wins 40 of 48 (83.3 %, 95 % interval 70.4 to 91.3 %)"
+    read -r player low high < <(sed -nE 's/.*a typical player wins [0-9]+ of [0-9]+ \(([0-9.]+) %, 95 % interval ([0-9.]+) to ([0-9.]+) %\).*/\1 \2 \3/p' <<<"$report") || true
+    printf '%s\t%s\t%s\t%s\tsolved\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$id" "$mode" "$timer" "$tried" "$won" "$share" "$drags" "$seconds" "$key" "${player:--}" "${low:--}" "${high:--}" >>"$figures"
   else
     rm -f "$new" "$file"
     tried=$(sed -nE 's/.*no winning input in ([0-9]+) tries.*/\1/p' <<<"$report")
@@ -88,7 +90,7 @@ for entry in "${levels[@]}"; do
       *) reason="$mode level: no winning input in $tried tries (the best took $best)" ;;
     esac
     echo "$id $reason" >>"$unsolved"
-    printf '%s\t%s\t%s\t%s\tunsolved\t%s\t0\t0\t-\t%s\t-\n' "$n" "$id" "$mode" "$timer" "$tried" "$seconds" >>"$figures"
+    printf '%s\t%s\t%s\t%s\tunsolved\t%s\t0\t0\t-\t%s\t-\t-\t-\t-\n' "$n" "$id" "$mode" "$timer" "$tried" "$seconds" >>"$figures"
   fi
 done
 

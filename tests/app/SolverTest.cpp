@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,61 @@ TEST(SolvePlanTest, TheSameSeedPlansTheSameScriptsAndEveryDragFitsTheTimer) {
             EXPECT_GE(f.dx, Flick::MinDx);
             EXPECT_LE(f.dx, Flick::MaxDx);
         }
+    }
+}
+
+TEST(SolvePlanTest, APlayersWinRateCarriesTheIntervalItsPlaysAllow) {
+    const struct {
+        size_t won, plays;
+        double percent, low, high;
+    } cases[] = {
+        {24, 48, 50.0, 36.4, 63.6},  {48, 48, 100.0, 92.6, 100.0}, {0, 48, 0.0, 0.0, 7.4},
+        {72, 100, 72.0, 62.5, 79.9}, {0, 0, 0.0, 0.0, 100.0}, // nothing played: nothing known
+    };
+    for (const auto& c : cases) {
+        const PlayerWinRate r{c.won, c.plays};
+        EXPECT_NEAR(r.Percent(), c.percent, 0.05) << c.won << " of " << c.plays;
+        EXPECT_NEAR(r.Low(), c.low, 0.05) << c.won << " of " << c.plays;
+        EXPECT_NEAR(r.High(), c.high, 0.05) << c.won << " of " << c.plays;
+    }
+}
+
+TEST(SolvePlanTest, APlayersReplaysStrayFromTheWinAsFarAsATypicalHandDoes) {
+    // One flick well inside its ranges, and one pull, replayed many times: each of their
+    // measures spreads around the original by the hand's deviation, and nothing else moves.
+    pz::LevelSettings level;
+    level.timer = 30.0f;
+    level.stars = {{{2.0f, 0.0f}}};
+    SolvePlan plan(LevelTargets::From(level), 7);
+    Candidate win;
+    win.flicks = {Flick{10.0, 30.0f, 10.0f, 0.2}};
+    constexpr size_t kPlays = 4000;
+    const std::vector<Candidate> plays = plan.Variations(win, kPlays);
+    ASSERT_EQ(plays.size(), kPlays);
+    const auto spread = [&](auto value, double centre) {
+        double sum = 0.0, squares = 0.0;
+        for (const Candidate& c : plays) {
+            const double v = value(c.flicks.at(0)) - centre;
+            sum += v;
+            squares += v * v;
+        }
+        const double mean = sum / kPlays;
+        return std::pair{mean, std::sqrt(squares / kPlays - mean * mean)};
+    };
+    const struct {
+        const char* what;
+        std::pair<double, double> measured;
+        double deviation;
+    } cases[] = {
+        {"length", spread([](const Flick& f) { return double(f.dx); }, 30.0), PlayerHand::Length},
+        {"height", spread([](const Flick& f) { return double(f.dy); }, 10.0), PlayerHand::Height},
+        {"speed", spread([](const Flick& f) { return std::log(f.duration); }, std::log(0.2)),
+         PlayerHand::Speed},
+        {"moment", spread([](const Flick& f) { return f.time; }, 10.0), PlayerHand::Moment},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.measured.first, 0.0, 0.1 * c.deviation) << c.what << ": centred on the win";
+        EXPECT_NEAR(c.measured.second, c.deviation, 0.1 * c.deviation) << c.what;
     }
 }
 
