@@ -78,6 +78,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.footer("Commands:\n  pawzolla save dump FILE         print a save file as JSON\n"
                "  pawzolla content check [DIR]    validate the content; exit 1 with one line per fault\n"
                "  pawzolla solve --level N        search for and record a winning input (solve --help)\n"
+               "  pawzolla generate --mode M --location L --target D   propose, solve and measure a level\n"
                "  pawzolla notifications          list pending local notifications (with --data-dir)");
     cli.add_flag("--headless", o.headless, "no window and no audio device; a fixed frame rate");
     cli.add_flag("--verbose", o.verbose,
