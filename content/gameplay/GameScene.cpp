@@ -143,6 +143,8 @@ void ConfigureTableCloth(TableClothController& cloth, const EnvironmentSpawner& 
 } // namespace
 
 void BuildGameScene() {
+    // Before anything of the table joins the physics world, so the world has nothing to re-sort.
+    PropLayers::SeparateFixtures();
     GameObject* game = GameObject::Create("Game");
     Transform* root = &game->GetTransform();
     GameObject* mainCamera = AddCameraAndLight();

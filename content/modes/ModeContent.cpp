@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/gameplay/Barrier.h"
 #include "game/gameplay/CasketballHoop.h"
+#include "game/gameplay/PropLayers.h"
 #include "game/gameplay/SinMovement.h"
 
 // Hoops and barriers stand in the flight area right of the table (x > 1.2), in the plane z = 0
@@ -33,7 +34,11 @@ SinMovement& AddMovement(GameObject& root, int slots) {
     return *movement;
 }
 
+// The fixture's body and colliders stand on the fixtures' layer, which no trigger hears: only
+// the hoop's scoring volume, on the trigger layer, pairs with the props that pass it.
 Rigidbody& AddKinematicBody(GameObject& root) {
+    PropLayers::SeparateFixtures();
+    root.SetLayer(PropLayers::Fixtures());
     auto* body = root.AddComponent<Rigidbody>();
     body->SetKinematic(true);
     return *body;
@@ -86,6 +91,7 @@ void BuildHoop(GameObject& root) {
     // The ring's opening faces up, towards the table the props come from and a little towards
     // the camera, so it reads as a ring on screen and a falling prop meets it head on.
     GameObject* ring = GameObject::Create("Ring", &root.GetTransform());
+    ring->SetLayer(root.Layer());
     ring->GetTransform().SetLocalEulerAngles(
         {-HoopShape::kTiltTowardsCamera, 0, HoopShape::kTiltTowardsTable});
     const float r = HoopShape::kRingRadius, tube = HoopShape::kTubeRadius;
@@ -97,6 +103,7 @@ void BuildHoop(GameObject& root) {
     for (int i = 0; i < kBars; ++i) {
         const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kBars;
         GameObject* piece = GameObject::Create("RimBar", &ring->GetTransform());
+        piece->SetLayer(root.Layer());
         piece->GetTransform().SetLocalPosition({std::cos(a) * (r + tube), 0, std::sin(a) * (r + tube)});
         piece->GetTransform().SetLocalEulerAngles({0, -a * Math::Rad2Deg - 90.0f, 0});
         piece->AddComponent<BoxCollider>()->SetSize({bar, 2.0f * tube, 2.0f * tube});
@@ -112,6 +119,7 @@ void BuildHoop(GameObject& root) {
 
     // The backboard behind the ring, on the far side from the table, with its bracket.
     GameObject* board = GameObject::Create("Backboard", &root.GetTransform());
+    board->SetLayer(root.Layer());
     board->GetTransform().SetLocalPosition({r + 0.14f, 0.2f, 0});
     AddPart(*board, "Board", PartShape::Box, {0.05f, 0.62f, 0.8f}, {kBoard, 0.4f}, {0, 0, 0});
     AddPart(*board, "Mark", PartShape::Box, {0.01f, 0.24f, 0.3f}, {kBoardMark, 0.4f}, {-0.03f, -0.08f, 0});

@@ -232,6 +232,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     return !m_Impl->LayersCollide(layer1, layer2);
 }
 
+int PhysicsWorld::PairsInLastStep() const {
+    return m_Impl->m_PairsInLastStep;
+}
+
 void PhysicsWorld::SyncTransforms() {
     m_Impl->Flush();
     m_Impl->SyncFromTransforms(0);

@@ -47,6 +47,10 @@ public:
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
     void SyncTransforms();
 
+    // Pairs of objects the broadphase handed to the narrowphase in the last step: what the layer
+    // matrix and the kinds of object let through. For tests and benchmarks of what a step costs.
+    int PairsInLastStep() const;
+
     // Logs once that something needed a world and found none, until a world exists again.
     static void WarnNoWorld(const char* what);
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace pz {
 
@@ -30,6 +31,19 @@ int PropLayers::Objects() {
 int PropLayers::Pieces() {
     Objects(); // "Objects" keeps its preferred place
     return NamedLayer(kPieces, kPreferredObjectsLayer + 1);
+}
+
+int PropLayers::Fixtures() {
+    Pieces(); // "Objects" and "Pieces" keep their places
+    return NamedLayer(kFixtures, kPreferredObjectsLayer + 2);
+}
+
+void PropLayers::SeparateFixtures() {
+    if (!PhysicsWorld::Current())
+        return;
+    const int fixtures = Fixtures();
+    if (fixtures != 0 && !Physics::GetIgnoreLayerCollision(fixtures, Physics::IgnoreRaycastLayer))
+        Physics::IgnoreLayerCollision(fixtures, Physics::IgnoreRaycastLayer);
 }
 
 void PropLayers::SeparatePieces() {

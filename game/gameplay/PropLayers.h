@@ -10,6 +10,10 @@ public:
     // Layer of the pieces of broken props: the table-top detector ignores it, so pieces are
     // never props in flight, and it does not meet the pickups' trigger layer.
     static constexpr const char* kPieces = "Pieces";
+    // Layer of the level's moving fixtures, hoops and barriers: props meet them, but no trigger
+    // listens for them, so they never pair with the trigger layer ("Ignore Raycast") and a frame
+    // costs each one only what it meets, however many stand together.
+    static constexpr const char* kFixtures = "Fixtures";
 
     // Tags of what a prop can land on or strike.
     static constexpr const char* kTable = "Table";
@@ -28,6 +32,11 @@ public:
     // Keeps pieces out of the pickups and the table-top volume (the "Ignore Raycast" layer) in
     // the current physics world, so a shard never collects a star. Idempotent.
     static void SeparatePieces();
+    // Index of layer "Fixtures", named like "Objects" on first use (from layer 10 up).
+    static int Fixtures();
+    // Keeps fixtures out of the trigger layer in the current physics world: a hoop's scoring
+    // volume, the pickups and the table-top volume listen for props only. Idempotent.
+    static void SeparateFixtures();
 };
 
 } // namespace pz

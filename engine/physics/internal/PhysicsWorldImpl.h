@@ -205,6 +205,7 @@ struct PhysicsWorld::Impl {
     int m_Triggers = 0;       // triggers in the Bullet world: always awake
     bool m_Structural = true; // see MarkStructural; cleared by the contact pass
     uint64_t m_StepCount = 0;
+    int m_PairsInLastStep = 0; // broadphase pairs the narrowphase looked at in the last step
     std::unordered_map<uint32_t, ColliderRecord*> m_Live;
     uint32_t m_NextSerial = 1;
     bool m_Pending = false;   // something awaits Flush

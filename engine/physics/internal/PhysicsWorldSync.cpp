@@ -146,6 +146,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     m_Woken.clear();
     // One Bullet step of exactly dt: no sub-stepping, no interpolation.
     world->stepSimulation(dt, 0, dt);
+    m_PairsInLastStep = world->getPairCache()->getNumOverlappingPairs();
     awake = awake || !m_Woken.empty();
     WriteTransforms();
     // Bodies that fell asleep during the step had their contacts looked at just before; the

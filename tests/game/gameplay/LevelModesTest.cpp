@@ -280,6 +280,46 @@ TEST_F(LevelModesTest, OnePropThroughTwoHoopsScoresTwoNets) {
     EXPECT_EQ(Awarded("Net"), 2);
 }
 
+// Hoops and barriers stacked in one spot, a ball in the rings: a step hands the narrowphase only
+// the pairs of the ball with each fixture, so its cost grows with the fixtures one by one. A
+// scoring volume that also tested the other hoops and the barriers it overlaps made it grow with
+// their square (at 10 of each: 220 pairs instead of 20). The ball still scores in every ring.
+TEST_F(LevelModesTest, StackedHoopsAndBarriersCostAStepOnlyThePairsOfTheirProps) {
+    m_Level.CatsketBallTarget = 100;
+    LevelSettings::BarrierSetup b;
+    b.dimensions = {0.1f, 0.1f, 0.1f};
+    b.location = {0.25f, 0, 0}; // inside the rings' volumes, clear of the ball
+    GameObject* ball = Ball("Ball", {0, 0, 0}, 0.07f);
+    auto pairsWithTheBallAtTheRings = [&] {
+        Body(ball).SetPosition({0, 0, 0});
+        Body(ball).SetVelocity({0, 0, 0});
+        Steps(1);
+        return m_World->PairsInLastStep();
+    };
+    const int alone = pairsWithTheBallAtTheRings();
+    int perFixture = 0;
+    int placed = 0;
+    for (const int n : {1, 5, 10}) {
+        SCOPED_TRACE(n);
+        for (; placed < n; ++placed) {
+            m_Level.casketballHoops.push_back(HoopAt(0, 0));
+            Hoop(placed);
+            m_Level.barriers.push_back(b);
+            GameObject* barrier = Resources::Instantiate("Barrier");
+            barrier->GetTransform().SetPosition(b.location);
+            barrier->GetTransform().SetLocalScale(b.dimensions);
+            barrier->GetComponent<Barrier>()->Set(placed);
+        }
+        const int pairs = pairsWithTheBallAtTheRings() - alone;
+        if (n == 1)
+            perFixture = pairs;
+        EXPECT_EQ(pairs, n * perFixture);
+    }
+    EXPECT_GT(perFixture, 0);
+    Steps(40);
+    EXPECT_EQ(CasketballHoop::Nets, 10);
+}
+
 TEST_F(LevelModesTest, AResetForgetsTheNetsAndTheScorers) {
     m_Level.CatsketBallTarget = 3;
     m_Level.casketballHoops = {HoopAt(0, 0)};
