@@ -74,7 +74,8 @@ bool SaveSystem::Save() {
     const std::string path = SavePath();
     FileUtil::CreateDirectories(Application::PersistentDataPath());
     if (g_Writer) {
-        ReportWriteErrors();
+        // A failed write is said at the next Flush, where the run waits for the disk: said
+        // here, its frame would depend on how fast the disk is, and so would the event log.
         g_Writer->Request(path, PlayerDataCodec::Encode(*record));
         return true;
     }

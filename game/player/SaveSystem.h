@@ -17,8 +17,8 @@ public:
     // interrupted save leaves the previous file intact. Logs an error and returns false on failure.
     // Does nothing and returns false in a run that does not save (IsSaving).
     // With background writes on, the record is encoded now (so the save holds what the player
-    // was shown this frame) and true means it is queued; a failed write is logged by a later
-    // Save or Flush.
+    // was shown this frame) and true means it is queued; a failed write is logged by the next
+    // Flush (never in a frame that depends on the disk's speed).
     static bool Save();
     // Background writes (off unless told; a build without threads keeps them off). Turning
     // them off writes every queued save first and ends the worker.
