@@ -36,6 +36,7 @@
 #include "game/data/CollectorContent.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
+#include "game/player/SaveSystem.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
 #include "game/runtime/Bootstrap.h"
 #include "game/screens/DailyRewardAlert.h"
@@ -160,8 +161,12 @@ struct GameRun {
 
     // One frame; false once the run should stop.
     bool Frame() {
-        if (o.killAtFrame && engine->Time().FrameCount >= *o.killAtFrame)
+        if (o.killAtFrame && engine->Time().FrameCount >= *o.killAtFrame) {
+            // The saves asked for before this frame are on disk, as they would be a few
+            // milliseconds after their frame on a device; then nothing more is written.
+            SaveSystem::Flush();
             std::raise(SIGKILL); // no destructor, no flush: what a crash or a killed app leaves
+        }
         if (ShouldStop(o, *engine, platform->InputHasEnd()) || platform->InputEnded() ||
             !platform->PumpEvents())
             return false;
@@ -193,6 +198,7 @@ struct GameRun {
         levelReport.reset();
         engine.reset();
         platform.reset();
+        SaveSystem::SetBackgroundWrites(false); // every save asked for, on disk before the exit
         EventLog::Close();
         return exitCode;
     }
@@ -220,6 +226,8 @@ int RunGame(const AppOptions& o) {
     }
     CollectorUplink::SetCollectorUrl(CollectorUplink::ResolveUrl(o.collector, CollectorFromContent()));
     Random::InitState(o.seed);
+    // The save's flush to disk takes milliseconds: a worker writes it, off the frame.
+    SaveSystem::SetBackgroundWrites(true);
     auto run = std::make_shared<GameRun>(o);
     run->engine = std::make_unique<Engine>();
     int64_t start = 0;

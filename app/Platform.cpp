@@ -118,6 +118,7 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
             impl->render->SetQuality(*level);
         else
             impl->render->SetAutoQuality();
+        impl->render->SetKeepFrame(!o.screenshot.empty()); // only a screenshot reads a frame back
         impl->render->SetOverlayDrawer([overlay](int width, int height) { overlay->Draw(width, height); });
         UISystem* ui = &impl->ui;
         impl->render->SetUIProvider([ui] { return &ui->DrawList(); });

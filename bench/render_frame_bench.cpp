@@ -1,8 +1,11 @@
 // Frame cost of the renderer on SDL's offscreen driver: a table-sized scene of props with
 // shadows, particles and a HUD-sized UI list, on the game's 720 x 1280 screen at each quality
-// level (High is the full look; compare the levels' times within one run).
+// level (High is the full look; compare the levels' times within one run), with each frame kept
+// in a readable screen-sized copy (kept=1, as for a screenshot) or drawn straight into the
+// window's buffer (kept=0, the window's usual path).
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +35,8 @@ static void BM_RenderFrame(benchmark::State& state) {
     }
     window->PinScreenSize(720, 1280);
     const auto level = static_cast<RenderQuality::Level>(state.range(1));
-    state.SetLabel(RenderQuality::Name(level));
+    const bool kept = state.range(2) != 0;
+    state.SetLabel(std::string(RenderQuality::Name(level)) + (kept ? " kept" : " direct"));
     Engine engine;
     SceneManager::RegisterBuilder("RenderBench", [](Scene) {});
     SceneManager::LoadScene("RenderBench");
@@ -74,6 +78,7 @@ static void BM_RenderFrame(benchmark::State& state) {
 
     RenderSystem render;
     render.SetQuality(level);
+    render.SetKeepFrame(kept);
     render.SetUIProvider([&] { return &ui; });
     engine.AddSystem(&render);
     for (auto _ : state) {
@@ -87,8 +92,9 @@ BENCHMARK(BM_RenderFrame)
     ->ArgsProduct({{10, 100},
                    {static_cast<int>(RenderQuality::Level::High),
                     static_cast<int>(RenderQuality::Level::Medium),
-                    static_cast<int>(RenderQuality::Level::Low)}})
-    ->ArgNames({"props", "level"})
+                    static_cast<int>(RenderQuality::Level::Low)},
+                   {1, 0}})
+    ->ArgNames({"props", "level", "kept"})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

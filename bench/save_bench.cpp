@@ -84,9 +84,18 @@ private:
     std::filesystem::path m_Dir;
 };
 
+// What a save costs the frame: written in the frame (encode, write, flush to disk, rename)...
 BENCHMARK_F(SaveFile, Save)(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(pz::SaveSystem::Save());
+}
+
+// ...and with the write on the worker (encode and queue; a save still waiting is replaced).
+BENCHMARK_F(SaveFile, SaveInBackground)(benchmark::State& state) {
+    pz::SaveSystem::SetBackgroundWrites(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pz::SaveSystem::Save());
+    pz::SaveSystem::SetBackgroundWrites(false); // the last one on disk, outside the timing
 }
 
 BENCHMARK_F(SaveFile, Load)(benchmark::State& state) {

@@ -31,6 +31,7 @@ void RenderBackend::Release(bool contextAlive) {
     m_SceneFbo = m_SceneColor = m_SceneDepth = m_ResolveFbo = m_ResolveColor = 0;
     m_Width = m_Height = m_SceneWidth = m_SceneHeight = 0;
     m_Samples = -1;
+    m_TargetsReady = false;
     m_Ready = false;
     m_HasFrame = false;
 }
@@ -76,6 +77,7 @@ void RenderBackend::ReleaseTargets() {
     if (m_SceneDepth)
         glDeleteRenderbuffers(1, &m_SceneDepth);
     m_SceneFbo = m_SceneColor = m_SceneDepth = m_ResolveFbo = m_ResolveColor = 0;
+    m_TargetsReady = false;
 }
 
 namespace {
@@ -92,24 +94,32 @@ unsigned MakeRenderbuffer(GLenum format, int samples, int width, int height) {
 }
 } // namespace
 
-bool RenderBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples) {
-    if (m_SceneFbo && width == m_Width && height == m_Height && sceneWidth == m_SceneWidth &&
-        sceneHeight == m_SceneHeight && samples == m_Samples)
+bool RenderBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
+                                  bool direct) {
+    if (m_TargetsReady && width == m_Width && height == m_Height && sceneWidth == m_SceneWidth &&
+        sceneHeight == m_SceneHeight && samples == m_Samples && direct == m_Direct)
         return true;
     ReleaseTargets();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int usedSamples = std::clamp(samples, 0, std::max(0, static_cast<int>(maxSamples)));
+    const bool fullSize = usedSamples == 0 && sceneWidth == width && sceneHeight == height;
 
-    m_SceneColor = MakeRenderbuffer(GL_RGBA8, usedSamples, sceneWidth, sceneHeight);
-    m_SceneDepth = MakeRenderbuffer(GL_DEPTH24_STENCIL8, usedSamples, sceneWidth, sceneHeight);
-    glGenFramebuffers(1, &m_SceneFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_SceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_SceneDepth);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool ok = true;
+    // Drawn straight to the window, a full-size single-sampled scene needs no target of its own.
+    if (!(direct && fullSize)) {
+        m_SceneColor = MakeRenderbuffer(GL_RGBA8, usedSamples, sceneWidth, sceneHeight);
+        m_SceneDepth = MakeRenderbuffer(GL_DEPTH24_STENCIL8, usedSamples, sceneWidth, sceneHeight);
+        glGenFramebuffers(1, &m_SceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_SceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_SceneDepth);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
 
-    if (usedSamples == 0 && sceneWidth == width && sceneHeight == height) {
+    if (direct) {
+        m_ResolveFbo = 0; // the window's own framebuffer takes the stretched scene and the UI
+    } else if (fullSize) {
         m_ResolveFbo = m_SceneFbo; // nothing to resolve or scale: the scene's target is the frame
     } else {
         m_ResolveColor = MakeRenderbuffer(GL_RGBA8, 0, width, height);
@@ -125,11 +135,13 @@ bool RenderBackend::EnsureTargets(int width, int height, int sceneWidth, int sce
         ReleaseTargets();
         return false;
     }
+    m_TargetsReady = true;
     m_Width = width;
     m_Height = height;
     m_SceneWidth = sceneWidth;
     m_SceneHeight = sceneHeight;
     m_Samples = samples;
+    m_Direct = direct;
     m_HasFrame = false;
     return true;
 }
@@ -147,7 +159,14 @@ void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, i
     const bool scaled = sceneWidth != width || sceneHeight != height;
     // A multisampled target resolves only at its own size: a scaled scene draws single-sampled.
     const int samples = scaled ? 0 : std::max(0, quality.msaaSamples);
-    if (!EnsureTargets(width, height, sceneWidth, sceneHeight, samples))
+    int windowW = width, windowH = height;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &windowW, &windowH);
+    // Straight into the window when no screenshot needs the frame after the swap, the window is
+    // the screen's size, and no multisampled resolve is involved (a resolve into the window's
+    // buffer needs identical formats, which the window does not promise).
+    const bool direct = !m_KeepFrame && windowW == width && windowH == height && samples == 0;
+    if (!EnsureTargets(width, height, sceneWidth, sceneHeight, samples, direct))
         return;
 
     frame.width = sceneWidth;
@@ -199,20 +218,19 @@ void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, i
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    int windowW = width, windowH = height;
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GL_GetDrawableSize(window, &windowW, &windowH);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ResolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (!direct) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ResolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_HasFrame = true;
+    m_HasFrame = !direct; // the window's buffer is undefined after the swap: nothing to read back
     m_LastDrawCalls = frame.drawCalls;
 }
 
 bool RenderBackend::SaveScreenshot(const std::string& path) {
     if (!m_HasFrame || m_ContextId == 0 || Window::CurrentContextId() != m_ContextId) {
-        Log::Error("Render: no frame has been drawn; screenshot " + path + " not saved");
+        Log::Error("Render: no frame has been kept; screenshot " + path + " not saved");
         return false;
     }
     std::vector<unsigned char> pixels(static_cast<size_t>(m_Width) * m_Height * 4);

@@ -101,6 +101,10 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return m_Backend->SaveScreenshot(path);
 }
 
+void RenderSystem::SetKeepFrame(bool keep) {
+    m_Backend->SetKeepFrame(keep);
+}
+
 void RenderSystem::SetAmbient(const Color& sky, const Color& ground) {
     m_Backend->Settings().skyAmbient = sky;
     m_Backend->Settings().groundAmbient = ground;

@@ -38,6 +38,9 @@ public:
     // Writes the last drawn frame as a PNG; false (logged) when nothing was drawn or the file
     // cannot be written.
     bool SaveScreenshot(const std::string& path);
+    // Keeps each frame readable for SaveScreenshot (on unless told); off, frames go straight
+    // into the window with no screen-sized copy.
+    void SetKeepFrame(bool keep);
     // The UI list to draw after the 3D scene each frame; the provider may return null.
     void SetUIProvider(std::function<const UIDrawList*()> provider) { m_UIProvider = std::move(provider); }
     // Drawn over everything, UI included, each frame with the frame's size in pixels and the

@@ -13,6 +13,7 @@
 #include "game/player/PlayerData.h"
 #include "game/player/PlayerDataCodec.h"
 #include "game/player/SaveRepair.h"
+#include "game/player/SaveWriter.h"
 
 namespace pz {
 namespace {
@@ -42,6 +43,16 @@ std::optional<std::string> KeepCopy(const std::string& path, std::string& error)
     return std::nullopt;
 }
 
+// The worker that writes saves while background writes are on.
+std::unique_ptr<SaveWriter> g_Writer;
+
+void ReportWriteErrors() {
+    if (!g_Writer)
+        return;
+    for (const std::string& error : g_Writer->TakeErrors())
+        Log::Error("SaveSystem.Save: " + error);
+}
+
 void StopSaving(std::string why) {
     g_NotSaving = std::move(why);
     Log::Error("Your progress will not be saved this run: " + g_NotSaving + ".");
@@ -62,12 +73,46 @@ bool SaveSystem::Save() {
         return false; // said once when it was decided
     const std::string path = SavePath();
     FileUtil::CreateDirectories(Application::PersistentDataPath());
+    if (g_Writer) {
+        // A failed write is said at the next Flush, where the run waits for the disk: said
+        // here, its frame would depend on how fast the disk is, and so would the event log.
+        g_Writer->Request(path, PlayerDataCodec::Encode(*record));
+        return true;
+    }
     std::string error;
     if (!FileUtil::WriteAtomic(path, PlayerDataCodec::Encode(*record), &error)) {
         Log::Error("SaveSystem.Save: could not write " + path + ": " + error);
         return false;
     }
     return true;
+}
+
+void SaveSystem::SetBackgroundWrites(bool on) {
+#ifdef __EMSCRIPTEN__
+    on = false; // no threads in the browser: every save is written in its frame
+#endif
+    if (on == static_cast<bool>(g_Writer))
+        return;
+    if (on) {
+        g_Writer = std::make_unique<SaveWriter>(
+            [](const std::string& path, std::string_view bytes, std::string* error) {
+                return FileUtil::WriteAtomic(path, bytes, error);
+            });
+        return;
+    }
+    Flush();
+    g_Writer.reset();
+}
+
+bool SaveSystem::Flush() {
+    if (!g_Writer)
+        return true;
+    const bool done = g_Writer->Flush(SaveWriter::kExitBound);
+    ReportWriteErrors();
+    if (!done)
+        Log::Error("SaveSystem.Save: a save is still being written after " +
+                   std::to_string(SaveWriter::kExitBound.count()) + " s");
+    return done;
 }
 
 bool SaveSystem::IsSaving() {
@@ -80,6 +125,7 @@ void SaveSystem::ResetForTests() {
 
 void SaveSystem::Load() {
     namespace fs = std::filesystem;
+    Flush(); // a save still on its way is part of what is read
     g_NotSaving.clear();
     const std::string path = SavePath();
     std::error_code statusError;
