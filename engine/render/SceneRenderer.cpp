@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +18,13 @@
 #include "engine/render/ShaderSources.h"
 
 namespace pz {
+
+// One contact shadow of this frame: world centre and radius, strength.
+struct ContactSphere {
+    Vector4 sphere;
+    float strength;
+};
+
 namespace {
 // Behind-the-view distance kept in the shadow map, so casters above the camera still cast.
 constexpr float kShadowCasterReach = 30.0f;
@@ -89,6 +97,21 @@ Matrix4 FitLightViewProjection(const FrameContext& frame, const Vector3& lightDi
     Matrix4 view = glm::lookAt(centre - lightDir * (radius + kShadowCasterReach), centre, up);
     Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2 * radius + kShadowCasterReach);
     return projection * view;
+}
+// Contact shadows reach this many radii from a body's centre (the shader's fade ends there).
+constexpr float kContactReach = 4.0f;
+constexpr int kMaxContactShadows = 16;
+
+// The world box around a mesh's local bounds under a model matrix.
+void WorldBox(const Mesh::Bounds& bounds, const Matrix4& model, Vector3& lo, Vector3& hi) {
+    const Vector3 centre = Vector3(model * Vector4((bounds.min + bounds.max) * 0.5f, 1.0f));
+    const Vector3 half = (bounds.max - bounds.min) * 0.5f;
+    const glm::mat3 m(model);
+    Vector3 extent(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        extent += glm::abs(m[axis]) * half[axis];
+    lo = centre - extent;
+    hi = centre + extent;
 }
 } // namespace
 
@@ -239,6 +262,34 @@ void SceneRenderer::ApplyMaterial(const Material& material) {
     m_Lit.Set("u_Emission", material.GetFloat("_Emission", 0.0f));
 }
 
+void SceneRenderer::SetContactShadows(const std::vector<ContactSphere>& contacts, int limit,
+                                      const Mesh::Bounds& bounds, const Matrix4& model) {
+    std::array<Vector4, kMaxContactShadows> spheres{};
+    std::array<float, kMaxContactShadows> strengths{};
+    int count = 0;
+    if (!contacts.empty()) {
+        Vector3 lo, hi;
+        WorldBox(bounds, model, lo, hi);
+        for (const ContactSphere& c : contacts) {
+            if (count >= limit)
+                break;
+            const Vector3 centre(c.sphere);
+            const float reach = c.sphere.w * kContactReach;
+            const Vector3 nearest = glm::clamp(centre, lo, hi);
+            if (glm::dot(nearest - centre, nearest - centre) > reach * reach)
+                continue;
+            spheres[count] = c.sphere;
+            strengths[count] = c.strength;
+            ++count;
+        }
+    }
+    m_Lit.Set("u_OccluderCount", count);
+    if (count > 0) {
+        m_Lit.SetArray("u_Occluders", spheres.data(), count);
+        m_Lit.SetArray("u_OccluderStrength", strengths.data(), count);
+    }
+}
+
 void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, unsigned targetFramebuffer) {
     PurgeDeadMeshes();
     std::vector<DrawItem> opaque, transparent;
@@ -254,6 +305,18 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
     }
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    // The registered contact shadows, gathered once; each surface takes those within reach.
+    std::vector<ContactSphere> contacts;
+    const int contactLimit = std::clamp(settings.quality.contactShadows, 0, kMaxContactShadows);
+    if (contactLimit > 0)
+        for (const ContactShadow* c : ContactShadow::Enabled()) {
+            const GameObject& go = c->GetGameObject();
+            if (c->IsDestroying() || go.IsDestroying() || !go.ActiveInHierarchy() || c->Radius() <= 0.0f ||
+                c->Strength() <= 0.0f)
+                continue;
+            contacts.push_back({c->WorldSphere(), c->Strength()});
+        }
 
     const SunState sun = ReadSun();
     const bool shadows =
@@ -314,6 +377,7 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
             m_Lit.Set("u_Model", item.model);
             m_Lit.Set("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
             m_Lit.Set("u_ShadowsOn", shadows && item.renderer->ReceiveShadows() ? 1 : 0);
+            SetContactShadows(contacts, contactLimit, bounds, item.model);
             ApplyMaterial(*item.material);
             // The view mirrors z, so outside faces wind clockwise on screen; mirrored objects flip back.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);

@@ -2,14 +2,16 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/FrameContext.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/Mesh.h"
 
 namespace pz {
 
-class Mesh;
 class Material;
+struct ContactSphere;
 
 // Draws the mesh renderers: a shadow-map pass from the main light, then lit opaque meshes, then
 // transparent ones back to front. Owns the GPU copies of meshes; render-internal.
@@ -37,6 +39,9 @@ private:
     void PurgeDeadMeshes();
     bool EnsureShadowMap(int size);
     void ApplyMaterial(const Material& material);
+    // Gives the lit shader the contact shadows (at most limit) that reach a mesh's world box.
+    void SetContactShadows(const std::vector<ContactSphere>& contacts, int limit, const Mesh::Bounds& bounds,
+                           const Matrix4& model);
 
     GlShader m_Lit;
     GlShader m_Shadow;

@@ -31,7 +31,8 @@ void main() {
 // mesh's local height, 0 at its bottom to 1 at its top (shifted by the texture offset's y), across its
 // colours; bias i is the exponent that shapes the blend from colour i to i+1 (1 = linear, larger = later and
 // sharper). A palette index picks one flat colour instead. Lighting: hemisphere ambient plus a wrapped (soft)
-// directional term with PCF shadows, a little specular and rim for a toy-like look.
+// directional term with PCF shadows, a little specular and rim for a toy-like look, darkened where contact
+// shadows (spheres around bodies) cover it.
 const char* const kLitFragment = R"(
 in vec3 v_WorldPos;
 in vec3 v_Normal;
@@ -61,6 +62,9 @@ uniform float u_ShadowSoftness;
 uniform float u_ShadowTexel;
 uniform int u_ShadowTaps;
 uniform sampler2DShadow u_ShadowMap;
+uniform vec4 u_Occluders[16]; // contact shadows: world centre and radius
+uniform float u_OccluderStrength[16];
+uniform int u_OccluderCount;
 out vec4 o_Color;
 
 vec4 PaletteColor(float t) {
@@ -100,6 +104,21 @@ float ShadowTerm(vec3 n) {
     return mix(1.0 - u_ShadowStrength, 1.0, lit);
 }
 
+// How much light the contact shadows leave: each occluding sphere darkens what faces it by the
+// solid angle it covers (r^2 / d^2 times the cosine), fading out a few radii away.
+float ContactLight(vec3 n) {
+    float light = 1.0;
+    for (int i = 0; i < u_OccluderCount; ++i) {
+        vec3 d = u_Occluders[i].xyz - v_WorldPos;
+        float r = u_Occluders[i].w;
+        float d2 = max(dot(d, d), 1e-6);
+        float cosine = clamp(dot(n, d) * inversesqrt(d2) * 0.7 + 0.3, 0.0, 1.0);
+        float cover = min(r * r / d2, 1.0) * (1.0 - smoothstep(9.0 * r * r, 16.0 * r * r, d2));
+        light *= 1.0 - u_OccluderStrength[i] * cover * cosine;
+    }
+    return light;
+}
+
 void main() {
     vec2 uv = v_Uv + u_TexOffset;
     vec4 base = u_Color;
@@ -130,8 +149,9 @@ void main() {
     float specular = pow(max(dot(n, h), 0.0), shininess) * u_Glossiness * 0.5 * step(0.0, dot(n, toLight));
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
 
-    vec3 lit = base.rgb * (ambient + u_LightColor * diffuse * shadow) + u_LightColor * specular * shadow
-             + ambient * rim + base.rgb * u_Emission;
+    float contact = u_OccluderCount > 0 ? ContactLight(n) : 1.0;
+    vec3 lit = (base.rgb * (ambient + u_LightColor * diffuse * shadow) + u_LightColor * specular * shadow
+             + ambient * rim) * contact + base.rgb * u_Emission;
     o_Color = vec4(lit, base.a);
 }
 )";
