@@ -98,7 +98,7 @@ void AddContactShadow(GameObject& root, float strength) {
     if (lo.x > hi.x)
         return;
     const Vector3 half = (hi - lo) * 0.5f;
-    const float radius = std::min(std::max(half.x, half.z), half.y * 2.0f) * 0.8f;
+    const float radius = std::min(std::max(half.x, half.z), half.y * 2.0f);
     auto* shadow = root.AddComponent<ContactShadow>();
     shadow->SetRadius(radius);
     shadow->SetOffset({(lo.x + hi.x) * 0.5f, lo.y + radius, (lo.z + hi.z) * 0.5f});

@@ -34,6 +34,6 @@ GameObject& AddPart(GameObject& parent, const char* name, PartShape shape, const
 
 // Grounds a built body with a contact shadow: a sphere resting on the bottom of what it draws
 // (its active parts so far), as wide as the body's footprint allows and no taller than the body.
-void AddContactShadow(GameObject& root, float strength = 0.65f);
+void AddContactShadow(GameObject& root, float strength = 0.75f);
 
 } // namespace pz::content

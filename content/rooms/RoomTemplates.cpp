@@ -66,13 +66,16 @@ void BuildShell(GameObject& shell, const RoomColours& c, int floorPattern) {
     // The home beyond the side walls, for a wide window's sides: a back wall, a floor and a
     // ceiling running on past the room, just behind its own surfaces. Looks only: nothing lands
     // on them.
-    const float wingDepth = kWingReach;
-    AddPart(shell, "WingBack", PartShape::Box, {2 * kWingReach, wallHeight, kThickness}, wall,
+    // The floor's tiles keep the room's size: a square as many metres across as the room's floor
+    // has tiles.
+    const float wingFloor = 2 * kWingReach;
+    const PartLook wingFloorLook{c.floor, 0.1f, floorPattern, c.floorAccent, wingFloor * 20.0f / kFloorSize};
+    AddPart(shell, "WingBack", PartShape::Box, {2 * kWingReach, wallHeight, kThickness}, {c.wall, 0.05f},
             {0, wallY, -kHalfWidth - kThickness * 1.5f});
-    AddPart(shell, "WingFloor", PartShape::Box, {2 * kWingReach, kThickness, wingDepth}, floor,
-            {0, kFloorTop - kThickness * 0.5f - 0.02f, -kHalfWidth + wingDepth * 0.5f});
-    AddPart(shell, "WingCeiling", PartShape::Box, {2 * kWingReach, kThickness, wingDepth}, {c.ceiling, 0.05f},
-            {0, kCeiling + kThickness * 1.5f, -kHalfWidth + wingDepth * 0.5f});
+    AddPart(shell, "WingFloor", PartShape::Box, {wingFloor, kThickness, wingFloor}, wingFloorLook,
+            {0, kFloorTop - kThickness * 0.5f - 0.02f, -kHalfWidth + wingFloor * 0.5f});
+    AddPart(shell, "WingCeiling", PartShape::Box, {2 * kWingReach, kThickness, kWingReach}, {c.ceiling, 0.05f},
+            {0, kCeiling + kThickness * 1.5f, -kHalfWidth + kWingReach * 0.5f});
 }
 
 void AddWindow(GameObject& decor, const RoomColours& c, const Vector3& center) {
