@@ -38,12 +38,15 @@ private:
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     void PurgeDeadMeshes();
     bool EnsureShadowMap(int size);
-    void ApplyMaterial(const Material& material);
-    // Gives the lit shader the contact shadows (at most limit) that reach a mesh's world box.
-    void SetContactShadows(const std::vector<ContactSphere>& contacts, int limit, const Mesh::Bounds& bounds,
-                           const Matrix4& model);
+    static void ApplyMaterial(GlShader& lit, const Material& material);
+    // The contact shadows (at most limit) under a mesh's world box, into spheres and strengths;
+    // returns how many.
+    static int GatherContactShadows(const std::vector<ContactSphere>& contacts, int limit,
+                                    const Mesh::Bounds& bounds, const Matrix4& model, Vector4* spheres,
+                                    float* strengths);
 
     GlShader m_Lit;
+    GlShader m_LitContact; // m_Lit with contact shadows, for the surfaces under bodies
     GlShader m_Shadow;
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     std::shared_ptr<Material> m_DefaultMaterial;
