@@ -1,6 +1,6 @@
 // Frame cost of the renderer on SDL's offscreen driver: a table-sized scene of props with
-// shadows and contact shadows on a table top, particles and a HUD-sized UI list, on the game's 720 x 1280 screen at each quality
-// level (High is the full look; compare the levels' times within one run).
+// shadows and contact shadows on a table top, particles and a HUD-sized UI list, on the game's 720 x 1280
+// screen at each quality level (High is the full look; compare the levels' times within one run).
 #include <cstdlib>
 #include <memory>
 

@@ -74,8 +74,8 @@ void BuildShell(GameObject& shell, const RoomColours& c, int floorPattern) {
             {0, wallY, -kHalfWidth - kThickness * 1.5f});
     AddPart(shell, "WingFloor", PartShape::Box, {wingFloor, kThickness, wingFloor}, wingFloorLook,
             {0, kFloorTop - kThickness * 0.5f - 0.02f, -kHalfWidth + wingFloor * 0.5f});
-    AddPart(shell, "WingCeiling", PartShape::Box, {2 * kWingReach, kThickness, kWingReach}, {c.ceiling, 0.05f},
-            {0, kCeiling + kThickness * 1.5f, -kHalfWidth + kWingReach * 0.5f});
+    AddPart(shell, "WingCeiling", PartShape::Box, {2 * kWingReach, kThickness, kWingReach},
+            {c.ceiling, 0.05f}, {0, kCeiling + kThickness * 1.5f, -kHalfWidth + kWingReach * 0.5f});
 }
 
 void AddWindow(GameObject& decor, const RoomColours& c, const Vector3& center) {

@@ -122,7 +122,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init() {
     m_DefaultMaterial = std::make_shared<Material>("Default", Color{0.8f, 0.8f, 0.8f, 1});
-    const std::string contactFragment = std::string(ShaderSources::kContactDefine) + ShaderSources::kLitFragment;
+    const std::string contactFragment =
+        std::string(ShaderSources::kContactDefine) + ShaderSources::kLitFragment;
     return m_Lit.Build("Lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment) &&
            m_LitContact.Build("LitContact", ShaderSources::kLitVertex, contactFragment.c_str()) &&
            m_Shadow.Build("Shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
@@ -260,7 +261,7 @@ void SceneRenderer::ApplyMaterial(GlShader& lit, const Material& material) {
     lit.Set("u_TexOffset", material.GetTextureOffset(Material::kMainTexture));
     lit.Set("u_Pattern", static_cast<int>(material.GetFloat("_Pattern", 0)));
     lit.Set("u_PatternColor",
-              material.HasColor("_PatternColor") ? material.GetColor("_PatternColor") : Color{1, 1, 1, 1});
+            material.HasColor("_PatternColor") ? material.GetColor("_PatternColor") : Color{1, 1, 1, 1});
     lit.Set("u_PatternScale", material.GetFloat("_PatternScale", 8.0f));
     lit.Set("u_Glossiness", material.GetFloat("_Glossiness", 0.2f));
     lit.Set("u_Emission", material.GetFloat("_Emission", 0.0f));
@@ -362,7 +363,7 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
         lit->Set("u_LightColor", Vector3(sun.color.r, sun.color.g, sun.color.b) * sun.intensity);
         lit->Set("u_SkyColor", Vector3(settings.skyAmbient.r, settings.skyAmbient.g, settings.skyAmbient.b));
         lit->Set("u_GroundColor",
-                  Vector3(settings.groundAmbient.r, settings.groundAmbient.g, settings.groundAmbient.b));
+                 Vector3(settings.groundAmbient.r, settings.groundAmbient.g, settings.groundAmbient.b));
         lit->Set("u_ShadowStrength", sun.strength);
         lit->Set("u_ShadowSoftness", sun.softness);
         lit->Set("u_ShadowTexel", shadows ? 1.0f / static_cast<float>(m_ShadowSize) : 0.0f);
