@@ -15,7 +15,7 @@ class ContactShadow : public Component {
 public:
     ~ContactShadow() override;
 
-    // Contact shadows that are enabled on active objects, in the order they were enabled.
+    // Contact shadows that are enabled on active objects, in creation order.
     static const std::vector<ContactShadow*>& Enabled();
 
     float Radius() const { return m_Radius; }
