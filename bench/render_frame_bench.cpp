@@ -1,8 +1,8 @@
 // Frame cost of the renderer on SDL's offscreen driver: a table-sized scene of props with
-// shadows, particles and a HUD-sized UI list, on the game's 720 x 1280 screen at each quality
-// level (High is the full look; compare the levels' times within one run), with each frame kept
-// in a readable screen-sized copy (kept=1, as for a screenshot) or drawn straight into the
-// window's buffer (kept=0, the window's usual path).
+// shadows and contact shadows on a table top, particles and a HUD-sized UI list, on the game's
+// 720 x 1280 screen at each quality level (High is the full look; compare the levels' times within
+// one run), with each frame kept in a readable screen-sized copy (kept=1, as for a screenshot) or
+// drawn straight into the window's buffer (kept=0, the window's usual path).
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -57,7 +58,12 @@ static void BM_RenderFrame(benchmark::State& state) {
         GameObject* go = GameObject::Create("Prop");
         go->GetTransform().SetPosition({(i % 10) * 0.4f - 2, 0.2f + (i / 10) * 0.35f, 0});
         go->AddComponent<MeshRenderer>(i % 2 ? box : sphere, material);
+        go->AddComponent<ContactShadow>()->SetRadius(0.15f);
     }
+    // The table top they stand on, which takes their contact shadows.
+    GameObject* table = GameObject::Create("Table");
+    table->GetTransform().SetPosition({0, 0, 0});
+    table->AddComponent<MeshRenderer>(Mesh::Box({5.0f, 0.1f, 3.0f}), material);
     auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
     sparks->Config().Looping = true;
     sparks->Config().RateOverTime = 200;

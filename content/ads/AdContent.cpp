@@ -38,6 +38,8 @@ GameObject* CanvasUnder(const std::string& name, Transform& parent, int sortOrde
     canvas->SetSortOrder(sortOrder);
     canvas->SetReferenceResolution({1080.0f, 1920.0f});
     canvas->SetMatchWidthOrHeight(0.0f);
+    // A wide window keeps the phone's size: the whole reference rectangle stays on screen.
+    canvas->SetExpand(true);
     go->AddComponent<CanvasGroup>();
     return go;
 }

@@ -77,6 +77,7 @@ void BuildCat(GameObject& root) {
     cat->FailTriggers = CatFailTriggers();
     SetSound(cat->m_WinSFX, "Boing");
     SetSound(cat->m_LoseSFX, "Thud", 0.8f, 0.8f);
+    AddContactShadow(root);
 }
 // The table-cloth cat: the same cat on a stool beside the moved table. On its levels the paw acts
 // only through the cloth, so every collider is built off (the cat never turns them on there).

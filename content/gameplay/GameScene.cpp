@@ -9,6 +9,7 @@
 #include "content/props/PropContent.h"
 #include "content/rooms/RoomContent.h"
 #include "content/screens/ScreenContent.h"
+#include "content/screens/UIKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -75,8 +76,12 @@ GameObject* AddCameraAndLight() {
     // From above and behind the camera's left shoulder, so props cast shadows towards the edge.
     sun->GetTransform().SetRotation(Math::LookRotation({0.55f, -1.0f, 0.35f}));
     auto* light = sun->AddComponent<Light>();
-    light->SetIntensity(0.8f);
+    // A warm key light with soft-edged shadows (the soft edge shows where the quality filters).
+    light->SetColor({1.0f, 0.93f, 0.82f, 1.0f});
+    light->SetIntensity(0.85f);
     light->SetShadows(true);
+    light->SetShadowSoftness(0.8f);
+    light->SetShadowStrength(0.55f);
     return camera;
 }
 
@@ -163,6 +168,7 @@ void BuildGameScene() {
     // subscribed later, looks at the table after it.
     auto* framing = GameObject::Create("LevelFraming", root)->AddComponent<LevelFraming>();
     framing->m_Cameras = {mainCamera->GetComponent<Camera>(), clothCamera->GetComponent<Camera>()};
+    framing->m_MaxAspect = screens::kMaxAspect;
     if (GameObject* zone = CreateDetectionZone(root)) {
         auto* detector = zone->GetComponent<ObjectDetector>();
         detector->RoomBounds = RoomBounds();

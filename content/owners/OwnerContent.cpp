@@ -202,8 +202,14 @@ void RegisterOwnerContent() {
     registered = true;
     RegisterBurstEffect("BossHurt", 1.0f, 0.45f, 0.3f, 24);
     for (const OwnerLook& look : kOwners)
-        Resources::RegisterTemplate(look.name, [look](GameObject& root) { BuildOwner(root, look); });
-    Resources::RegisterTemplate("RoboVacuum", BuildRoboVacuum);
+        Resources::RegisterTemplate(look.name, [look](GameObject& root) {
+            BuildOwner(root, look);
+            AddContactShadow(root);
+        });
+    Resources::RegisterTemplate("RoboVacuum", [](GameObject& root) {
+        BuildRoboVacuum(root);
+        AddContactShadow(root);
+    });
     Resources::RegisterTemplate("Pigeon", BuildPigeon);
 }
 

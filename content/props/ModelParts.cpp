@@ -1,9 +1,11 @@
 #include "content/props/ModelParts.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -75,6 +77,32 @@ GameObject& AddPart(GameObject& parent, const char* name, PartShape shape, const
         part->AddComponent<MeshRenderer>(UnitMesh(shape), PartMaterial(look));
     }
     return *part;
+}
+
+void AddContactShadow(GameObject& root, float strength) {
+    const Matrix4 toRoot = glm::inverse(root.GetTransform().LocalToWorldMatrix());
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (const MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(false)) {
+        if (!renderer->GetMesh())
+            continue;
+        const Mesh::Bounds& b = renderer->GetMesh()->GetBounds();
+        const Matrix4 m = toRoot * renderer->GetTransform().LocalToWorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p{corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                            corner & 4 ? b.max.z : b.min.z};
+            const Vector3 q = Vector3(m * Vector4(p, 1.0f));
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+    }
+    if (lo.x > hi.x)
+        return;
+    const Vector3 half = (hi - lo) * 0.5f;
+    const float radius = std::min(std::max(half.x, half.z), half.y * 2.0f);
+    auto* shadow = root.AddComponent<ContactShadow>();
+    shadow->SetRadius(radius);
+    shadow->SetOffset({(lo.x + hi.x) * 0.5f, lo.y + radius, (lo.z + hi.z) * 0.5f});
+    shadow->SetStrength(strength);
 }
 
 } // namespace pz::content

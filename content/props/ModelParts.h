@@ -32,4 +32,8 @@ std::shared_ptr<Material> PartMaterial(const PartLook& look);
 GameObject& AddPart(GameObject& parent, const char* name, PartShape shape, const Vector3& size,
                     const PartLook& look, const Vector3& position, const Vector3& euler = {0, 0, 0});
 
+// Grounds a built body with a contact shadow: a sphere resting on the bottom of what it draws
+// (its active parts so far), as wide as the body's footprint allows and no taller than the body.
+void AddContactShadow(GameObject& root, float strength = 0.75f);
+
 } // namespace pz::content

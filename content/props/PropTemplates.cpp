@@ -214,7 +214,10 @@ void RegisterPropContent() {
     registered = true;
     PropLayers::Objects();
     for (const PropEntry& e : Entries())
-        Resources::RegisterTemplate(e.name, e.build);
+        Resources::RegisterTemplate(e.name, [build = e.build](GameObject& root) {
+            build(root);
+            AddContactShadow(root);
+        });
     RegisterRoomContent();
 }
 

@@ -19,6 +19,8 @@ constexpr float kCeiling = 3.0f;
 constexpr float kHalfWidth = 4.0f;
 constexpr float kThickness = 0.2f;
 constexpr float kFloorSize = 20.0f;
+// How far the home's back wall, floor and ceiling run on each side, past the room's walls.
+constexpr float kWingReach = 30.0f;
 
 struct RoomColours {
     Color wall, trim, floor, floorAccent, ceiling, furniture, furnitureAccent, window, plant, decor1, decor2;
@@ -61,6 +63,19 @@ void BuildShell(GameObject& shell, const RoomColours& c, int floorPattern) {
             {0, kFloorTop + 0.06f, -kHalfWidth + 0.02f});
     AddPart(shell, "SkirtRight", PartShape::Box, {0.04f, 0.12f, 2 * kHalfWidth}, trim,
             {kHalfWidth - 0.02f, kFloorTop + 0.06f, 0});
+    // The home beyond the side walls, for a wide window's sides: a back wall, a floor and a
+    // ceiling running on past the room, just behind its own surfaces. Looks only: nothing lands
+    // on them.
+    // The floor's tiles keep the room's size: a square as many metres across as the room's floor
+    // has tiles.
+    const float wingFloor = 2 * kWingReach;
+    const PartLook wingFloorLook{c.floor, 0.1f, floorPattern, c.floorAccent, wingFloor * 20.0f / kFloorSize};
+    AddPart(shell, "WingBack", PartShape::Box, {2 * kWingReach, wallHeight, kThickness}, {c.wall, 0.05f},
+            {0, wallY, -kHalfWidth - kThickness * 1.5f});
+    AddPart(shell, "WingFloor", PartShape::Box, {wingFloor, kThickness, wingFloor}, wingFloorLook,
+            {0, kFloorTop - kThickness * 0.5f - 0.02f, -kHalfWidth + wingFloor * 0.5f});
+    AddPart(shell, "WingCeiling", PartShape::Box, {2 * kWingReach, kThickness, kWingReach},
+            {c.ceiling, 0.05f}, {0, kCeiling + kThickness * 1.5f, -kHalfWidth + kWingReach * 0.5f});
 }
 
 void AddWindow(GameObject& decor, const RoomColours& c, const Vector3& center) {
@@ -143,17 +158,17 @@ struct Room {
 const std::vector<Room>& Rooms() {
     static const std::vector<Room> rooms = {
         {"Kitchen",
-         {Rgb(0xf3e9d2), Rgb(0xc9b79c), Rgb(0xd8d2c4), Rgb(0x9c8f7a), Rgb(0xfaf7f0), Rgb(0x7fb7be),
+         {Rgb(0xf6e3c4), Rgb(0xd9a877), Rgb(0xe8d3b4), Rgb(0xb0855c), Rgb(0xfbeedd), Rgb(0x7fb7be),
           Rgb(0x4d7c8a), Rgb(0xcfe8ef), Rgb(0x6a994e), Rgb(0xe76f51), Rgb(0xf4a261)},
          2,
          BuildKitchenDecor},
         {"LivingRoom",
-         {Rgb(0xe8d7f1), Rgb(0xa393bf), Rgb(0x9b7653), Rgb(0x6b4f36), Rgb(0xf7f3fa), Rgb(0x5c6f91),
+         {Rgb(0xf2d6c9), Rgb(0xc98f7a), Rgb(0xa8744c), Rgb(0x7a4f31), Rgb(0xfbefe6), Rgb(0x5c6f91),
           Rgb(0x3b4a66), Rgb(0xd6e4f0), Rgb(0x588157), Rgb(0xd62828), Rgb(0xfcbf49)},
          1,
          BuildLivingRoomDecor},
         {"Study",
-         {Rgb(0x2f4858), Rgb(0x86bbd8), Rgb(0x6f4e37), Rgb(0x4a3426), Rgb(0xe9e4d8), Rgb(0x5e3b23),
+         {Rgb(0x5a6b52), Rgb(0xc9a66b), Rgb(0x7d5234), Rgb(0x553722), Rgb(0xf3e6cf), Rgb(0x5e3b23),
           Rgb(0x8c5e3c), Rgb(0xbcd4e6), Rgb(0x52796f), Rgb(0xf26419), Rgb(0x9bc1bc)},
          1,
          BuildStudyDecor},

@@ -11,13 +11,13 @@ RenderQualitySettings RenderQuality::Settings(Level level) {
     switch (level) {
     case Level::Low:
         // No multisampling: the linear upscale of the smaller scene softens its edges instead.
-        return {1024, 1, 0, 0.5f};
+        return {1024, 1, 0, 0.5f, 2};
     case Level::Medium:
-        return {1024, 4, 2, 1.0f};
+        return {1024, 4, 2, 1.0f, 4};
     case Level::High:
         break;
     }
-    return {2048, 9, 4, 1.0f};
+    return {2048, 9, 4, 1.0f, 4};
 }
 
 const char* RenderQuality::Name(Level level) {

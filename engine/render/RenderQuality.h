@@ -12,6 +12,7 @@ struct RenderQualitySettings {
     int msaaSamples = 4;      // multisamples of the frame target; 0 draws single-sampled
     float renderScale = 1.0f; // the 3D scene's share of the screen's pixels per axis, (0, 1];
                               // below 1 the scene is upscaled and the UI drawn at full size
+    int contactShadows = 4;   // soft occluding spheres under bodies, at most this many (up to 4) a surface
 };
 
 // The renderer's quality levels, from cheapest to the full look.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +19,13 @@
 #include "engine/render/ShaderSources.h"
 
 namespace pz {
+
+// One contact shadow of this frame: world centre and radius, strength.
+struct ContactSphere {
+    Vector4 sphere;
+    float strength;
+};
+
 namespace {
 // Behind-the-view distance kept in the shadow map, so casters above the camera still cast.
 constexpr float kShadowCasterReach = 30.0f;
@@ -90,6 +99,21 @@ Matrix4 FitLightViewProjection(const FrameContext& frame, const Vector3& lightDi
     Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2 * radius + kShadowCasterReach);
     return projection * view;
 }
+// Contact shadows reach this many radii from a body's centre (the shader's cover ends there).
+constexpr float kContactReach = 4.0f;
+constexpr int kMaxContactShadows = 4; // the lit shader's slots
+
+// The world box around a mesh's local bounds under a model matrix.
+void WorldBox(const Mesh::Bounds& bounds, const Matrix4& model, Vector3& lo, Vector3& hi) {
+    const Vector3 centre = Vector3(model * Vector4((bounds.min + bounds.max) * 0.5f, 1.0f));
+    const Vector3 half = (bounds.max - bounds.min) * 0.5f;
+    const glm::mat3 m(model);
+    Vector3 extent(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        extent += glm::abs(m[axis]) * half[axis];
+    lo = centre - extent;
+    hi = centre + extent;
+}
 } // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -98,7 +122,10 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init() {
     m_DefaultMaterial = std::make_shared<Material>("Default", Color{0.8f, 0.8f, 0.8f, 1});
+    const std::string contactFragment =
+        std::string(ShaderSources::kContactDefine) + ShaderSources::kLitFragment;
     return m_Lit.Build("Lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment) &&
+           m_LitContact.Build("LitContact", ShaderSources::kLitVertex, contactFragment.c_str()) &&
            m_Shadow.Build("Shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
 }
 
@@ -115,6 +142,7 @@ void SceneRenderer::Release(bool contextAlive) {
             glDeleteTextures(1, &m_ShadowTexture);
     } else {
         m_Lit.Abandon();
+        m_LitContact.Abandon();
         m_Shadow.Abandon();
     }
     m_Meshes.clear();
@@ -209,7 +237,7 @@ bool SceneRenderer::EnsureShadowMap(int size) {
     return true;
 }
 
-void SceneRenderer::ApplyMaterial(const Material& material) {
+void SceneRenderer::ApplyMaterial(GlShader& lit, const Material& material) {
     std::array<Vector4, Material::kMaxPaletteColors> palette{};
     const auto& colours = material.GetVectorArray(Material::kPaletteColors);
     int count = 0;
@@ -224,19 +252,46 @@ void SceneRenderer::ApplyMaterial(const Material& material) {
     int biasCount = static_cast<int>(std::min<size_t>(biasValues.size(), biases.size()));
     std::copy_n(biasValues.begin(), biasCount, biases.begin());
 
-    m_Lit.Set("u_Color", material.GetColor());
-    m_Lit.SetArray("u_Palette", palette.data(), static_cast<int>(palette.size()));
-    m_Lit.Set("u_PaletteCount", count);
-    m_Lit.SetArray("u_Biases", biases.data(), static_cast<int>(biases.size()));
-    m_Lit.Set("u_BiasCount", biasCount);
-    m_Lit.Set("u_PaletteIndex", material.GetFloat("_PaletteIndex", -1.0f));
-    m_Lit.Set("u_TexOffset", material.GetTextureOffset(Material::kMainTexture));
-    m_Lit.Set("u_Pattern", static_cast<int>(material.GetFloat("_Pattern", 0)));
-    m_Lit.Set("u_PatternColor",
-              material.HasColor("_PatternColor") ? material.GetColor("_PatternColor") : Color{1, 1, 1, 1});
-    m_Lit.Set("u_PatternScale", material.GetFloat("_PatternScale", 8.0f));
-    m_Lit.Set("u_Glossiness", material.GetFloat("_Glossiness", 0.2f));
-    m_Lit.Set("u_Emission", material.GetFloat("_Emission", 0.0f));
+    lit.Set("u_Color", material.GetColor());
+    lit.SetArray("u_Palette", palette.data(), static_cast<int>(palette.size()));
+    lit.Set("u_PaletteCount", count);
+    lit.SetArray("u_Biases", biases.data(), static_cast<int>(biases.size()));
+    lit.Set("u_BiasCount", biasCount);
+    lit.Set("u_PaletteIndex", material.GetFloat("_PaletteIndex", -1.0f));
+    lit.Set("u_TexOffset", material.GetTextureOffset(Material::kMainTexture));
+    lit.Set("u_Pattern", static_cast<int>(material.GetFloat("_Pattern", 0)));
+    lit.Set("u_PatternColor",
+            material.HasColor("_PatternColor") ? material.GetColor("_PatternColor") : Color{1, 1, 1, 1});
+    lit.Set("u_PatternScale", material.GetFloat("_PatternScale", 8.0f));
+    lit.Set("u_Glossiness", material.GetFloat("_Glossiness", 0.2f));
+    lit.Set("u_Emission", material.GetFloat("_Emission", 0.0f));
+}
+
+int SceneRenderer::GatherContactShadows(const std::vector<ContactSphere>& contacts, int limit,
+                                        const Mesh::Bounds& bounds, const Matrix4& model, Vector4* spheres,
+                                        float* strengths) {
+    if (contacts.empty())
+        return 0;
+    Vector3 lo, hi;
+    WorldBox(bounds, model, lo, hi);
+    int count = 0;
+    for (const ContactSphere& c : contacts) {
+        if (count >= limit)
+            break;
+        const Vector3 centre(c.sphere);
+        // Only what lies under the body takes its shadow: a surface whose top rises past the
+        // body's middle stands beside it (a neighbouring prop, a wall) and is skipped.
+        if (hi.y > centre.y + c.sphere.w * 0.5f)
+            continue;
+        const float reach = c.sphere.w * kContactReach;
+        const Vector3 nearest = glm::clamp(centre, lo, hi);
+        if (glm::dot(nearest - centre, nearest - centre) > reach * reach)
+            continue;
+        spheres[count] = c.sphere;
+        strengths[count] = c.strength;
+        ++count;
+    }
+    return count;
 }
 
 void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, unsigned targetFramebuffer) {
@@ -254,6 +309,18 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
     }
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    // The registered contact shadows, gathered once; each surface takes those within reach.
+    std::vector<ContactSphere> contacts;
+    const int contactLimit = std::clamp(settings.quality.contactShadows, 0, kMaxContactShadows);
+    if (contactLimit > 0)
+        for (const ContactShadow* c : ContactShadow::Enabled()) {
+            const GameObject& go = c->GetGameObject();
+            if (c->IsDestroying() || go.IsDestroying() || !go.ActiveInHierarchy() || c->Radius() <= 0.0f ||
+                c->Strength() <= 0.0f)
+                continue;
+            contacts.push_back({c->WorldSphere(), c->Strength()});
+        }
 
     const SunState sun = ReadSun();
     const bool shadows =
@@ -287,20 +354,23 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
         glViewport(0, 0, frame.width, frame.height);
     }
 
-    m_Lit.Use();
-    m_Lit.Set("u_ViewProjection", frame.viewProjection);
-    m_Lit.Set("u_LightViewProjection", lightViewProjection);
-    m_Lit.Set("u_CameraPos", frame.cameraPosition);
-    m_Lit.Set("u_LightDir", sun.direction);
-    m_Lit.Set("u_LightColor", Vector3(sun.color.r, sun.color.g, sun.color.b) * sun.intensity);
-    m_Lit.Set("u_SkyColor", Vector3(settings.skyAmbient.r, settings.skyAmbient.g, settings.skyAmbient.b));
-    m_Lit.Set("u_GroundColor",
-              Vector3(settings.groundAmbient.r, settings.groundAmbient.g, settings.groundAmbient.b));
-    m_Lit.Set("u_ShadowStrength", sun.strength);
-    m_Lit.Set("u_ShadowSoftness", sun.softness);
-    m_Lit.Set("u_ShadowTexel", shadows ? 1.0f / static_cast<float>(m_ShadowSize) : 0.0f);
-    m_Lit.Set("u_ShadowTaps", settings.quality.shadowTaps);
-    m_Lit.Set("u_ShadowMap", 0);
+    for (GlShader* lit : {&m_LitContact, &m_Lit}) {
+        lit->Use();
+        lit->Set("u_ViewProjection", frame.viewProjection);
+        lit->Set("u_LightViewProjection", lightViewProjection);
+        lit->Set("u_CameraPos", frame.cameraPosition);
+        lit->Set("u_LightDir", sun.direction);
+        lit->Set("u_LightColor", Vector3(sun.color.r, sun.color.g, sun.color.b) * sun.intensity);
+        lit->Set("u_SkyColor", Vector3(settings.skyAmbient.r, settings.skyAmbient.g, settings.skyAmbient.b));
+        lit->Set("u_GroundColor",
+                 Vector3(settings.groundAmbient.r, settings.groundAmbient.g, settings.groundAmbient.b));
+        lit->Set("u_ShadowStrength", sun.strength);
+        lit->Set("u_ShadowSoftness", sun.softness);
+        lit->Set("u_ShadowTexel", shadows ? 1.0f / static_cast<float>(m_ShadowSize) : 0.0f);
+        lit->Set("u_ShadowTaps", settings.quality.shadowTaps);
+        lit->Set("u_ShadowMap", 0);
+    }
+    GlShader* current = &m_Lit;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_ShadowTexture : 0);
     glEnable(GL_CULL_FACE);
@@ -310,11 +380,24 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
         for (const DrawItem& item : items) {
             const GpuMesh* gpu = Upload(item.renderer->GetMesh());
             const Mesh::Bounds& bounds = item.renderer->GetMesh()->GetBounds();
-            m_Lit.Set("u_HeightRange", Vector2(bounds.min.y, bounds.max.y - bounds.min.y));
-            m_Lit.Set("u_Model", item.model);
-            m_Lit.Set("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-            m_Lit.Set("u_ShadowsOn", shadows && item.renderer->ReceiveShadows() ? 1 : 0);
-            ApplyMaterial(*item.material);
+            std::array<Vector4, kMaxContactShadows> spheres{};
+            std::array<float, kMaxContactShadows> strengths{};
+            const int contactCount = GatherContactShadows(contacts, contactLimit, bounds, item.model,
+                                                          spheres.data(), strengths.data());
+            GlShader& lit = contactCount > 0 ? m_LitContact : m_Lit;
+            if (&lit != current) {
+                lit.Use();
+                current = &lit;
+            }
+            if (contactCount > 0) {
+                lit.SetArray("u_Occluders", spheres.data(), kMaxContactShadows);
+                lit.SetArray("u_OccluderStrength", strengths.data(), kMaxContactShadows);
+            }
+            lit.Set("u_HeightRange", Vector2(bounds.min.y, bounds.max.y - bounds.min.y));
+            lit.Set("u_Model", item.model);
+            lit.Set("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+            lit.Set("u_ShadowsOn", shadows && item.renderer->ReceiveShadows() ? 1 : 0);
+            ApplyMaterial(lit, *item.material);
             // The view mirrors z, so outside faces wind clockwise on screen; mirrored objects flip back.
             glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
             glBindVertexArray(gpu->vao);

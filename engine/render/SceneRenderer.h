@@ -2,14 +2,16 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/FrameContext.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/Mesh.h"
 
 namespace pz {
 
-class Mesh;
 class Material;
+struct ContactSphere;
 
 // Draws the mesh renderers: a shadow-map pass from the main light, then lit opaque meshes, then
 // transparent ones back to front. Owns the GPU copies of meshes; render-internal.
@@ -36,9 +38,15 @@ private:
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     void PurgeDeadMeshes();
     bool EnsureShadowMap(int size);
-    void ApplyMaterial(const Material& material);
+    static void ApplyMaterial(GlShader& lit, const Material& material);
+    // The contact shadows (at most limit) under a mesh's world box, into spheres and strengths;
+    // returns how many.
+    static int GatherContactShadows(const std::vector<ContactSphere>& contacts, int limit,
+                                    const Mesh::Bounds& bounds, const Matrix4& model, Vector4* spheres,
+                                    float* strengths);
 
     GlShader m_Lit;
+    GlShader m_LitContact; // m_Lit with contact shadows, for the surfaces under bodies
     GlShader m_Shadow;
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     std::shared_ptr<Material> m_DefaultMaterial;

@@ -31,7 +31,10 @@ void main() {
 // mesh's local height, 0 at its bottom to 1 at its top (shifted by the texture offset's y), across its
 // colours; bias i is the exponent that shapes the blend from colour i to i+1 (1 = linear, larger = later and
 // sharper). A palette index picks one flat colour instead. Lighting: hemisphere ambient plus a wrapped (soft)
-// directional term with PCF shadows, a little specular and rim for a toy-like look.
+// directional term with PCF shadows, a little specular and rim for a toy-like look, darkened where contact
+// shadows (spheres around bodies) cover it: that part is built only into the variant drawn on surfaces
+// that take contact shadows (kContactDefine first), so every other surface pays nothing for it.
+const char* const kContactDefine = "#define CONTACT_SHADOWS 1\n";
 const char* const kLitFragment = R"(
 in vec3 v_WorldPos;
 in vec3 v_Normal;
@@ -61,6 +64,10 @@ uniform float u_ShadowSoftness;
 uniform float u_ShadowTexel;
 uniform int u_ShadowTaps;
 uniform sampler2DShadow u_ShadowMap;
+#ifdef CONTACT_SHADOWS
+uniform vec4 u_Occluders[4]; // contact shadows: world centre and radius
+uniform float u_OccluderStrength[4];
+#endif
 out vec4 o_Color;
 
 vec4 PaletteColor(float t) {
@@ -100,6 +107,25 @@ float ShadowTerm(vec3 n) {
     return mix(1.0 - u_ShadowStrength, 1.0, lit);
 }
 
+#ifdef CONTACT_SHADOWS
+// How much light the contact shadows leave: each occluding sphere darkens what faces it by about
+// the solid angle it covers (r^2 / d^2, less its value four radii away, times a soft cosine).
+float ContactLight(vec3 n) {
+    float light = 1.0;
+    // A constant bound with no early exit unrolls and addresses the arrays directly; unused
+    // slots hold radius 0 and cover nothing.
+    for (int i = 0; i < 4; ++i) {
+        vec3 d = u_Occluders[i].xyz - v_WorldPos;
+        float r = u_Occluders[i].w;
+        float d2 = max(dot(d, d), 1e-6);
+        float cover = clamp(r * r / d2 - 0.0625, 0.0, 1.0);
+        float cosine = clamp(dot(n, d) * inversesqrt(d2) * 0.7 + 0.3, 0.0, 1.0);
+        light *= 1.0 - u_OccluderStrength[i] * cover * cosine;
+    }
+    return light;
+}
+#endif
+
 void main() {
     vec2 uv = v_Uv + u_TexOffset;
     vec4 base = u_Color;
@@ -128,10 +154,16 @@ void main() {
     vec3 h = normalize(toLight + toEye);
     float shininess = mix(8.0, 96.0, u_Glossiness);
     float specular = pow(max(dot(n, h), 0.0), shininess) * u_Glossiness * 0.5 * step(0.0, dot(n, toLight));
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+    float facing = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = facing * facing * facing * 0.15;
 
-    vec3 lit = base.rgb * (ambient + u_LightColor * diffuse * shadow) + u_LightColor * specular * shadow
-             + ambient * rim + base.rgb * u_Emission;
+#ifdef CONTACT_SHADOWS
+    float contact = ContactLight(n);
+#else
+    float contact = 1.0;
+#endif
+    vec3 lit = (base.rgb * (ambient + u_LightColor * diffuse * shadow) + u_LightColor * specular * shadow
+             + ambient * rim) * contact + base.rgb * u_Emission;
     o_Color = vec4(lit, base.a);
 }
 )";

@@ -14,6 +14,7 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/flow/SafeArea.h"
 #include "game/gameplay/CatAgent.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/OwnerAgent.h"
@@ -224,7 +225,9 @@ void LevelFraming::Frame() {
         AddCorners(pickup, points);
 
     const float width = static_cast<float>(m_FramedWidth), height = static_cast<float>(m_FramedHeight);
-    const Rect safe = Screen::SafeArea();
+    // A wide window keeps the portrait composition: the content fits the centred column the HUD
+    // keeps, and the room beyond it fills the sides.
+    const Rect safe = SafeArea::Fit(Screen::SafeArea(), m_MaxAspect);
     // The margin is the same on every side, a fraction of the safe area's narrower side.
     const float margin = m_Margin * std::min(safe.width, safe.height);
     const float top = safe.y + safe.height * (1.0f - m_TopBand) - margin;

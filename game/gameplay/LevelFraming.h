@@ -43,6 +43,9 @@ public:
     // Where the action sits when the screen is taller than it needs: 1 under the HUD's band, 0 on
     // the banner's strip.
     float m_VerticalAnchor = 0.75f;
+    // The widest shape (width / height) the framed area takes: a wider safe area is narrowed to
+    // a centred column of this shape, as the HUD's is. 0: any.
+    float m_MaxAspect = 0.0f;
     // World heights the camera stays between where the fit allows: above the table top, so it
     // never looks at the action from under the floor, and under the ceiling.
     float m_MinCameraHeight = 0.4f;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -93,4 +94,29 @@ TEST_F(RenderListTest, MainCameraAndLightSkipThoseSwitchedOffOrBeingDestroyed) {
     sun->SetEnabled(false);
     EXPECT_EQ(Light::Main(), lamp);
     EXPECT_EQ(Light::EnabledLights(), (std::vector<Light*>{lamp}));
+}
+
+TEST_F(RenderListTest, ContactShadowsJoinWhileOnAndFollowTheirBodysPlaceAndScale) {
+    GameObject* mug = GameObject::Create("Mug");
+    auto* shadow = mug->AddComponent<ContactShadow>();
+    shadow->SetRadius(0.1f);
+    shadow->SetOffset({0.0f, 0.1f, 0.0f});
+    GameObject* cat = GameObject::Create("Cat");
+    auto* catShadow = cat->AddComponent<ContactShadow>();
+    EXPECT_EQ(ContactShadow::Enabled(), (std::vector<ContactShadow*>{shadow, catShadow}));
+
+    mug->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    mug->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    const Vector4 sphere = shadow->WorldSphere();
+    EXPECT_NEAR(sphere.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(sphere.y, 2.15f, 1e-5f) << "the offset scales with the body";
+    EXPECT_NEAR(sphere.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(sphere.w, 0.15f, 1e-5f);
+
+    mug->SetActive(false);
+    EXPECT_EQ(ContactShadow::Enabled(), (std::vector<ContactShadow*>{catShadow}));
+    mug->SetActive(true);
+    Destroy(cat);
+    Step();
+    EXPECT_EQ(ContactShadow::Enabled(), (std::vector<ContactShadow*>{shadow}));
 }
