@@ -34,6 +34,7 @@
 #include "engine/services/PromoLibrary.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/data/CollectorContent.h"
+#include "game/data/JsonFields.h"
 #include "game/flow/GameInstance.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
@@ -85,7 +86,7 @@ bool PrepareFolders(const AppOptions& o) {
 }
 
 // Boots as the application does, or opens one scene for development.
-bool Start(const AppOptions& o) {
+bool Start(const AppOptions& o, bool& refused) {
     // How the publisher's consent window is answered: by a person, or for a run without one.
     PromoLibrary::Options promo;
     if (o.consent == "accept" || o.consent == "refuse")
@@ -106,6 +107,18 @@ bool Start(const AppOptions& o) {
     QelBootstrap::Bootstrap::AutoLoad();
     // The publisher SDK's own start-up step, as the platform runs it once the first scene is up.
     Quorvane::SDKSetup::SetupSDK();
+    // A level the content check refuses is not played either; the loader's repair is no fix.
+    if (o.level) {
+        const LevelSettings* level = GameInstance::GetLevelSettings(*o.level);
+        if (level && !level->ContentFault.empty()) {
+            std::fprintf(
+                stderr,
+                "pawzolla: --level %d: level %s has a content fault: %s; run pawzolla content check\n",
+                *o.level, DTO::Quoted(level->LevelID).c_str(), level->ContentFault.c_str());
+            refused = true;
+            return false;
+        }
+    }
     if (o.level && PlayerData::Instance()) {
         // Like the level selector: play from this level without touching the save.
         PlayerData::Instance()->Level = *o.level;
@@ -254,8 +267,9 @@ int RunGame(const AppOptions& o) {
         return run->End();
     }
     run->levelReport = std::make_unique<LevelReport>();
-    if (!Start(o)) {
-        run->exitCode = 1;
+    bool refused = false; // a bad start, said in one line
+    if (!Start(o, refused)) {
+        run->exitCode = refused ? 2 : 1;
         return run->End();
     }
     if (run->platform->HasWindow())

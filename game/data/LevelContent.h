@@ -26,7 +26,8 @@ struct LevelContent {
     // (the reader reports why).
     using FileReader = std::function<std::optional<std::string>(const std::string& file)>;
 
-    // Reads and checks the four files; each fault adds one line "<file>: <record>: <field>: <what>".
+    // Reads and checks the four files; each fault adds one line "<file>: <record>: <field>: <what>",
+    // and a level named by a line keeps the first such line in its ContentFault.
     static LevelContent Read(const FileReader& read, std::vector<std::string>& faults);
     // Reads through Settings::FileProvider(); each fault is one error line in the log.
     static LevelContent Load();

@@ -104,6 +104,9 @@ public:
     std::vector<CoinRushSetup> coinRush;
     int TableClothTarget = 0;
     int CatsketBallTarget = 0;
+    // Not read from the file: the first content fault line naming this level, empty when it
+    // loaded clean. A level with a fault is not played.
+    std::string ContentFault;
 
     std::string GetKey() const override { return LevelID; }
 };

@@ -8,7 +8,9 @@
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/ThumbnailCrossPromo.h"
 #include "game/data/GameSettings.h"
+#include "game/data/JsonFields.h"
 #include "game/data/LevelContent.h"
+#include "game/player/Counter.h"
 #include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 
@@ -42,6 +44,41 @@ void GameInstance::SetLevel(int value) {
         s_WarnedNoLevel = false;
     m_CachedLevel = value;
     m_CurrentLevel = GetCurrentLevel();
+    if (!m_CurrentLevel || m_CurrentLevel->ContentFault.empty())
+        return;
+    // A level with a content fault is not played: the player goes on to the next level of the
+    // progression that loaded clean, so a broken level never holds them up.
+    const LevelSettings& faulty = *m_CurrentLevel;
+    const int clean = NextCleanLevel(value);
+    Log::Error(
+        "GameInstance: level " + DTO::Quoted(faulty.LevelID) + " (raw level " + std::to_string(value) +
+        ") is not played: " + faulty.ContentFault +
+        (clean < 0 ? "; no later level loaded clean" : "; playing raw level " + std::to_string(clean)));
+    if (clean < 0) {
+        m_CurrentLevel = nullptr;
+        return;
+    }
+    // The player's record moves on with the flow, or winning would not advance it.
+    if (PlayerData* player = PlayerData::Instance(); player && player->Level == value)
+        player->Level = clean;
+    m_CachedLevel = clean;
+    m_CurrentLevel = GetCurrentLevel();
+}
+
+int GameInstance::NextCleanLevel(int rawLevel) {
+    // Every level of the first pass and of the loop is met within twice the first pass.
+    int firstPass = 0;
+    if (s_Progression)
+        for (const std::string& id : s_Progression->levelPackIDs)
+            if (const LevelPackSettings* pack = FindPack(id))
+                firstPass += static_cast<int>(pack->levels.size());
+    for (int step = 1; step <= 2 * firstPass && rawLevel < Counter::Max; ++step) {
+        rawLevel = Counter::Add(rawLevel, 1);
+        const LevelSettings* level = GetLevelSettings(rawLevel);
+        if (level && level->ContentFault.empty())
+            return rawLevel;
+    }
+    return -1;
 }
 
 const LevelSettings* GameInstance::CurrentLevel() {

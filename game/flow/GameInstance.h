@@ -31,7 +31,8 @@ public:
 
     // The raw level number being played.
     static int Level() { return m_CachedLevel; }
-    // Sets the raw level number and re-resolves CurrentLevel().
+    // Sets the raw level number and re-resolves CurrentLevel(). A level with a content fault is
+    // skipped, after an error, for the next one that loaded clean (the player's record too).
     static void SetLevel(int value);
 
     // The current level's record; null (after a warning) when there is none.
@@ -77,6 +78,8 @@ public:
 private:
     static LevelSettings* FindLevel(const std::string& levelID);
     static const LevelPackSettings* FindPack(const std::string& packID);
+    // The first raw level after rawLevel whose record loaded clean; -1 when there is none.
+    static int NextCleanLevel(int rawLevel);
 
     static inline std::map<std::string, float> m_Values;
     static inline const LevelSettings* m_CurrentLevel = nullptr;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
@@ -213,6 +215,52 @@ TEST_F(BadInputTest, EachBadFileIsOneLineWithItsTrueReason) {
             EXPECT_EQ(Lines(out), 1) << c.args << ": one line, not " << out;
         else
             EXPECT_EQ(out.find(c.says), out.rfind(c.says)) << c.args << ": said once, " << out;
+    }
+}
+
+// A level the content check refuses is refused by --level too, in one line naming the fault,
+// while its clean neighbours still start.
+TEST_F(BadInputTest, ALevelWithAContentFaultIsNotStarted) {
+    const fs::path content = m_Dir / "content";
+    fs::create_directories(content / "JSON");
+    for (const auto& entry : fs::directory_iterator(fs::path(PAWZOLLA_SOURCE_DIR) / "content" / "JSON"))
+        fs::copy_file(entry.path(), content / "JSON" / entry.path().filename());
+    const fs::path levels = content / "JSON" / "LevelSettings.json";
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(std::ifstream(levels));
+    for (auto& level : json["Entries"])
+        if (level["LevelID"] == "K05") // raw level 9
+            level["casketballHoops"] = nlohmann::ordered_json::array();
+    for (auto& level : json["Entries"])
+        if (level["LevelID"] == "K05")
+            for (int i = 0; i < 500; ++i)
+                level["casketballHoops"].push_back({{"location", {{"x", 1.0}, {"y", 0.5}}}});
+    std::ofstream(levels) << json.dump(2);
+    const std::string fault =
+        "JSON/LevelSettings.json: level \"K05\": casketballHoops: 500 hoops; a level holds at most 10";
+    struct Case {
+        int level;
+        int exit;
+        std::string says; // in the terminal's output; empty when it must not refuse
+    };
+    const Case cases[] = {
+        {9, 2, "pawzolla: --level 9: level \"K05\" has a content fault: " + fault},
+        {8, 0, ""},
+        {10, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string args = "--headless --frames 1 --content " + content.string() + " --level " +
+                                 std::to_string(c.level) + DataArg();
+        std::string out;
+        EXPECT_EQ(RunPawzolla(args, &out), c.exit) << args << ": " << out;
+        if (c.says.empty()) {
+            EXPECT_EQ(out.find("has a content fault"), std::string::npos) << args << ": " << out;
+            continue;
+        }
+        const size_t at = out.find(c.says);
+        ASSERT_NE(at, std::string::npos) << args << ": " << out;
+        EXPECT_NE(out.find("; run pawzolla content check\n", at), std::string::npos) << out;
+        EXPECT_EQ(out.find("has a content fault"), out.rfind("has a content fault"))
+            << "one refusal: " << out;
     }
 }
 

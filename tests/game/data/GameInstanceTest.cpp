@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -146,6 +148,41 @@ TEST_F(GameInstanceTest, ContentThatCannotPlaceALevelGivesNone) {
     GameInstance::SetLevel(0);
     EXPECT_EQ(GameInstance::GetLevelSettings(0), nullptr);
     EXPECT_TRUE(m_Log->Contains(LogLevel::Error, "JSON/ProgressionSettings.json: no progression record"));
+}
+
+// A level with a content fault is never played: the flow goes on to the next clean level of
+// the progression, first pass or loop, and the player's record goes with it.
+TEST_F(GameInstanceTest, TheProgressionSkipsLevelsWithAContentFault) {
+    json levels = json::parse(std::ifstream(m_Dir / "JSON" / "LevelSettings.json"));
+    for (json& level : levels["Entries"])
+        if (level["LevelID"] == "B1" || level["LevelID"] == "B2")
+            level["casketballHoops"] = json::array();
+    for (json& level : levels["Entries"])
+        for (int i = 0; i < 11 && (level["LevelID"] == "B1" || level["LevelID"] == "B2"); ++i)
+            level["casketballHoops"].push_back({{"location", {{"x", 1.0}, {"y", 0.5}}}});
+    WriteJson("LevelSettings", levels.dump());
+    const struct {
+        int set;
+        int played;
+        const char* id;
+    } cases[] = {{5, 5, "B0"}, {6, 8, "B3"}, {7, 8, "B3"}, {26, 28, "B3"}, {28, 28, "B3"}};
+    for (const auto& c : cases) {
+        PlayerData::Instance()->Level = c.set;
+        GameInstance::SetLevel(c.set);
+        EXPECT_EQ(GameInstance::Level(), c.played) << c.set;
+        EXPECT_EQ(PlayerData::Instance()->Level, c.played) << c.set;
+        ASSERT_NE(GameInstance::CurrentLevel(), nullptr) << c.set;
+        EXPECT_EQ(GameInstance::CurrentLevel()->LevelID, c.id) << c.set;
+        EXPECT_TRUE(GameInstance::CurrentLevel()->ContentFault.empty()) << c.set;
+    }
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Error,
+                                "GameInstance: level \"B2\" (raw level 7) is not played: "
+                                "JSON/LevelSettings.json: level \"B2\": casketballHoops: 11 hoops"));
+    // A level selected below the player's own moves the flow on, not the player.
+    PlayerData::Instance()->Level = 20;
+    GameInstance::SetLevel(6);
+    EXPECT_EQ(GameInstance::Level(), 8);
+    EXPECT_EQ(PlayerData::Instance()->Level, 20);
 }
 
 TEST_F(GameInstanceTest, NamedValues) {
