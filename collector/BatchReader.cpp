@@ -3,33 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "collector/EventSchema.h"
+#include "engine/core/JsonReader.h"
 
 namespace pz::collector {
-namespace {
-// The deepest nesting of arrays and objects in `text`, counted before parsing so that a body of a
-// million brackets costs one pass and no parser state.
-int NestingDepth(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return depth;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return depth;
-}
-} // namespace
 
 BatchReader::Result BatchReader::Read(const std::string& body, int64_t receivedMs) {
     Result result;
@@ -39,7 +15,8 @@ BatchReader::Result BatchReader::Read(const std::string& body, int64_t receivedM
         result.Value = {};
         return result;
     };
-    if (NestingDepth(body, MaxDepth) > MaxDepth)
+    // Counted before parsing, so that a body of a million brackets costs one pass and no parser state.
+    if (JsonReader::FindTooDeep(body, MaxDepth))
         return refuse(400, "nested deeper than " + std::to_string(MaxDepth));
     // The parser refuses ill-formed UTF-8 and lone surrogates inside strings; outside them any
     // byte that is not JSON is a syntax error.
