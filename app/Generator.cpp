@@ -26,6 +26,7 @@
 #include "app/Solver.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/JsonReader.h"
 
 extern char** environ;
 
@@ -68,6 +69,9 @@ double Seconds(Clock::time_point since) {
 std::optional<json> ReadJson(const fs::path& path) {
     const auto text = FileUtil::ReadAll(path.string());
     if (!text)
+        return std::nullopt;
+    // Bounded depth, like every content read; kept in file order, so the record written keeps it.
+    if (JsonReader::FindTooDeep(*text))
         return std::nullopt;
     json j = json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("Entries") || !j["Entries"].is_array())
