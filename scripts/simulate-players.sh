@@ -15,12 +15,15 @@
 #   --out        where the players' folders go (default out/simulate, emptied first)
 #
 # A player has a skill: how far its drags land from the recorded solutions in tests/solutions/
-# (a tenth of the players play badly, far off the mark). Each attempt at a level is one run of
-# the game on the player's data folder (`--level N`, so the player id and the queue persist);
-# a level passes when the run's event log says so. After a failed attempt a player may give up
-# for good, the impatient ones sooner; after a pass a few stop coming back. Every run's event log
-# stays in the player's folder, and the script ends by counting the progression events those
-# logs hold, to set beside the report. Exit code: 0, 2 on a usage error, 1 when a run failed.
+# (a tenth of the players play badly, far off the mark). Each player plays one session of the game
+# from its first start, the first-time level onward, through the normal flow: one input script
+# (session.input in its folder) holds a section for every attempt at every level, played when the
+# game says the level is set up, and the taps of the result screens, the progress gift, the chest
+# room and the store review (see session_script). After a failed attempt a player may give up for
+# good, the impatient ones sooner; after a pass a few stop coming back. Each session's event log
+# stays in the player's folder; the script ends by counting the progression events those logs
+# hold and, with its own collector, checks the report's funnel against them.
+# Exit code: 0, 2 on a usage error, 1 when a session failed or the funnel differs from the logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -107,7 +110,8 @@ session_bound=3000
 # "ready L"), the level's recorded solution with every drag and move end moved by a normal error
 # of $1 percentage points; after a loss ("lost L") the result screen's continue button, or the
 # player gives up for good (chance $2); after a pass ("won L") the result screen, the progress
-# gift let go, the chest room's chests and "no thanks", or the player stops (chance $3). Flow
+# gift let go, the chest room's chests and "no thanks", or the player stops (chance $3); from
+# level 10 on the store review that a level may open with is answered. Flow
 # buttons are tapped a few times on a cadence: a tap at a screen not showing yet is a missed tap
 # (the run's log names it) and a later one takes it. $4 seeds the draws, $5 is the first level
 # the player never plays.
@@ -133,6 +137,12 @@ session_script() {
       for (l = 0; l < levels; l++) {
         for (k = 1; k <= attempts; k++) {
           printf "on ready %d\n", l
+          # From level 10 on, a level after a win may open with the store review: the player
+          # rates it (one to five stars) or puts it off; the level waits meanwhile.
+          if (l >= 10) {
+            if (rand() < 0.7) printf "at 0.4 tap ReviewStar_%d\nat 0.8 tap ReviewRate\n", 1 + int(5 * rand())
+            else print "at 0.6 tap ReviewLater"
+          }
           # The first attempt of a new player opens with the first-time cinematic: the prompt
           # invites the one drag that wins the first level a few seconds later.
           if (l == 0 && k == 1) { printf "drag 3.95 4.15 %s %s %s %s\n", "30%", "30%", off(60), off(37); }
@@ -228,32 +238,39 @@ done
 echo >&2
 
 failed="$(cat "$out"/player-*/summary | awk '$2 == "failed"' | wc -l)"
-# The players' own logs, counted level by level: who started it, and how many starts and passes.
+# The players' own logs, counted level by level: who started it, how many starts, passes and
+# fails, who passed it at the first attempt, and whose last level it was.
 {
-  printf 'level\tplayers\tstarts\tcompletes\tfails\n'
+  printf 'level\tplayers\tstarts\tcompletes\tfails\tfirst_try\tlast_here\n'
   for f in "$out"/player-*/session.jsonl; do
     [[ -f "$f" ]] || continue
     p="${f#"$out"/player-}"
     grep -o '"request":"progression","status":"[a-z]*","level":"Level_[0-9]*"' "$f" |
       sed "s/.*\"status\":\"\\([a-z]*\\)\",\"level\":\"Level_0*\\([0-9][0-9]*\\)\"/${p%%/*} \\1 \\2/" || true
-  done | awk '{ n[$3]++; if ($2 == "start") { s[$3]++; who[$3 " " $1] = 1 } else if ($2 == "complete") c[$3]++; else f[$3]++ }
-    END { for (k in who) { split(k, a, " "); pl[a[1]]++ }
-          for (l in n) printf "%d\t%d\t%d\t%d\t%d\n", l, pl[l], s[l], c[l], f[l] }' | sort -n
+  done | awk '{ n[$3]++; last[$1] = $3
+      if ($2 == "start") { s[$3]++; if (!(($3, $1) in who)) { who[$3, $1] = 1; pl[$3]++ } }
+      else { if ($2 == "complete") c[$3]++; else f[$3]++
+             if (!(($3, $1) in outcome)) { outcome[$3, $1] = $2; if ($2 == "complete") ft[$3]++ } } }
+    END { for (p in last) here[last[p]]++
+          for (l in n) printf "%d\t%d\t%d\t%d\t%d\t%d\t%d\n", l, pl[l], s[l], c[l], f[l], ft[l], here[l] }' | sort -n
 } >"$out/logged.tsv"
 echo "simulate-players: done; the players' own logs counted in $out/logged.tsv:"
 column -t "$out/logged.tsv"
 if [[ -n "$server_pid" ]]; then
-  # The funnel's players per level, from the collector, against the logs' count.
+  # The funnel from the collector against the logs' counts: players per level, the share who
+  # passed at the first attempt and the share whose last level it was, as the report rounds them.
   "$server" report --store "sqlite:$out/collector.sqlite" --out "$out/report" >"$out/report.txt"
-  awk 'table && $1 ~ /^[0-9]+$/ { print $1 "\t" $3 } $1 == "level" { table = 1 } /^$/ && table { exit }' \
+  awk 'table && $1 ~ /^[0-9]+$/ { print $1 "\t" $3 "\t" $4 "\t" $7 } $1 == "level" { table = 1 } /^$/ && table { exit }' \
     "$out/report.txt" >"$out/reported.tsv"
-  if ! diff <(tail -n +2 "$out/logged.tsv" | cut -f1,2) "$out/reported.tsv" >"$out/players.diff"; then
-    echo "simulate-players: the collector's players per level differ from the logs (level, players; < logs, > report):" >&2
-    cat "$out/players.diff" >&2
+  tail -n +2 "$out/logged.tsv" |
+    awk -F'\t' '{ printf "%d\t%d\t%.1f\t%.1f\n", $1, $2, 100 * $6 / $2, 100 * $7 / $2 }' >"$out/expected.tsv"
+  if ! diff "$out/expected.tsv" "$out/reported.tsv" >"$out/funnel.diff"; then
+    echo "simulate-players: the collector's funnel differs from the logs (level, players, first-try %, never came back %; < logs, > report):" >&2
+    cat "$out/funnel.diff" >&2
     exit 1
   fi
-  echo "simulate-players: the collector's players per level match the logs; the report is in $out/report/"
-  echo "  ($server report --store sqlite:$out/collector.sqlite)"
+  echo "simulate-players: the collector's funnel (players, first-try passes, last levels) matches the logs;"
+  echo "  the report is in $out/report/ ($server report --store sqlite:$out/collector.sqlite)"
 fi
 stuck="$(cat "$out"/player-*/summary | awk '$2 == "stuck"' | wc -l)"
 [[ "$stuck" -eq 0 ]] || echo "simulate-players: $stuck players' sessions ran to the bound of $session_bound s (see their session.out)" >&2
