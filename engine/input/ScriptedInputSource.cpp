@@ -64,14 +64,6 @@ bool ScriptedInputSource::Cue(const std::string& cue) {
     return true;
 }
 
-bool ScriptedInputSource::HasEnd() const {
-    if (m_Script.EndTime())
-        return true;
-    const auto& sections = m_Script.Sections();
-    return std::any_of(sections.begin(), sections.end(),
-                       [](const InputScript::Section& s) { return s.endTime.has_value(); });
-}
-
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromFile(const std::string& path,
                                                                    std::string* error) {
     std::optional<InputScript> script = InputScript::Load(path, error);

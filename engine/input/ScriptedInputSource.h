@@ -39,8 +39,9 @@ public:
     // True once a poll has reached the script's end time, or the end of a started section; the
     // application then stops the run.
     bool EndReached() const { return m_EndReached; }
-    // The script names an end of its own (an `end` line, in a section or not).
-    bool HasEnd() const;
+    // The script names its own end (an `end` line before any section): a section's end stops
+    // the run only once its cue came, so it cannot stand for the run's bound.
+    bool HasEnd() const { return m_Script.EndTime().has_value(); }
     std::optional<double> EndTime() const { return m_Script.EndTime(); }
     const InputScript& Script() const { return m_Script; }
 

@@ -252,6 +252,9 @@ TEST_F(ScriptedInputTest, SectionsPlayWhenTheirCuesAreRaisedTimedFromTheCue) {
     EXPECT_FALSE(source.EndReached());
     Step(8, 0.05);
     EXPECT_TRUE(source.EndReached()) << "1 s after the second section's cue";
+
+    // A section's end is no bound of the run: its cue may never come.
+    EXPECT_FALSE(Play("on ready 1\nend 1\n").HasEnd());
 }
 
 // What an `on` line and a section's `end` refuse, said with the line, the rest playing on.
