@@ -17,6 +17,7 @@
 
 #include "app/LevelReport.h"
 #include "app/Platform.h"
+#include "app/ScriptCues.h"
 #include "content/Content.h"
 #include "content/debug/DebugContent.h"
 #include "engine/core/Application.h"
@@ -29,6 +30,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Window.h"
 #include "engine/services/CollectorUplink.h"
 #include "engine/services/PromoLibrary.h"
@@ -168,6 +170,7 @@ struct GameRun {
     std::unique_ptr<Platform> platform; // outlives the engine: objects leave the world first
     std::unique_ptr<Engine> engine;
     std::unique_ptr<LevelReport> levelReport; // a terminal line per level result
+    std::unique_ptr<ScriptCues> scriptCues;   // what the game does, told to the input script
     std::chrono::steady_clock::time_point last;
     bool fixedFrames = true;
     int exitCode = 0;
@@ -209,6 +212,7 @@ struct GameRun {
         EventLog::Write("exit", {{"code", exitCode}});
         EventLog::Close();
         levelReport.reset();
+        scriptCues.reset();
         engine.reset();
         platform.reset();
         SaveSystem::SetBackgroundWrites(false); // every save asked for, on disk before the exit
@@ -267,6 +271,8 @@ int RunGame(const AppOptions& o) {
         return run->End();
     }
     run->levelReport = std::make_unique<LevelReport>();
+    if (ScriptedInputSource* script = run->platform->Script())
+        run->scriptCues = std::make_unique<ScriptCues>(*script);
     bool refused = false; // a bad start, said in one line
     if (!Start(o, refused)) {
         run->exitCode = refused ? 2 : 1;

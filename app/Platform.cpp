@@ -95,8 +95,10 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
                 *error = "cannot read the input script: " + why;
             return nullptr;
         }
-        // A name with nothing under it is said once, by the script with its line, not by the UI too.
-        script->SetTapHandler([](const std::string& name) { return UI::Find(name) && UI::Click(name); });
+        // A tap at nothing tappable (no such element, or one hidden or fading) is said by the
+        // script with its line, counted after a few, not by the UI too.
+        script->SetTapHandler(
+            [](const std::string& name) { return UI::WhyNotClickable(name).empty() && UI::Click(name); });
         impl->script = script.get();
         impl->input.SetSource(std::move(script));
     } else if (impl->window) {
@@ -154,6 +156,10 @@ bool Platform::InputEnded() const {
 
 bool Platform::InputHasEnd() const {
     return m_Impl->script && m_Impl->script->HasEnd();
+}
+
+ScriptedInputSource* Platform::Script() const {
+    return m_Impl->script;
 }
 
 bool Platform::HasWindow() const {

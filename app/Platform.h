@@ -6,8 +6,9 @@
 #include "app/AppOptions.h"
 
 namespace pz {
+class ScriptedInputSource;
 class Engine;
-}
+} // namespace pz
 
 namespace pz::app {
 
@@ -30,6 +31,8 @@ public:
     bool InputEnded() const;
     // The input script ends itself, so it, not a default length, stops the run.
     bool InputHasEnd() const;
+    // The run's input script; null when the input is a person's.
+    ScriptedInputSource* Script() const;
     // Logs the frames a second the window drew (nothing headless).
     void LogFrameRate() const;
     // Saves the last drawn frame; false (with a message) headless or on failure.

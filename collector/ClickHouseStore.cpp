@@ -3,9 +3,11 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <ctime>
+#include <cstring>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -20,29 +22,45 @@ bool IsIdentifier(const std::string& s) {
     return true;
 }
 
-std::string Day(int64_t ms) {
-    const time_t seconds = static_cast<time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
-    return text;
-}
+// Rows travel as RowBinary: each column in table order, integers little-endian, a String as its
+// length (LEB128) and its bytes, a Nullable as a byte (1: null) and the value when there is one.
+// Cheaper to write here and to read there than text, and no byte of a value needs escaping.
+class RowBinary {
+public:
+    void Text(const std::string& s) {
+        uint64_t n = s.size();
+        do {
+            const auto byte = static_cast<char>((n & 0x7f) | (n > 0x7f ? 0x80 : 0));
+            m_Out.push_back(byte);
+            n >>= 7;
+        } while (n);
+        m_Out += s;
+    }
+    template <typename T> void Fixed(T v) {
+        static_assert(std::is_arithmetic_v<T>);
+        char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T)); // the machines the server runs on are little-endian
+        m_Out.append(bytes, sizeof(T));
+    }
+    template <typename T> void Optional(const std::optional<T>& v) {
+        m_Out.push_back(v ? 0 : 1);
+        if (v)
+            Fixed(*v);
+    }
+    // A Date: days since 1970-01-01 (UTC).
+    void Day(int64_t ms) { Fixed(static_cast<uint16_t>(std::max<int64_t>(ms, 0) / 86'400'000)); }
+    bool Empty() const { return m_Out.empty(); }
+    std::string Take() { return std::move(m_Out); }
+
+private:
+    std::string m_Out;
+};
+static_assert(std::endian::native == std::endian::little);
 
 // The engine keeps the row of highest version under an id; the earliest arrival gets the highest,
 // so the first event stored under an id stays (as in the embedded store).
 uint64_t FirstWins(int64_t receivedMs) {
     return UINT64_MAX - static_cast<uint64_t>(std::max<int64_t>(receivedMs, 0));
-}
-
-// One JSONEachRow line. A reason may quote an event's text cut short in the middle of a letter:
-// such bytes become U+FFFD rather than stopping the write.
-std::string Line(const nlohmann::json& row) {
-    return row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-template <typename T> nlohmann::json OrNull(const std::optional<T>& v) {
-    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
 
 std::string Tables(const std::string& db) {
@@ -85,19 +103,49 @@ std::unique_ptr<ClickHouseStore> ClickHouseStore::Open(const std::string& url, s
     return store;
 }
 
+ClickHouseStore::ClickHouseStore(std::string host, int port, std::string database)
+    : m_Host(std::move(host)), m_Port(port), m_Database(std::move(database)) {}
+
+ClickHouseStore::~ClickHouseStore() = default;
+
 std::string ClickHouseStore::Describe() const {
     return "clickhouse://" + m_Host + ":" + std::to_string(m_Port) + "/" + m_Database;
 }
 
+std::unique_ptr<httplib::Client> ClickHouseStore::Borrow() {
+    {
+        std::lock_guard lock(m_IdleMutex);
+        if (!m_Idle.empty()) {
+            std::unique_ptr<httplib::Client> client = std::move(m_Idle.back());
+            m_Idle.pop_back();
+            return client;
+        }
+    }
+    auto client = std::make_unique<httplib::Client>(m_Host, m_Port);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_connection_timeout(2, 0);
+    client->set_read_timeout(30, 0);
+    client->set_write_timeout(30, 0);
+    return client;
+}
+
+void ClickHouseStore::Return(std::unique_ptr<httplib::Client> client) {
+    std::lock_guard lock(m_IdleMutex);
+    if (m_Idle.size() < kIdleConnections)
+        m_Idle.push_back(std::move(client));
+}
+
 bool ClickHouseStore::Query(const std::string& sql, const std::string& data, std::string& answer,
                             std::string& error, int* status) {
-    httplib::Client client(m_Host, m_Port);
-    client.set_connection_timeout(2, 0);
-    client.set_read_timeout(30, 0);
-    client.set_write_timeout(30, 0);
-    httplib::Result result = data.empty() ? client.Post("/", sql, "text/plain")
-                                          : client.Post("/?query=" + httplib::detail::encode_query_param(sql),
-                                                        data, "application/octet-stream");
+    std::unique_ptr<httplib::Client> client = Borrow();
+    httplib::Result result = data.empty()
+                                 ? client->Post("/", sql, "text/plain")
+                                 : client->Post("/?query=" + httplib::detail::encode_query_param(sql), data,
+                                                "application/octet-stream");
+    // A connection that answered is kept for the next statement; one that failed is dropped.
+    if (result)
+        Return(std::move(client));
     if (status)
         *status = result ? result->status : 0;
     if (!result) {
@@ -119,46 +167,44 @@ EventStore::WriteResult ClickHouseStore::Write(const std::vector<StoredEvent>& e
             return {};
         std::string answer, error;
         int status = 0;
-        if (Query("INSERT INTO " + m_Database + "." + table + " FORMAT JSONEachRow", rows, answer, error,
+        if (Query("INSERT INTO " + m_Database + "." + table + " FORMAT RowBinary", rows, answer, error,
                   &status))
             return {};
         // ClickHouse's code 243: not enough space on the disk.
         const bool full = error.find("Code: 243") != std::string::npos;
         return {full ? Outcome::Full : Outcome::Unavailable, error};
     };
-    std::string rows;
+    RowBinary rows;
     for (const StoredEvent& e : events) {
-        nlohmann::json row = {{"id", e.Id},
-                              {"session", e.Session},
-                              {"player", e.Player},
-                              {"seq", e.Seq},
-                              {"received_ms", e.ReceivedMs},
-                              {"day", Day(e.ReceivedMs)},
-                              {"service", e.Service},
-                              {"request", e.Request},
-                              {"name", e.Name},
-                              {"level", OrNull(e.Level)},
-                              {"score", OrNull(e.Score)},
-                              {"value", OrNull(e.Value)},
-                              {"body", e.Body},
-                              {"version", FirstWins(e.ReceivedMs)}};
-        rows += Line(row);
+        rows.Text(e.Id);
+        rows.Text(e.Session);
+        rows.Text(e.Player);
+        rows.Fixed(e.Seq);
+        rows.Fixed(e.ReceivedMs);
+        rows.Day(e.ReceivedMs);
+        rows.Text(e.Service);
+        rows.Text(e.Request);
+        rows.Text(e.Name);
+        rows.Optional(e.Level);
+        rows.Optional(e.Score);
+        rows.Optional(e.Value);
+        rows.Text(e.Body);
+        rows.Fixed(FirstWins(e.ReceivedMs));
     }
-    std::string aside;
+    RowBinary aside;
     for (const RejectedEvent& r : rejected) {
-        nlohmann::json row = {{"key", r.Key},
-                              {"received_ms", r.ReceivedMs},
-                              {"day", Day(r.ReceivedMs)},
-                              {"reason", r.Reason},
-                              {"body", r.Body},
-                              {"version", FirstWins(r.ReceivedMs)}};
-        aside += Line(row);
+        aside.Text(r.Key);
+        aside.Fixed(r.ReceivedMs);
+        aside.Day(r.ReceivedMs);
+        aside.Text(r.Reason);
+        aside.Text(r.Body);
+        aside.Fixed(FirstWins(r.ReceivedMs));
     }
     // Two inserts are not one transaction; a failure between them leaves rows a resend rewrites
     // into the same ids, which the table keeps once.
-    if (WriteResult r = insert("events", rows); r.Status != Outcome::Stored)
+    if (WriteResult r = insert("events", rows.Take()); r.Status != Outcome::Stored)
         return r;
-    return insert("rejected", aside);
+    return insert("rejected", aside.Take());
 }
 
 bool ClickHouseStore::ReadProgression(std::vector<ProgressionRow>& rows, std::string& error) {

@@ -27,7 +27,7 @@ EventStore::WriteResult GroupCommitter::Commit(Batch batch, std::chrono::millise
     std::unique_lock lock(m_Mutex);
     m_Queue.push_back(pending);
     m_Work.notify_one();
-    if (!m_Finished.wait_for(lock, wait, [&] { return pending->Done; }))
+    if (!pending->Finished.wait_for(lock, wait, [&] { return pending->Done; }))
         return {EventStore::Outcome::Unavailable, "the store did not answer in time"};
     return pending->Result;
 }
@@ -61,11 +61,13 @@ void GroupCommitter::Run() {
             result = {EventStore::Outcome::Unavailable, std::string("the store failed: ") + e.what()};
         }
         lock.lock();
+        // Each request of the group is woken, and no other: under many requests a wake of all
+        // waiters for every group costs more than the writes.
         for (const auto& p : group) {
             p->Result = result;
             p->Done = true;
+            p->Finished.notify_one();
         }
-        m_Finished.notify_all();
     }
 }
 

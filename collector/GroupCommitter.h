@@ -34,13 +34,13 @@ private:
         Batch Value;
         bool Done = false;
         EventStore::WriteResult Result;
+        std::condition_variable Finished; // only this request's thread waits on it
     };
     void Run();
 
     EventStore& m_Store;
     std::mutex m_Mutex;
     std::condition_variable m_Work;
-    std::condition_variable m_Finished;
     std::deque<std::shared_ptr<Pending>> m_Queue;
     bool m_Stop = false;
     std::vector<std::thread> m_Threads;

@@ -38,6 +38,18 @@ void BindOptional(sqlite3_stmt* s, int i, const std::optional<T>& v, F bind) {
     else
         sqlite3_bind_null(s, i);
 }
+// Runs the prepared insert once per row, with `bind` setting the row's parameters; false at the
+// first row that fails (the caller rolls the transaction back).
+template <typename Row, typename Bind>
+bool InsertAll(sqlite3_stmt* s, const std::vector<Row>& rows, Bind bind) {
+    for (const Row& row : rows) {
+        sqlite3_reset(s);
+        bind(s, row);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
@@ -99,9 +111,7 @@ EventStore::WriteResult SqliteStore::Write(const std::vector<StoredEvent>& event
     std::lock_guard lock(m_Mutex);
     if (sqlite3_exec(m_Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Fail("begin");
-    for (const StoredEvent& e : events) {
-        sqlite3_stmt* s = m_InsertEvent;
-        sqlite3_reset(s);
+    auto bindEvent = [](sqlite3_stmt* s, const StoredEvent& e) {
         BindText(s, 1, e.Id);
         BindText(s, 2, e.Session);
         sqlite3_bind_int64(s, 3, e.Seq);
@@ -114,19 +124,17 @@ EventStore::WriteResult SqliteStore::Write(const std::vector<StoredEvent>& event
         BindOptional(s, 10, e.Value, sqlite3_bind_double);
         BindText(s, 11, e.Body);
         BindText(s, 12, e.Player);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            return Fail("insert");
-    }
-    for (const RejectedEvent& r : rejected) {
-        sqlite3_stmt* s = m_InsertRejected;
-        sqlite3_reset(s);
+    };
+    auto bindRejected = [](sqlite3_stmt* s, const RejectedEvent& r) {
         BindText(s, 1, r.Key);
         sqlite3_bind_int64(s, 2, r.ReceivedMs);
         BindText(s, 3, r.Reason);
         BindText(s, 4, r.Body);
-        if (sqlite3_step(s) != SQLITE_DONE)
-            return Fail("insert");
-    }
+    };
+    const bool inserted =
+        InsertAll(m_InsertEvent, events, bindEvent) && InsertAll(m_InsertRejected, rejected, bindRejected);
+    if (!inserted)
+        return Fail("insert");
     if (sqlite3_exec(m_Db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return Fail("commit");
     return {};

@@ -15,12 +15,15 @@
 #   --out        where the players' folders go (default out/simulate, emptied first)
 #
 # A player has a skill: how far its drags land from the recorded solutions in tests/solutions/
-# (a tenth of the players play badly, far off the mark). Each attempt at a level is one run of
-# the game on the player's data folder (`--level N`, so the player id and the queue persist);
-# a level passes when the run's event log says so. After a failed attempt a player may give up
-# for good, the impatient ones sooner; after a pass a few stop coming back. Every run's event log
-# stays in the player's folder, and the script ends by counting the progression events those
-# logs hold, to set beside the report. Exit code: 0, 2 on a usage error, 1 when a run failed.
+# (a tenth of the players play badly, far off the mark). Each player plays one session of the game
+# from its first start, the first-time level onward, through the normal flow: one input script
+# (session.input in its folder) holds a section for every attempt at every level, played when the
+# game says the level is set up, and the taps of the result screens, the progress gift, the chest
+# room and the store review (see session_script). After a failed attempt a player may give up for
+# good, the impatient ones sooner; after a pass a few stop coming back. Each session's event log
+# stays in the player's folder; the script ends by counting the progression events those logs
+# hold and, with its own collector, checks the report's funnel against them.
+# Exit code: 0, 2 on a usage error, 1 when a session failed or the funnel differs from the logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -92,25 +95,76 @@ if [[ -z "$collector" ]]; then
 fi
 echo "simulate-players: $players players, levels 0 to $((levels - 1)), sending to $collector"
 
-# The recorded solution of a raw level, and the seconds its timer gives.
+# The recorded solution of a raw level.
 solution_of() { ls tests/solutions/level-"$(printf %02d "$1")"-*.input 2>/dev/null | head -1; }
-timer_of() { awk -F'\t' -v l="$1" '$1 == l { print $4 }' tests/solutions/figures.tsv; }
 
-# Writes the solution of level $1 with every drag and move end moved by a normal error of $2
-# percentage points (seeded by $3), played past the timer (which starts with the first touch, and
-# the owner's walk home after it) so that a miss ends in a fail.
-perturb() {
-  local timer
-  timer="$(timer_of "$1")"
-  awk -v sigma="$2" -v seed="$3" -v stop="$(( ${timer:-60} + 15 ))" '
+# A recorded solution's times count from the start of a `--level N` run, whose level is set up
+# for the first touch (the script's cue "ready N") at this second.
+ready_at=1.55
+# Attempts at one level before a player gives up whatever its patience.
+max_attempts=10
+# A session longer than this (game seconds) is cut: a player stuck on a screen ends there.
+session_bound=3000
+
+# Writes a player's whole session as one input script: for each attempt at each level (cue
+# "ready L"), the level's recorded solution with every drag and move end moved by a normal error
+# of $1 percentage points; after a loss ("lost L") the result screen's continue button, or the
+# player gives up for good (chance $2); after a pass ("won L") the result screen, the progress
+# gift let go, the chest room's chests and "no thanks", or the player stops (chance $3); from
+# level 10 on the store review that a level may open with is answered. Flow
+# buttons are tapped a few times on a cadence: a tap at a screen not showing yet is a missed tap
+# (the run's log names it) and a later one takes it. $4 seeds the draws, $5 is the first level
+# the player never plays.
+session_script() {
+  local files=()
+  local l
+  for ((l = 0; l < $5; l++)); do files+=("$(solution_of "$l")"); done
+  awk -v sigma="$1" -v give_up="$2" -v stop_after="$3" -v seed="$4" -v levels="$5" \
+      -v ready="$ready_at" -v attempts="$max_attempts" -v bound="$session_bound" '
     function gauss() { return sqrt(-2 * log(1 - rand())) * cos(6.2831853 * rand()) }
     function off(v,   n) { n = v + 0; n += sigma * gauss(); if (n < 1) n = 1; if (n > 99) n = 99; return sprintf("%.2f%%", n) }
-    BEGIN { srand(seed) }
-    /^#/ { next }
-    $1 == "drag" { $6 = off($6); $7 = off($7); print; next }
-    $1 == "at" && $3 == "move" { $4 = off($4); $5 = off($5); print; next }
-    $1 == "end" { print "end " stop; next }
-    { print }' "$(solution_of "$1")"
+    function t(v,   n) { n = v - ready; return sprintf("%.3f", n < 0 ? 0 : n) }
+    function taps(name, from, to, step,   x) { for (x = from; x <= to + 1e-9; x += step) printf "at %.1f tap %s\n", x, name }
+    BEGIN {
+      srand(seed); level = -1
+      printf "# A simulated player (skill %s, patience %s), written by scripts/simulate-players.sh\n", sigma, give_up
+      printf "end %d\n", bound
+    }
+    FNR == 1 { level++ }
+    /^#/ || /^end / || NF == 0 { next }
+    { line[level, ++count[level]] = $0 }
+    END {
+      for (l = 0; l < levels; l++) {
+        for (k = 1; k <= attempts; k++) {
+          printf "on ready %d\n", l
+          # From level 10 on, a level after a win may open with the store review: the player
+          # rates it (one to five stars) or puts it off; the level waits meanwhile.
+          if (l >= 10) {
+            if (rand() < 0.7) printf "at 0.4 tap ReviewStar_%d\nat 0.8 tap ReviewRate\n", 1 + int(5 * rand())
+            else print "at 0.6 tap ReviewLater"
+          }
+          # The first attempt of a new player opens with the first-time cinematic: the prompt
+          # invites the one drag that wins the first level a few seconds later.
+          if (l == 0 && k == 1) { printf "drag 3.95 4.15 %s %s %s %s\n", "30%", "30%", off(60), off(37); }
+          else for (i = 1; i <= count[l]; i++) {
+            split(line[l, i], f, " ")
+            if (f[1] == "drag") printf "drag %s %s %s %s %s %s\n", t(f[2]), t(f[3]), f[4], f[5], off(f[6]), off(f[7])
+            else if (f[1] == "at" && f[3] == "move") printf "at %s move %s %s\n", t(f[2]), off(f[4]), off(f[5])
+            else if (f[1] == "at") { $0 = line[l, i]; $2 = t(f[2]); print }
+          }
+          printf "on lost %d\n", l
+          if (k == attempts || rand() < give_up) print "end 1"
+          else taps("NextButton", 2.0, 5.0, 0.5)
+        }
+        printf "on won %d\n", l
+        if (rand() < stop_after) { print "end 1"; continue }
+        taps("NextButton", 2.0, 5.0, 0.5)
+        taps("LoseButton", 3.5, 8.0, 0.5)
+        for (x = 4.0; x <= 12.0; x += 1.8) { taps("Chest_0", x, x, 1); taps("Chest_4", x + 0.6, x + 0.6, 1); taps("Chest_8", x + 1.2, x + 1.2, 1) }
+        taps("NoThanksButton", 9.0, 15.0, 1.0)
+      }
+      printf "on ready %d\nend 0.5\n", levels
+    }' "${files[@]}"
 }
 
 # What a player's last run had not sent when it stopped (the game never waits for the collector at
@@ -128,7 +182,7 @@ deliver_rest() {
   rm -f "$1"/rest-*
 }
 
-# One player: $1 its number. Writes its folder, its runs' logs and a summary line.
+# One player: $1 its number. Writes its folder, its session's script, log and a summary line.
 play() {
   local p="$1" dir="$out/player-$1" rng=$(( seed * 100003 + $1 ))
   mkdir -p "$dir/data"
@@ -136,27 +190,22 @@ play() {
   read -r sigma give_up stop_after < <(awk -v s="$rng" 'BEGIN { srand(s); u = rand();
     sigma = (rand() < 0.1) ? 12 + 10 * rand() : 0.3 + 5 * u * u;
     printf "%.2f %.2f %.2f\n", sigma, (rand() < 0.3) ? 0.5 : 0.15, 0.03 }')
-  local level=0 run=0 status=ok
-  while [[ $level -lt $levels && -n "$(solution_of "$level")" ]]; do
-    run=$((run + 1))
-    perturb "$level" "$sigma" "$((rng * 1000 + run))" >"$dir/run-$run.input"
-    if ! "$game" --headless --data-dir "$dir/data" --level "$level" --seed "$((rng + run))" \
-        --input "$dir/run-$run.input" --events "$dir/run-$run.jsonl" --collector "$collector" \
-        >"$dir/run-$run.out" 2>&1; then
-      status=failed
-      break
-    fi
-    local roll
-    roll="$(awk -v s="$((rng * 7 + run))" 'BEGIN { srand(s); print rand() }')"
-    if grep -q '"request":"progression","status":"complete"' "$dir/run-$run.jsonl"; then
-      level=$((level + 1))
-      awk -v r="$roll" -v q="$stop_after" 'BEGIN { exit !(r < q) }' && break
-    else
-      awk -v r="$roll" -v q="$give_up" 'BEGIN { exit !(r < q) }' && break
-    fi
-  done
+  local status=ok
+  session_script "$sigma" "$give_up" "$stop_after" "$rng" "$levels" >"$dir/session.input"
+  if ! "$game" --headless --data-dir "$dir/data" --seed "$rng" --input "$dir/session.input" \
+      --events "$dir/session.jsonl" --collector "$collector" >"$dir/session.out" 2>&1; then
+    status=failed
+  fi
+  # A session that ran to the bound was stuck somewhere (its log says where).
+  if grep -q '"type":"exit"' "$dir/session.jsonl" &&
+     awk -v b="$session_bound" -F'"time":' 'END { split($2, a, ","); exit !(a[1] + 0 >= b) }' "$dir/session.jsonl"; then
+    status=stuck
+  fi
+  local attempts passed
+  attempts="$(grep -c '"request":"progression","status":"start"' "$dir/session.jsonl" || true)"
+  passed="$(grep -c '"request":"progression","status":"complete"' "$dir/session.jsonl" || true)"
   deliver_rest "$dir" || status=failed
-  echo "$p $status $sigma $run $level" >"$dir/summary"
+  echo "$p $status $sigma $attempts $passed" >"$dir/summary"
 }
 
 progress() {
@@ -188,32 +237,41 @@ while [[ $finished -lt $players ]]; do
 done
 echo >&2
 
-failed="$(cat "$out"/player-*/summary | awk '$2 != "ok"' | wc -l)"
-# The players' own logs, counted level by level: who started it, and how many starts and passes.
+failed="$(cat "$out"/player-*/summary | awk '$2 == "failed"' | wc -l)"
+# The players' own logs, counted level by level: who started it, how many starts, passes and
+# fails, who passed it at the first attempt, and whose last level it was.
 {
-  printf 'level\tplayers\tstarts\tcompletes\tfails\n'
-  for f in "$out"/player-*/run-*.jsonl; do
+  printf 'level\tplayers\tstarts\tcompletes\tfails\tfirst_try\tlast_here\n'
+  for f in "$out"/player-*/session.jsonl; do
     [[ -f "$f" ]] || continue
     p="${f#"$out"/player-}"
     grep -o '"request":"progression","status":"[a-z]*","level":"Level_[0-9]*"' "$f" |
       sed "s/.*\"status\":\"\\([a-z]*\\)\",\"level\":\"Level_0*\\([0-9][0-9]*\\)\"/${p%%/*} \\1 \\2/" || true
-  done | awk '{ n[$3]++; if ($2 == "start") { s[$3]++; who[$3 " " $1] = 1 } else if ($2 == "complete") c[$3]++; else f[$3]++ }
-    END { for (k in who) { split(k, a, " "); pl[a[1]]++ }
-          for (l in n) printf "%d\t%d\t%d\t%d\t%d\n", l, pl[l], s[l], c[l], f[l] }' | sort -n
+  done | awk '{ n[$3]++; last[$1] = $3
+      if ($2 == "start") { s[$3]++; if (!(($3, $1) in who)) { who[$3, $1] = 1; pl[$3]++ } }
+      else { if ($2 == "complete") c[$3]++; else f[$3]++
+             if (!(($3, $1) in outcome)) { outcome[$3, $1] = $2; if ($2 == "complete") ft[$3]++ } } }
+    END { for (p in last) here[last[p]]++
+          for (l in n) printf "%d\t%d\t%d\t%d\t%d\t%d\t%d\n", l, pl[l], s[l], c[l], f[l], ft[l], here[l] }' | sort -n
 } >"$out/logged.tsv"
 echo "simulate-players: done; the players' own logs counted in $out/logged.tsv:"
 column -t "$out/logged.tsv"
 if [[ -n "$server_pid" ]]; then
-  # The funnel's players per level, from the collector, against the logs' count.
+  # The funnel from the collector against the logs' counts: players per level, the share who
+  # passed at the first attempt and the share whose last level it was, as the report rounds them.
   "$server" report --store "sqlite:$out/collector.sqlite" --out "$out/report" >"$out/report.txt"
-  awk 'table && $1 ~ /^[0-9]+$/ { print $1 "\t" $3 } $1 == "level" { table = 1 } /^$/ && table { exit }' \
+  awk 'table && $1 ~ /^[0-9]+$/ { print $1 "\t" $3 "\t" $4 "\t" $7 } $1 == "level" { table = 1 } /^$/ && table { exit }' \
     "$out/report.txt" >"$out/reported.tsv"
-  if ! diff <(tail -n +2 "$out/logged.tsv" | cut -f1,2) "$out/reported.tsv" >"$out/players.diff"; then
-    echo "simulate-players: the collector's players per level differ from the logs (level, players; < logs, > report):" >&2
-    cat "$out/players.diff" >&2
+  tail -n +2 "$out/logged.tsv" |
+    awk -F'\t' '{ printf "%d\t%d\t%.1f\t%.1f\n", $1, $2, 100 * $6 / $2, 100 * $7 / $2 }' >"$out/expected.tsv"
+  if ! diff "$out/expected.tsv" "$out/reported.tsv" >"$out/funnel.diff"; then
+    echo "simulate-players: the collector's funnel differs from the logs (level, players, first-try %, never came back %; < logs, > report):" >&2
+    cat "$out/funnel.diff" >&2
     exit 1
   fi
-  echo "simulate-players: the collector's players per level match the logs; the report is in $out/report/"
-  echo "  ($server report --store sqlite:$out/collector.sqlite)"
+  echo "simulate-players: the collector's funnel (players, first-try passes, last levels) matches the logs;"
+  echo "  the report is in $out/report/ ($server report --store sqlite:$out/collector.sqlite)"
 fi
-[[ "$failed" -eq 0 ]] || { echo "simulate-players: $failed players had a run that failed (see their run-*.out)" >&2; exit 1; }
+stuck="$(cat "$out"/player-*/summary | awk '$2 == "stuck"' | wc -l)"
+[[ "$stuck" -eq 0 ]] || echo "simulate-players: $stuck players' sessions ran to the bound of $session_bound s (see their session.out)" >&2
+[[ "$failed" -eq 0 ]] || { echo "simulate-players: $failed players had a session that failed (see their session.out)" >&2; exit 1; }

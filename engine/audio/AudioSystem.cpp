@@ -5,6 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -15,6 +22,43 @@ namespace {
 AudioSystem* g_Current = nullptr;
 // Voice ids are unique across audio systems, so an id kept past a device's life stays stale.
 int g_NextVoice = 1;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// The ALSA library prints its own diagnostics on the standard error (a machine without a sound
+// card gets a screenful before the dummy driver takes over). They go to the log instead; the
+// failure itself reaches the terminal in one warning with SDL's reason.
+extern "C" void AlsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    std::string message = std::string("Audio: ALSA ") + (function ? function : "") + ": " + text;
+    if (err != 0)
+        message += std::string(" (") + std::strerror(err < 0 ? -err : err) + ")";
+    (void)file;
+    (void)line;
+    Log::Info(message);
+}
+
+// SDL loads the ALSA library itself when it picks that driver: its error handler is set on the
+// copy already loaded, never by loading one.
+void RouteAlsaMessagesToLog() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0)
+        return;
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&AlsaToLog);
+    ::dlclose(alsa); // SDL's reference keeps the library loaded
+}
+#else
+void RouteAlsaMessagesToLog() {}
+#endif
 
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -54,6 +98,7 @@ bool AudioSystem::TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     m_SdlAudioStarted = true;
+    RouteAlsaMessagesToLog();
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0)
         return false;
     Mix_AllocateChannels(kChannels);

@@ -163,12 +163,32 @@ bool InputScript::ParseLine(std::string_view line, int number) {
 
     Command c;
     c.line = number;
+    c.section = m_Sections.size() - 1;
+    if (command == "on") {
+        if (t.size() < 2) {
+            Error(number, "missing values, expected \"on CUE\"");
+            return false;
+        }
+        // The cue is the rest of the line, as a tapped element's name is.
+        m_Sections.push_back({std::string(Trim(line.substr(static_cast<size_t>(t[1].data() - line.data())))),
+                              number, std::nullopt});
+        return true;
+    }
     if (command == "end") {
         if (!count(2, "end SECONDS"))
             return false;
         double at = 0;
         if (!time(t[1], at))
             return false;
+        if (c.section > 0) {
+            Section& section = m_Sections.back();
+            if (section.endTime) {
+                Error(number, "the section of line " + std::to_string(section.line) + " already ends");
+                return false;
+            }
+            section.endTime = at;
+            return true;
+        }
         if (m_EndTime) {
             Error(number, "the run already ends on line " + std::to_string(m_EndLine));
             return false;
@@ -195,7 +215,7 @@ bool InputScript::ParseLine(std::string_view line, int number) {
         return true;
     }
     if (command != "at") {
-        Error(number, "unknown command " + Quoted(command) + " (at, drag or end)");
+        Error(number, "unknown command " + Quoted(command) + " (at, drag, on or end)");
         return false;
     }
     if (t.size() < 3) {

@@ -39,6 +39,15 @@ public:
         std::string element;         // Tap
         pz::Key key = pz::Key::None; // KeyDown, KeyUp, Key (down, and up in the next frame)
         bool focused = true;         // Focus
+        size_t section = 0;          // 0: timed from start-up; else timed from its section's cue
+    };
+    // A part of the script that an `on CUE` line opens: its commands (and its `end`) are timed
+    // from the moment the application raises CUE, the k-th section of a cue at its k-th raise.
+    // Section 0 is the part before any `on`, timed from start-up.
+    struct Section {
+        std::string cue;
+        int line = 0;
+        std::optional<double> endTime;
     };
 
     static constexpr uint64_t kNamedErrors = 10;
@@ -56,8 +65,10 @@ public:
     const std::string& Name() const { return m_Name; }
     // Commands in line order.
     const std::vector<Command>& Commands() const { return m_Commands; }
-    // When the run stops (real seconds), if the script says.
+    // When the run stops (real seconds from start-up), if the script says outside any section.
     std::optional<double> EndTime() const { return m_EndTime; }
+    // Section 0 (from start-up) first, then the `on` sections in line order.
+    const std::vector<Section>& Sections() const { return m_Sections; }
     int ErrorCount() const { return m_Errors; }
 
 private:
@@ -66,6 +77,7 @@ private:
 
     std::string m_Name;
     std::vector<Command> m_Commands;
+    std::vector<Section> m_Sections{Section{}};
     std::optional<double> m_EndTime;
     int m_EndLine = 0;
     int m_Errors = 0;

@@ -12,21 +12,56 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 } // namespace
 
+namespace {
+bool Earlier(const auto& a, const auto& b) {
+    if (a.time != b.time)
+        return a.time < b.time;
+    if (a.order != b.order)
+        return a.order < b.order;
+    return !a.dragEnd && b.dragEnd;
+}
+} // namespace
+
 ScriptedInputSource::ScriptedInputSource(InputScript script) : m_Script(std::move(script)) {
+    const auto& sections = m_Script.Sections();
+    for (size_t i = 1; i < sections.size(); ++i)
+        m_SectionsByCue[sections[i].cue].push_back(i);
+    Schedule(0, 0.0);
+}
+
+void ScriptedInputSource::Schedule(size_t section, double base) {
     const auto& commands = m_Script.Commands();
+    const size_t first = m_Actions.size();
     for (size_t i = 0; i < commands.size(); ++i) {
         const InputScript::Command& c = commands[i];
-        m_Actions.push_back({c.time, c.line, i, false});
+        if (c.section != section)
+            continue;
+        m_Actions.push_back({base + c.time, c.line, i, false, base});
         if (c.kind == InputScript::Command::Kind::Drag)
-            m_Actions.push_back({c.endTime, c.line, i, true});
+            m_Actions.push_back({base + c.endTime, c.line, i, true, base});
     }
-    std::stable_sort(m_Actions.begin(), m_Actions.end(), [](const Action& a, const Action& b) {
-        if (a.time != b.time)
-            return a.time < b.time;
-        if (a.order != b.order)
-            return a.order < b.order;
-        return !a.dragEnd && b.dragEnd;
-    });
+    if (first == m_Actions.size())
+        return;
+    // What is still to fire stays in order: the new actions merge into it.
+    std::stable_sort(m_Actions.begin() + static_cast<std::ptrdiff_t>(first), m_Actions.end(),
+                     [](const Action& a, const Action& b) { return Earlier(a, b); });
+    std::inplace_merge(m_Actions.begin() + static_cast<std::ptrdiff_t>(m_Next),
+                       m_Actions.begin() + static_cast<std::ptrdiff_t>(first), m_Actions.end(),
+                       [](const Action& a, const Action& b) { return Earlier(a, b); });
+}
+
+bool ScriptedInputSource::Cue(const std::string& cue) {
+    const auto it = m_SectionsByCue.find(cue);
+    if (it == m_SectionsByCue.end() || it->second.empty())
+        return false;
+    const size_t section = it->second.front();
+    it->second.erase(it->second.begin());
+    Schedule(section, m_RealTime);
+    if (const auto end = m_Script.Sections()[section].endTime) {
+        const double at = m_RealTime + *end;
+        m_SectionEnd = m_SectionEnd ? std::min(*m_SectionEnd, at) : at;
+    }
+    return true;
 }
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::FromFile(const std::string& path,
@@ -44,17 +79,18 @@ std::vector<std::string> ScriptedInputSource::ExtraArgs(const std::string& path)
 
 void ScriptedInputSource::Poll(double realTime, std::vector<PointerEvent>& out) {
     const double due = realTime + kTimeSlack;
+    m_RealTime = realTime;
     const auto& commands = m_Script.Commands();
     // A "key" pressed last frame is let go now, so it reads as one tap of the key.
     for (const Key key : m_KeysToRelease)
         out.push_back({PointerEvent::Type::KeyUp, m_Position, key});
     m_KeysToRelease.clear();
     // Drags pressed in an earlier frame move first; one ending now moves with its release.
-    for (const size_t index : m_ActiveDrags) {
-        const InputScript::Command& d = commands[index];
-        if (d.endTime <= due)
+    for (const ActiveDrag& drag : m_ActiveDrags) {
+        const InputScript::Command& d = commands[drag.command];
+        if (drag.base + d.endTime <= due)
             continue;
-        const float t = static_cast<float>((realTime - d.time) / (d.endTime - d.time));
+        const float t = static_cast<float>((realTime - drag.base - d.time) / (d.endTime - d.time));
         const Vector2 from = Resolve(d.x, d.y);
         const Vector2 to = Resolve(d.x1, d.y1);
         Emit(PointerEvent::Type::Move, from + (to - from) * std::clamp(t, 0.0f, 1.0f), out);
@@ -62,6 +98,8 @@ void ScriptedInputSource::Poll(double realTime, std::vector<PointerEvent>& out) 
     while (m_Next < m_Actions.size() && m_Actions[m_Next].time <= due)
         Fire(m_Actions[m_Next++], out);
     if (const auto end = m_Script.EndTime(); end && *end <= due)
+        m_EndReached = true;
+    if (m_SectionEnd && *m_SectionEnd <= due)
         m_EndReached = true;
     if (m_Next == m_Actions.size() || m_EndReached)
         m_MissedTaps.Summary(m_Script.Name(), "missed tap"); // once: the count starts again
@@ -82,10 +120,10 @@ void ScriptedInputSource::Fire(const Action& action, std::vector<PointerEvent>& 
         break;
     case Kind::Drag:
         if (action.dragEnd) {
-            std::erase(m_ActiveDrags, action.command);
+            std::erase_if(m_ActiveDrags, [&](const ActiveDrag& d) { return d.command == action.command; });
             Emit(PointerEvent::Type::Release, Resolve(c.x1, c.y1), out);
         } else {
-            m_ActiveDrags.push_back(action.command);
+            m_ActiveDrags.push_back({action.command, action.base});
             Emit(PointerEvent::Type::Press, Resolve(c.x, c.y), out);
         }
         break;

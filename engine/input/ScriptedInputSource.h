@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,9 +32,15 @@ public:
     static std::vector<std::string> ExtraArgs(const std::string& path);
 
     void SetTapHandler(TapHandler handler) { m_TapHandler = std::move(handler); }
-    // True once a poll has reached the script's end time; the application then stops the run.
+    // The application says that CUE happened (in the frame being played): the next section the
+    // script opens with `on CUE` starts, its times counted from this frame's real time. False
+    // when no section of that cue is left (then nothing happens).
+    bool Cue(const std::string& cue);
+    // True once a poll has reached the script's end time, or the end of a started section; the
+    // application then stops the run.
     bool EndReached() const { return m_EndReached; }
-    // The script names its own end (an `end` line).
+    // The script names its own end (an `end` line before any section): a section's end stops
+    // the run only once its cue came, so it cannot stand for the run's bound.
     bool HasEnd() const { return m_Script.EndTime().has_value(); }
     std::optional<double> EndTime() const { return m_Script.EndTime(); }
     const InputScript& Script() const { return m_Script; }
@@ -46,17 +53,27 @@ private:
         int order = 0; // line order breaks ties
         size_t command = 0;
         bool dragEnd = false;
+        double base = 0; // the real time the command's times count from
+    };
+    struct ActiveDrag {
+        size_t command = 0;
+        double base = 0;
     };
 
+    // Schedules the commands of a section, their times counted from `base`.
+    void Schedule(size_t section, double base);
     void Fire(const Action& action, std::vector<PointerEvent>& out);
     Vector2 Resolve(const InputScript::Coordinate& x, const InputScript::Coordinate& y) const;
     void Emit(PointerEvent::Type type, Vector2 position, std::vector<PointerEvent>& out);
 
     InputScript m_Script;
-    std::vector<Action> m_Actions; // sorted by time, then line
+    std::vector<Action> m_Actions; // sorted by time, then line, from m_Next on
     size_t m_Next = 0;
-    std::vector<size_t> m_ActiveDrags; // commands whose press fired and release has not
-    std::vector<Key> m_KeysToRelease;  // "key" commands fired last frame
+    std::vector<ActiveDrag> m_ActiveDrags;                      // drags whose press fired and release has not
+    std::map<std::string, std::vector<size_t>> m_SectionsByCue; // sections not started, in order
+    std::optional<double> m_SectionEnd;                         // the earliest end of a started section
+    double m_RealTime = 0;            // of the last poll: where a cue's section counts from
+    std::vector<Key> m_KeysToRelease; // "key" commands fired last frame
     TapHandler m_TapHandler;
     Vector2 m_Position{0, 0};
     bool m_EndReached = false;

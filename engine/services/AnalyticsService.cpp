@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/services/PromoLibrary.h"
 
 namespace pz {
 namespace {
@@ -82,6 +84,10 @@ bool Append(const std::string& path, const std::string& line) {
 void Record(nlohmann::ordered_json fields) {
     ++g_Count;
     EventLog::Write("analytics", fields);
+    // A refusal covers the device's own record too; the answer is read where it is kept, so a
+    // refusal of an earlier run holds from this run's first event.
+    if (PromoLibrary::IsGdprOptin() == PromoLibrary::Refused)
+        return;
     // Append-only log of whole lines: a part cut short is dropped at once or at the next run.
     const std::string path = FileUtil::Join(Application::PersistentDataPath(), AnalyticsService::FileName);
     errno = 0;
@@ -115,6 +121,17 @@ void AnalyticsService::ProgressionEvent(const std::string& kind, const std::stri
 
 void AnalyticsService::EarnMoney(const std::string& level, int earned, int total) {
     Record({{"kind", "earn"}, {"level", level}, {"earned", earned}, {"total", total}});
+}
+
+void AnalyticsService::RemoveLocalRecord() {
+    const std::string dir = Application::PersistentDataPath();
+    if (dir.empty())
+        return;
+    const std::string path = FileUtil::Join(dir, FileName);
+    std::error_code ec;
+    if (!std::filesystem::remove(path, ec) && ec)
+        Log::Warning("Analytics: cannot remove " + path + " (" + ec.message() + ")");
+    g_CheckedPath.clear();
 }
 
 int AnalyticsService::EventCount() {

@@ -9,9 +9,15 @@ namespace pz {
 // fails (a full disk) loses only that line, and none of it stays in the file (a last line a
 // crash left unfinished is dropped before the first line of a run is appended): the first failure logs one
 // warning, later ones stay quiet until a write succeeds again, and the game goes on.
+// Once the player has refused consent (the consent library's stored answer reads Refused) nothing
+// more is appended to the file; the event log still has the lines.
 class AnalyticsService {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
+
+    // The player refused consent: the file is removed from the data folder (nothing is written to
+    // it while the refusal stands). Main thread.
+    static void RemoveLocalRecord();
 
     static void DesignEvent(const std::string& name);
     static void DesignEvent(const std::string& name, float value);

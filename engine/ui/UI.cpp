@@ -290,26 +290,26 @@ GameObject* UI::Find(std::string_view path, bool includeInactive) {
     return nullptr;
 }
 
-bool UI::Click(const std::string& elementName) {
+std::string UI::WhyNotClickable(const std::string& elementName) {
     GameObject* go = Find(elementName);
-    if (!go) {
-        Log::Warning("UI.Click: no active element named '" + elementName + "'");
-        return false;
-    }
+    if (!go)
+        return "no active element named '" + elementName + "'";
     Selectable* control = go->GetComponentInParent<Selectable>();
-    if (!control) {
-        Log::Warning("UI.Click: '" + elementName + "' is not a control");
+    if (!control)
+        return "'" + elementName + "' is not a control";
+    if (!CanvasGroup::Resolve(*go).blocksRaycasts)
+        return "'" + elementName + "' does not receive pointer rays";
+    if (!control->IsInteractable())
+        return "'" + elementName + "' is not interactable";
+    return {};
+}
+
+bool UI::Click(const std::string& elementName) {
+    if (const std::string why = WhyNotClickable(elementName); !why.empty()) {
+        Log::Warning("UI.Click: " + why);
         return false;
     }
-    if (!CanvasGroup::Resolve(*go).blocksRaycasts) {
-        Log::Warning("UI.Click: '" + elementName + "' does not receive pointer rays");
-        return false;
-    }
-    if (!control->IsInteractable()) {
-        Log::Warning("UI.Click: '" + elementName + "' is not interactable");
-        return false;
-    }
-    return control->Click();
+    return Find(elementName)->GetComponentInParent<Selectable>()->Click();
 }
 
 void UI::Reset() {

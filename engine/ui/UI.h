@@ -67,6 +67,8 @@ public:
     // Taps the named control (see Find): it must be active, interactable and reachable by
     // pointer rays. Logs a warning and returns false when it is missing or cannot be tapped.
     static bool Click(const std::string& elementName);
+    // Why Click would refuse the element (quietly); empty when it can be tapped now.
+    static std::string WhyNotClickable(const std::string& elementName);
 
     // Restores the default text measure and removes the projection (between tests).
     static void Reset();

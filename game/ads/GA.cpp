@@ -54,7 +54,7 @@ void GA::DesignEvent(const std::string& s) {
     if (!Initialized)
         return;
     Log::Info("GA: QuorvaneSDK.Analytics.CustomEvent(" + s + ");");
-    // The local record is the development log of what the game reported, kept whatever consent says.
+    // The local record is the development log of what the game reported, until the player refuses.
     Guarded([&] {
         AnalyticsService::DesignEvent(s);
         if (AnalyticsManager* sdk = Sdk())

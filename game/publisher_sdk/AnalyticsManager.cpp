@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/services/CollectorUplink.h"
+#include "engine/services/PromoLibrary.h"
 #include "engine/services/SocialService.h"
 #include "game/publisher_sdk/AppsFlyerManager.h"
 #include "game/publisher_sdk/GameAnalyticsManager.h"
@@ -103,6 +105,10 @@ void InternalAnalyticsManager::Stop() {
     for (IAnalyticsManager* backEnd : BackEnds())
         backEnd->Stop();
     CollectorUplink::Discard();
+    // The device's own record goes with a refusal, as the player id does (not before the player
+    // has answered: a first launch also stops here).
+    if (PromoLibrary::IsGdprOptin() == PromoLibrary::Refused)
+        AnalyticsService::RemoveLocalRecord();
 }
 
 void InternalAnalyticsManager::InterstitialShowed(const std::string& impressionData) {

@@ -1,7 +1,13 @@
 #include <SDL2/SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace pz {
 namespace {
@@ -67,6 +74,35 @@ TEST_F(AudioSystemTest, DummyDriverPlaysWithoutASoundCard) {
 
     source->GetGameObject().SetActive(false); // how pools take a source back
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// ALSA with nothing to open (an empty configuration: no card, no default device) says why on the
+// standard error unless told otherwise; the terminal gets the one warning, the log the details.
+TEST_F(AudioSystemTest, AlsaThatCannotOpenSaysNothingOnTheTerminal) {
+    const std::string dir = (test::TempRoot() / "audio-no-card").string();
+    std::filesystem::create_directories(dir);
+    const std::string config = dir + "/asound.conf";
+    std::ofstream(config) << "# no cards, no default device\n";
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const std::string errPath = dir + "/stderr.txt";
+    const int saved = ::dup(2);
+    const int file = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    const bool opened = m_Audio->Open();
+    ::dup2(saved, 2);
+    ::close(file);
+    ::close(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(m_Audio->DriverName(), "dummy");
+    std::ifstream in(errPath);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    if (!m_Log->Contains(LogLevel::Info, "Audio: ALSA"))
+        GTEST_SKIP() << "this SDL has no ALSA driver";
+    EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "using the silent dummy driver"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioSystemTest, FallsBackToTheDummyDriverWhenTheDeviceDoesNotOpen) {

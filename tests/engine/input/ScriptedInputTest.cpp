@@ -207,6 +207,79 @@ TEST_F(ScriptedInputTest, RepeatedMissedTapsAreNamedTenTimesThenCounted) {
     EXPECT_TRUE(m_Log->Contains(LogLevel::Warning, "15 more missed taps not shown"));
 }
 
+// A session's script: the part before any `on` runs from start-up; each section runs when its
+// cue is raised, timed from that frame, the k-th section of a cue at its k-th raise, beside the
+// others; a raise with no section left does nothing; a section's `end` ends the run that long
+// after its cue, and a drag in a section is drawn along its line from the cue's frame.
+TEST_F(ScriptedInputTest, SectionsPlayWhenTheirCuesAreRaisedTimedFromTheCue) {
+    ScriptedInputSource& source = Play("end 100\n"
+                                       "at 0.1 tap Boot\n"
+                                       "on ready 1\n"
+                                       "at 0.1 tap First\n"
+                                       "on won 1\n"
+                                       "at 0 tap Won\n"
+                                       "on ready 1\n"
+                                       "at 0.1 tap Second\n"
+                                       "drag 0.2 0.4 0 0 100 0\n"
+                                       "end 1.0\n");
+    std::vector<std::pair<std::string, uint64_t>> tapped;
+    source.SetTapHandler([&](const std::string& element) {
+        tapped.emplace_back(element, Time::FrameCount());
+        return true;
+    });
+    EXPECT_TRUE(source.HasEnd());
+    Step(4, 0.05);
+    const uint64_t first = Time::FrameCount();
+    EXPECT_TRUE(source.Cue("ready 1"));
+    Step(4, 0.05);
+    EXPECT_TRUE(source.Cue("won 1"));
+    EXPECT_FALSE(source.Cue("won 2")) << "no section of that cue";
+    Step(2, 0.05);
+    EXPECT_TRUE(source.Cue("ready 1"));
+    EXPECT_FALSE(source.Cue("won 1")) << "its one section has played";
+    const uint64_t second = Time::FrameCount();
+    Step(12, 0.05);
+    ASSERT_EQ(tapped.size(), 4u);
+    EXPECT_EQ(tapped[0].first, "Boot");
+    EXPECT_EQ(tapped[1].first, "First");
+    EXPECT_EQ(tapped[1].second, first + 2) << "0.1 s after the frame of its cue";
+    EXPECT_EQ(tapped[2].first, "Won");
+    EXPECT_EQ(tapped[3].first, "Second");
+    EXPECT_EQ(tapped[3].second, second + 2);
+    EXPECT_TRUE(Samples(second + 4, false)[0].down) << "the drag presses 0.2 s after its cue";
+    EXPECT_NEAR(Samples(second + 5, false)[0].position.x, 25.0f, 0.5f) << "a quarter along its line";
+    EXPECT_TRUE(Samples(second + 8, false)[0].up);
+    EXPECT_FALSE(source.EndReached());
+    Step(8, 0.05);
+    EXPECT_TRUE(source.EndReached()) << "1 s after the second section's cue";
+
+    // A section's end is no bound of the run: its cue may never come.
+    EXPECT_FALSE(Play("on ready 1\nend 1\n").HasEnd());
+}
+
+// What an `on` line and a section's `end` refuse, said with the line, the rest playing on.
+TEST_F(ScriptedInputTest, BadSectionLinesAreNamedAndSkipped) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"on\n", "line 1: missing values, expected \"on CUE\""},
+        {"on ready 1\nend 2\nend 3\n", "line 3: the section of line 1 already ends"},
+        {"on ready 1\nend -1\n", "line 2: bad time \"-1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        m_Log->Clear();
+        const InputScript script = InputScript::Parse(c.script, "test.txt");
+        EXPECT_EQ(script.ErrorCount(), 1);
+        EXPECT_TRUE(m_Log->Contains(LogLevel::Error, std::string("test.txt ") + c.message));
+    }
+    const InputScript named = InputScript::Parse("on  won 12  \nat 1 tap A\n", "test.txt");
+    ASSERT_EQ(named.Sections().size(), 2u);
+    EXPECT_EQ(named.Sections()[1].cue, "won 12") << "the rest of the line, trimmed";
+    EXPECT_EQ(named.Commands()[0].section, 1u);
+}
+
 // Development tools read keys and the secondary button in their frame hooks; neither may press,
 // move or release the primary pointer the game plays with.
 class DevInputRecorder final : public Component {

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
 #include "engine/services/CollectorUplink.h"
 #include "engine/services/EventQueue.h"
@@ -123,6 +124,15 @@ protected:
     }
     fs::path QueueFile() const { return m_Dir / EventQueue::FileName; }
     fs::path PlayerIdFile() const { return m_Dir / CollectorUplink::PlayerIdFileName; }
+    fs::path LocalRecord() const { return m_Dir / AnalyticsService::FileName; }
+    // The design events the local record holds, in order.
+    std::vector<std::string> Recorded() const {
+        std::vector<std::string> names;
+        std::ifstream in(LocalRecord());
+        for (std::string line; std::getline(in, line);)
+            names.push_back(nlohmann::json::parse(line).value("event", ""));
+        return names;
+    }
 
     fs::path m_Dir;
     std::string m_OldDataPath;
@@ -221,6 +231,39 @@ TEST_F(ConsentTest, AQueueLeftByARunThatRefusedIsDroppedAtTheNextStart) {
     EXPECT_FALSE(fs::exists(QueueFile()));
     EXPECT_FALSE(CollectorUplink::IsStarted());
     EXPECT_EQ(Count(Received(), "Stranded"), 0);
+}
+
+// The device's own analytics record goes with a refusal, as the player id does, and nothing is
+// written to it while the refusal stands, in that run and the next ones (a record a kill left
+// behind is removed at the start); accepting again starts a new one.
+TEST_F(ConsentTest, TheLocalAnalyticsRecordIsRemovedByARefusalAndNotWrittenWhileItStands) {
+    Quorvane::SDKSetup::SetupSDK();
+    Answer(true);
+    AnalyticsService::DesignEvent("Accepted");
+    ASSERT_EQ(Recorded(), std::vector<std::string>{"Accepted"});
+
+    QuorvaneSDK::CrossPromo()->ShowGdpr();
+    Step();
+    Answer(false);
+    EXPECT_FALSE(fs::exists(LocalRecord())) << "removed in the frame of the refusal";
+    AnalyticsService::DesignEvent("AfterRefusal");
+    EXPECT_FALSE(fs::exists(LocalRecord()));
+
+    // The next launch, with the refusal kept and a record of the refusing run's last moment left.
+    Forget();
+    std::ofstream(LocalRecord()) << "{\"kind\":\"design\",\"event\":\"Stranded\"}\n";
+    Quorvane::SDKSetup::SetupSDK();
+    Step(2);
+    EXPECT_EQ(m_Player.windows, 2) << "the answer is known: no window at this launch";
+    EXPECT_FALSE(fs::exists(LocalRecord()));
+    AnalyticsService::DesignEvent("NextLaunch");
+    EXPECT_FALSE(fs::exists(LocalRecord()));
+
+    QuorvaneSDK::CrossPromo()->ShowGdpr();
+    Step();
+    Answer(true);
+    AnalyticsService::DesignEvent("AcceptedAgain");
+    EXPECT_EQ(Recorded(), std::vector<std::string>{"AcceptedAgain"});
 }
 
 // The stored consent is read with its range checked: only 0 (accepted) and 1 (refused) are
