@@ -14,21 +14,18 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/ChildProcess.h"
 #include "app/LevelProposal.h"
+#include "app/SearchOptions.h"
 #include "app/Solver.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/JsonReader.h"
-
-extern char** environ;
 
 namespace pz::app {
 
@@ -42,28 +39,26 @@ constexpr const char* kPack = "Generated";
 // Once the halving has narrowed the dial to this, the next proposal of the seed takes over.
 constexpr double kStall = 0.02;
 
-struct GenerateOptions {
+// The longest one play of the solver may take (it kills a play past that, too), and the longest
+// the content check may take.
+constexpr double kPlayLimit = 120.0;
+constexpr double kCheckLimit = 600.0;
+
+struct GenerateOptions : SearchOptions {
+    GenerateOptions() {
+        tries = 1000;
+        plays = 96;
+    }
     std::string mode;
     std::string location;
     double target = -1.0;
-    uint32_t seed = 1;
-    std::string out;
     std::string solution;
-    std::string contentDir;
     double band = 10.0;
     int rounds = 12;
-    int tries = 1000;
-    int plays = 96;
-    int jobs = 0;
 };
 
 int Error(const std::string& message) {
-    std::fprintf(stderr, "pawzolla generate: %s\n", message.c_str());
-    return 2;
-}
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+    return CommandError("generate", message);
 }
 
 std::optional<json> ReadJson(const fs::path& path) {
@@ -85,26 +80,17 @@ bool WriteJson(const fs::path& path, const json& j) {
     return static_cast<bool>(out.flush());
 }
 
-// Runs this program with `args`, its output to `log`; the exit code, -1 when it did not exit.
-int RunChild(const std::string& exe, const std::vector<std::string>& args, const fs::path& log) {
+// Runs this program with `args`, its output to `log`, for at most `limit` seconds (a run past it
+// is killed, which is said); the exit code, -1 when it did not exit.
+int RunProgram(const std::string& exe, const std::vector<std::string>& args, const fs::path& log,
+               double limit) {
     std::vector<std::string> all = {exe};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ChildResult result =
+        RunChild(all, {.output = ChildProcess::Output::File, .file = log.string(), .limitSeconds = limit});
+    if (result.end != ChildResult::End::Exited)
+        std::fprintf(stderr, "generate: pawzolla %s %s\n", args.front().c_str(), result.Describe().c_str());
+    return result.ExitCode();
 }
 
 // What the solver made of one proposal.
@@ -288,12 +274,16 @@ private:
         const fs::path dir = m_Work / ("round-" + std::to_string(++m_Round));
         const int number = WriteContent(record, dir);
         const fs::path log = dir / "solve.log";
-        RunChild(m_Exe,
-                 {"solve", "--level", std::to_string(number), "--content", dir.string(), "--tries",
-                  std::to_string(m_Options.tries), "--plays", std::to_string(m_Options.plays), "--jobs",
-                  std::to_string(m_Options.jobs), "--seed", std::to_string(m_Options.seed), "--out",
-                  (dir / "win.input").string()},
-                 log);
+        // Every play the solve can make, one batch of plays at once per job, each within its limit.
+        const double plays = m_Options.tries + m_Options.plays + 1.0;
+        const double limit =
+            kPlayLimit * (std::ceil(plays / m_Options.jobs) + std::ceil(plays / 32.0)) + 60.0;
+        RunProgram(m_Exe,
+                   {"solve", "--level", std::to_string(number), "--content", dir.string(), "--tries",
+                    std::to_string(m_Options.tries), "--plays", std::to_string(m_Options.plays), "--jobs",
+                    std::to_string(m_Options.jobs), "--seed", std::to_string(m_Options.seed), "--out",
+                    (dir / "win.input").string()},
+                   log, limit);
         Measure m = ReadMeasure(log);
         m.solution = dir / "win.input";
         return m;
@@ -304,7 +294,7 @@ private:
         const fs::path dir = m_Work / "check";
         WriteContent(record, dir);
         const fs::path log = m_Work / "check.log";
-        if (RunChild(m_Exe, {"content", "check", dir.string()}, log) == 0)
+        if (RunProgram(m_Exe, {"content", "check", dir.string()}, log, kCheckLimit) == 0)
             return {};
         return FileUtil::ReadAll(log.string()).value_or("(no report)\n");
     }
@@ -397,12 +387,8 @@ int RunGenerate(int argc, char** argv) {
         return Error("--band must be more than 0 and at most 100 points, not " + std::to_string(o.band));
     if (o.rounds < 1)
         return Error("--rounds must be at least 1, not " + std::to_string(o.rounds));
-    if (o.tries < 1)
-        return Error("--tries must be at least 1, not " + std::to_string(o.tries));
-    if (o.plays < 1)
-        return Error("--plays must be at least 1, not " + std::to_string(o.plays));
-    if (o.jobs < 0)
-        return Error("--jobs must be at least 1, not " + std::to_string(o.jobs));
+    if (const std::string fault = o.Fault(); !fault.empty())
+        return Error(fault);
     if (o.jobs == 0)
         o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     if (o.contentDir.empty())
@@ -428,17 +414,13 @@ int RunGenerate(int argc, char** argv) {
         if (!path.empty() && !CanWrite(path))
             return Error("cannot write '" + path + "'");
 
-    std::error_code ec;
-    std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
-    if (exe.empty())
-        exe = argv[0];
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pz-generate.XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return Error("cannot make a working folder in " + std::string(tmp && *tmp ? tmp : "/tmp"));
-    Generator generator(o, exe, pattern, *levels, *packs, *progression);
+    const std::optional<fs::path> work = MakeWorkFolder("pz-generate");
+    if (!work)
+        return Error("cannot make a working folder in " + TempRoot());
+    Generator generator(o, ThisProgram(argv[0]), *work, *levels, *packs, *progression);
     const int code = generator.Run();
-    fs::remove_all(pattern, ec);
+    std::error_code ec;
+    fs::remove_all(*work, ec);
     return code;
 }
 

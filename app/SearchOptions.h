@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pz::app {
+
+// What the commands that search by playing this program in child processes share
+// (`pawzolla solve`, `pawzolla generate`): their common options and the small helpers both need.
+struct SearchOptions {
+    std::string contentDir; // the folder that holds JSON/; empty: the built-in content
+    std::string out;        // where the result goes; empty: standard output
+    uint32_t seed = 1;
+    int tries = 0;
+    int plays = 0;
+    int jobs = 0; // 0: every processor
+
+    // The first of --tries, --plays and --jobs that is out of range, as its message; empty when
+    // they all are fine.
+    std::string Fault() const;
+};
+
+// Prints "pawzolla <command>: <message>" and returns 2, the exit code of bad input.
+int CommandError(const char* command, const std::string& message);
+
+// Seconds since `since`.
+double Seconds(std::chrono::steady_clock::time_point since);
+
+// The path of this very program, so that the children play the game it was built with;
+// `argv0` when the system does not say.
+std::string ThisProgram(const char* argv0);
+
+// The folder for temporary files: TMPDIR, or /tmp.
+std::string TempRoot();
+// A new empty folder "<TempRoot>/<name>.XXXXXX"; none when it cannot be made.
+std::optional<std::filesystem::path> MakeWorkFolder(const std::string& name);
+
+} // namespace pz::app
