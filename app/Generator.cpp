@@ -21,6 +21,7 @@
 
 #include "app/ChildProcess.h"
 #include "app/LevelProposal.h"
+#include "app/ProgressLine.h"
 #include "app/SearchOptions.h"
 #include "app/Solver.h"
 #include "engine/core/Application.h"
@@ -45,10 +46,7 @@ constexpr double kPlayLimit = 120.0;
 constexpr double kCheckLimit = 600.0;
 
 struct GenerateOptions : SearchOptions {
-    GenerateOptions() {
-        tries = 1000;
-        plays = 96;
-    }
+    GenerateOptions() : SearchOptions(1000, 96) {}
     std::string mode;
     std::string location;
     double target = -1.0;
@@ -299,21 +297,11 @@ private:
         return FileUtil::ReadAll(log.string()).value_or("(no report)\n");
     }
 
-    bool Write(const json& record) const {
-        const std::string text = record.dump(2) + "\n";
-        if (m_Options.out.empty()) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            return std::fflush(stdout) == 0;
-        }
-        std::ofstream out(m_Options.out, std::ios::binary | std::ios::trunc);
-        out << text;
-        return static_cast<bool>(out.flush());
-    }
+    bool Write(const json& record) const { return WriteResult(m_Options.out, record.dump(2) + "\n"); }
 
     // One line a round: rewritten in place on a terminal.
     void Progress(int round, double hardness, const Measure* m) {
-        const bool tty = ::isatty(2) != 0;
-        if (!tty && !m)
+        if (!ProgressLine::Terminal() && !m)
             return;
         std::string what = "solving";
         if (m) {
@@ -325,18 +313,11 @@ private:
                 std::snprintf(buffer, sizeof buffer, "not solved");
             what = buffer;
         }
-        std::fprintf(stderr, "%sgenerate: %s at %s, target %g: round %d of %d, hardness %.3f: %s, %.1f s%s",
-                     tty ? "\r" : "", m_Options.mode.c_str(), m_Options.location.c_str(), m_Options.target,
-                     round, m_Options.rounds, hardness, what.c_str(), Seconds(m_Started),
-                     tty ? "      " : "\n");
-        m_OpenLine = tty;
-        std::fflush(stderr);
+        m_Progress.Show(6, "generate: %s at %s, target %g: round %d of %d, hardness %.3f: %s, %.1f s",
+                        m_Options.mode.c_str(), m_Options.location.c_str(), m_Options.target, round,
+                        m_Options.rounds, hardness, what.c_str(), Seconds(m_Started));
     }
-    void EndProgress() {
-        if (m_OpenLine)
-            std::fputc('\n', stderr);
-        m_OpenLine = false;
-    }
+    void EndProgress() { m_Progress.End(); }
 
     const GenerateOptions& m_Options;
     std::string m_Exe;
@@ -346,7 +327,7 @@ private:
     int m_Variant = 0;
     int m_Round = 0;
     Clock::time_point m_Started;
-    bool m_OpenLine = false;
+    ProgressLine m_Progress;
 };
 } // namespace
 
@@ -371,13 +352,8 @@ int RunGenerate(int argc, char** argv) {
     cli.add_option("--tries", o.tries, "the solver's tries per proposal (default 1000)");
     cli.add_option("--plays", o.plays, "plays of each win with a typical player's hand (default 96)");
     cli.add_option("--jobs", o.jobs, "plays at once (default: every processor)");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0)
-            return cli.exit(e);
-        return Error(e.what());
-    }
+    if (const std::optional<int> code = ParseCommandLine(cli, argc, argv, "generate"))
+        return *code;
     const auto& modes = LevelProposal::Modes();
     if (std::find(modes.begin(), modes.end(), o.mode) == modes.end())
         return Error("unknown mode '" + o.mode + "' (stars, coin-rush, hoops, table-cloth or boss)");

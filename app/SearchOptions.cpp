@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include <unistd.h>
+
+#include <CLI/CLI.hpp>
 
 namespace pz::app {
 
@@ -15,6 +18,27 @@ std::string SearchOptions::Fault() const {
     if (jobs < 0)
         return "--jobs must be at least 1, not " + std::to_string(jobs);
     return {};
+}
+
+bool WriteResult(const std::string& path, const std::string& text) {
+    if (path.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+std::optional<int> ParseCommandLine(CLI::App& cli, int argc, char** argv, const char* command) {
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return cli.exit(e);
+        return CommandError(command, e.what());
+    }
+    return std::nullopt;
 }
 
 int CommandError(const char* command, const std::string& message) {

@@ -6,22 +6,37 @@
 #include <optional>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace pz::app {
 
 // What the commands that search by playing this program in child processes share
 // (`pawzolla solve`, `pawzolla generate`): their common options and the small helpers both need.
 struct SearchOptions {
+    // The defaults of the command.
+    SearchOptions(int defaultTries, int defaultPlays) : tries(defaultTries), plays(defaultPlays) {}
+
     std::string contentDir; // the folder that holds JSON/; empty: the built-in content
     std::string out;        // where the result goes; empty: standard output
     uint32_t seed = 1;
-    int tries = 0;
-    int plays = 0;
+    int tries;
+    int plays;
     int jobs = 0; // 0: every processor
 
     // The first of --tries, --plays and --jobs that is out of range, as its message; empty when
     // they all are fine.
     std::string Fault() const;
 };
+
+// Writes `text` to the file `path` (truncated), or to standard output when `path` is empty;
+// false when it could not be written.
+bool WriteResult(const std::string& path, const std::string& text);
+
+// Parses the command line of `pawzolla <command>`; the exit code when the command ends here (0
+// after its help, 2 with one line on bad options), none when it goes on.
+std::optional<int> ParseCommandLine(CLI::App& cli, int argc, char** argv, const char* command);
 
 // Prints "pawzolla <command>: <message>" and returns 2, the exit code of bad input.
 int CommandError(const char* command, const std::string& message);

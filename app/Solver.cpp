@@ -18,6 +18,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ChildProcess.h"
+#include "app/ProgressLine.h"
 #include "app/SearchOptions.h"
 #include "app/Solutions.h"
 #include "app/SolvePlan.h"
@@ -35,12 +36,9 @@ constexpr size_t kBatch = 32;
 // A play that has not ended after this long has hung; it is killed and counts as lost.
 constexpr double kTryWallLimit = 120.0;
 
-// plays: of the winning script with a typical player's imprecision, for the difficulty.
+// The plays are of the winning script with a typical player's imprecision, for the difficulty.
 struct SolveOptions : SearchOptions {
-    SolveOptions() {
-        tries = 2000;
-        plays = 48;
-    }
+    SolveOptions() : SearchOptions(2000, 48) {}
     int level = -1;
 };
 
@@ -230,34 +228,19 @@ private:
         return SolvePlan::Script(best, m_Plan.EndTime(), header);
     }
 
-    bool Write(const std::string& script) const {
-        if (m_Options.out.empty()) {
-            std::fwrite(script.data(), 1, script.size(), stdout);
-            return std::fflush(stdout) == 0;
-        }
-        std::ofstream out(m_Options.out, std::ios::binary | std::ios::trunc);
-        out << script;
-        return static_cast<bool>(out.flush());
-    }
+    bool Write(const std::string& script) const { return WriteResult(m_Options.out, script); }
 
     // A line that a terminal rewrites in place; elsewhere one line every few seconds.
     void Progress() {
-        const bool tty = ::isatty(2) != 0;
         const double seconds = Seconds(m_Started);
-        if (!tty && seconds - m_LastProgress < 5.0)
+        if (!ProgressLine::Terminal() && seconds - m_LastProgress < 5.0)
             return;
         m_LastProgress = seconds;
-        m_OpenLine = tty;
-        std::fprintf(stderr, "%ssolve: level %d (%s): %zu tries, best %d of %d %s, %.1f s%s", tty ? "\r" : "",
-                     m_Level.number, m_Level.record->LevelID.c_str(), m_Tries, m_Plan.BestStars(),
-                     m_Plan.Goal(), m_Plan.ProgressUnit(), seconds, tty ? "   " : "\n");
-        std::fflush(stderr);
+        m_Progress.Show(3, "solve: level %d (%s): %zu tries, best %d of %d %s, %.1f s", m_Level.number,
+                        m_Level.record->LevelID.c_str(), m_Tries, m_Plan.BestStars(), m_Plan.Goal(),
+                        m_Plan.ProgressUnit(), seconds);
     }
-    void EndProgress() {
-        if (m_OpenLine)
-            std::fputc('\n', stderr);
-        m_OpenLine = false;
-    }
+    void EndProgress() { m_Progress.End(); }
 
     const SolveOptions& m_Options;
     const Solutions::Level& m_Level;
@@ -266,7 +249,7 @@ private:
     size_t m_Tries = 0;
     Clock::time_point m_Started;
     double m_LastProgress = -1e9;
-    bool m_OpenLine = false;
+    ProgressLine m_Progress;
 };
 
 } // namespace
@@ -299,13 +282,8 @@ int RunSolve(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "seed of the search and of the game's random generator (default 1)");
     cli.add_option("--plays", o.plays,
                    "plays of the win with a typical player's imprecision, for the difficulty (default 48)");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0)
-            return cli.exit(e);
-        return Error(e.what());
-    }
+    if (const std::optional<int> code = ParseCommandLine(cli, argc, argv, "solve"))
+        return *code;
 
     if (!list && levelOption->count() == 0)
         return Error("--level N is required (pawzolla solve --list shows the levels)");
