@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -57,6 +55,10 @@ struct GenerateOptions : SearchOptions {
 
 int Error(const std::string& message) {
     return CommandError("generate", message);
+}
+
+int Processors() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 std::optional<json> ReadJson(const fs::path& path) {
@@ -272,10 +274,14 @@ private:
         const fs::path dir = m_Work / ("round-" + std::to_string(++m_Round));
         const int number = WriteContent(record, dir);
         const fs::path log = dir / "solve.log";
-        // Every play the solve can make, one batch of plays at once per job, each within its limit.
+        // The longest the solve can take: its plays in waves of one a job (it uses no more jobs than
+        // processors), in batches of 32, the plays of the win and the check of the script it keeps,
+        // each play within its limit.
+        const double jobs = std::min(m_Options.jobs, Processors());
         const double plays = m_Options.tries + m_Options.plays + 1.0;
         const double limit =
-            kPlayLimit * (std::ceil(plays / m_Options.jobs) + std::ceil(plays / 32.0)) + 60.0;
+            kPlayLimit * (std::ceil(plays / jobs) + std::ceil(plays / 32.0) + std::ceil(32.0 / jobs) + 3.0) +
+            60.0;
         RunProgram(m_Exe,
                    {"solve", "--level", std::to_string(number), "--content", dir.string(), "--tries",
                     std::to_string(m_Options.tries), "--plays", std::to_string(m_Options.plays), "--jobs",
@@ -366,7 +372,7 @@ int RunGenerate(int argc, char** argv) {
     if (const std::string fault = o.Fault(); !fault.empty())
         return Error(fault);
     if (o.jobs == 0)
-        o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        o.jobs = Processors();
     if (o.contentDir.empty())
         o.contentDir = Application::StreamingAssetsPath();
     const fs::path json = fs::path(o.contentDir) / "JSON";

@@ -13,8 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 
 #include "app/ChildProcess.h"
@@ -66,7 +64,6 @@ public:
             while (next < scripts.size() && static_cast<int>(running.size()) < m_Jobs) {
                 const fs::path base = m_Dir / ("try-" + std::to_string(m_Serial++));
                 std::ofstream(base.string() + ".input") << scripts[next];
-                // A play that has not ended by the limit has hung: it is killed and counts as lost.
                 auto child = std::make_unique<ChildProcess>(
                     Args(base, end), ChildProcess::Options{.limitSeconds = kTryWallLimit});
                 const bool failed = child->Poll() && child->Result().end == ChildResult::End::NotStarted;
