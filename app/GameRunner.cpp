@@ -112,11 +112,11 @@ bool Start(const AppOptions& o, bool& refused) {
     // A level the content check refuses is not played either; the loader's repair is no fix.
     if (o.level) {
         const LevelSettings* level = GameInstance::GetLevelSettings(*o.level);
-        if (level && !level->ContentFault.empty()) {
+        if (level && !level->ContentFaults.empty()) {
             std::fprintf(
                 stderr,
                 "pawzolla: --level %d: level %s has a content fault: %s; run pawzolla content check\n",
-                *o.level, DTO::Quoted(level->LevelID).c_str(), level->ContentFault.c_str());
+                *o.level, DTO::Quoted(level->LevelID).c_str(), level->ContentFaults.front().c_str());
             refused = true;
             return false;
         }

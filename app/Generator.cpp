@@ -14,21 +14,17 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/ChildProcess.h"
 #include "app/LevelProposal.h"
+#include "app/ProgressLine.h"
+#include "app/SearchOptions.h"
 #include "app/Solver.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/JsonReader.h"
-
-extern char** environ;
 
 namespace pz::app {
 
@@ -42,28 +38,27 @@ constexpr const char* kPack = "Generated";
 // Once the halving has narrowed the dial to this, the next proposal of the seed takes over.
 constexpr double kStall = 0.02;
 
-struct GenerateOptions {
+// The longest one play of the solver may take (it kills a play past that, too), and the longest
+// the content check may take.
+constexpr double kPlayLimit = 120.0;
+constexpr double kCheckLimit = 600.0;
+
+struct GenerateOptions : SearchOptions {
+    GenerateOptions() : SearchOptions(1000, 96) {}
     std::string mode;
     std::string location;
     double target = -1.0;
-    uint32_t seed = 1;
-    std::string out;
     std::string solution;
-    std::string contentDir;
     double band = 10.0;
     int rounds = 12;
-    int tries = 1000;
-    int plays = 96;
-    int jobs = 0;
 };
 
 int Error(const std::string& message) {
-    std::fprintf(stderr, "pawzolla generate: %s\n", message.c_str());
-    return 2;
+    return CommandError("generate", message);
 }
 
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+int Processors() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 std::optional<json> ReadJson(const fs::path& path) {
@@ -85,26 +80,17 @@ bool WriteJson(const fs::path& path, const json& j) {
     return static_cast<bool>(out.flush());
 }
 
-// Runs this program with `args`, its output to `log`; the exit code, -1 when it did not exit.
-int RunChild(const std::string& exe, const std::vector<std::string>& args, const fs::path& log) {
+// Runs this program with `args`, its output to `log`, for at most `limit` seconds (a run past it
+// is killed, which is said); the exit code, -1 when it did not exit.
+int RunProgram(const std::string& exe, const std::vector<std::string>& args, const fs::path& log,
+               double limit) {
     std::vector<std::string> all = {exe};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ChildResult result =
+        RunChild(all, {.output = ChildProcess::Output::File, .file = log.string(), .limitSeconds = limit});
+    if (result.end != ChildResult::End::Exited)
+        std::fprintf(stderr, "generate: pawzolla %s %s\n", args.front().c_str(), result.Describe().c_str());
+    return result.ExitCode();
 }
 
 // What the solver made of one proposal.
@@ -288,12 +274,20 @@ private:
         const fs::path dir = m_Work / ("round-" + std::to_string(++m_Round));
         const int number = WriteContent(record, dir);
         const fs::path log = dir / "solve.log";
-        RunChild(m_Exe,
-                 {"solve", "--level", std::to_string(number), "--content", dir.string(), "--tries",
-                  std::to_string(m_Options.tries), "--plays", std::to_string(m_Options.plays), "--jobs",
-                  std::to_string(m_Options.jobs), "--seed", std::to_string(m_Options.seed), "--out",
-                  (dir / "win.input").string()},
-                 log);
+        // The longest the solve can take: its plays in waves of one a job (it uses no more jobs than
+        // processors), in batches of 32, the plays of the win and the check of the script it keeps,
+        // each play within its limit.
+        const double jobs = std::min(m_Options.jobs, Processors());
+        const double plays = m_Options.tries + m_Options.plays + 1.0;
+        const double limit =
+            kPlayLimit * (std::ceil(plays / jobs) + std::ceil(plays / 32.0) + std::ceil(32.0 / jobs) + 3.0) +
+            60.0;
+        RunProgram(m_Exe,
+                   {"solve", "--level", std::to_string(number), "--content", dir.string(), "--tries",
+                    std::to_string(m_Options.tries), "--plays", std::to_string(m_Options.plays), "--jobs",
+                    std::to_string(m_Options.jobs), "--seed", std::to_string(m_Options.seed), "--out",
+                    (dir / "win.input").string()},
+                   log, limit);
         Measure m = ReadMeasure(log);
         m.solution = dir / "win.input";
         return m;
@@ -304,26 +298,16 @@ private:
         const fs::path dir = m_Work / "check";
         WriteContent(record, dir);
         const fs::path log = m_Work / "check.log";
-        if (RunChild(m_Exe, {"content", "check", dir.string()}, log) == 0)
+        if (RunProgram(m_Exe, {"content", "check", dir.string()}, log, kCheckLimit) == 0)
             return {};
         return FileUtil::ReadAll(log.string()).value_or("(no report)\n");
     }
 
-    bool Write(const json& record) const {
-        const std::string text = record.dump(2) + "\n";
-        if (m_Options.out.empty()) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            return std::fflush(stdout) == 0;
-        }
-        std::ofstream out(m_Options.out, std::ios::binary | std::ios::trunc);
-        out << text;
-        return static_cast<bool>(out.flush());
-    }
+    bool Write(const json& record) const { return WriteResult(m_Options.out, record.dump(2) + "\n"); }
 
     // One line a round: rewritten in place on a terminal.
     void Progress(int round, double hardness, const Measure* m) {
-        const bool tty = ::isatty(2) != 0;
-        if (!tty && !m)
+        if (!ProgressLine::Terminal() && !m)
             return;
         std::string what = "solving";
         if (m) {
@@ -335,18 +319,11 @@ private:
                 std::snprintf(buffer, sizeof buffer, "not solved");
             what = buffer;
         }
-        std::fprintf(stderr, "%sgenerate: %s at %s, target %g: round %d of %d, hardness %.3f: %s, %.1f s%s",
-                     tty ? "\r" : "", m_Options.mode.c_str(), m_Options.location.c_str(), m_Options.target,
-                     round, m_Options.rounds, hardness, what.c_str(), Seconds(m_Started),
-                     tty ? "      " : "\n");
-        m_OpenLine = tty;
-        std::fflush(stderr);
+        m_Progress.Show(6, "generate: %s at %s, target %g: round %d of %d, hardness %.3f: %s, %.1f s",
+                        m_Options.mode.c_str(), m_Options.location.c_str(), m_Options.target, round,
+                        m_Options.rounds, hardness, what.c_str(), Seconds(m_Started));
     }
-    void EndProgress() {
-        if (m_OpenLine)
-            std::fputc('\n', stderr);
-        m_OpenLine = false;
-    }
+    void EndProgress() { m_Progress.End(); }
 
     const GenerateOptions& m_Options;
     std::string m_Exe;
@@ -356,7 +333,7 @@ private:
     int m_Variant = 0;
     int m_Round = 0;
     Clock::time_point m_Started;
-    bool m_OpenLine = false;
+    ProgressLine m_Progress;
 };
 } // namespace
 
@@ -381,13 +358,8 @@ int RunGenerate(int argc, char** argv) {
     cli.add_option("--tries", o.tries, "the solver's tries per proposal (default 1000)");
     cli.add_option("--plays", o.plays, "plays of each win with a typical player's hand (default 96)");
     cli.add_option("--jobs", o.jobs, "plays at once (default: every processor)");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0)
-            return cli.exit(e);
-        return Error(e.what());
-    }
+    if (const std::optional<int> code = ParseCommandLine(cli, argc, argv, "generate"))
+        return *code;
     const auto& modes = LevelProposal::Modes();
     if (std::find(modes.begin(), modes.end(), o.mode) == modes.end())
         return Error("unknown mode '" + o.mode + "' (stars, coin-rush, hoops, table-cloth or boss)");
@@ -397,14 +369,10 @@ int RunGenerate(int argc, char** argv) {
         return Error("--band must be more than 0 and at most 100 points, not " + std::to_string(o.band));
     if (o.rounds < 1)
         return Error("--rounds must be at least 1, not " + std::to_string(o.rounds));
-    if (o.tries < 1)
-        return Error("--tries must be at least 1, not " + std::to_string(o.tries));
-    if (o.plays < 1)
-        return Error("--plays must be at least 1, not " + std::to_string(o.plays));
-    if (o.jobs < 0)
-        return Error("--jobs must be at least 1, not " + std::to_string(o.jobs));
+    if (const std::string fault = o.Fault(); !fault.empty())
+        return Error(fault);
     if (o.jobs == 0)
-        o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        o.jobs = Processors();
     if (o.contentDir.empty())
         o.contentDir = Application::StreamingAssetsPath();
     const fs::path json = fs::path(o.contentDir) / "JSON";
@@ -428,17 +396,13 @@ int RunGenerate(int argc, char** argv) {
         if (!path.empty() && !CanWrite(path))
             return Error("cannot write '" + path + "'");
 
-    std::error_code ec;
-    std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
-    if (exe.empty())
-        exe = argv[0];
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pz-generate.XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return Error("cannot make a working folder in " + std::string(tmp && *tmp ? tmp : "/tmp"));
-    Generator generator(o, exe, pattern, *levels, *packs, *progression);
+    const std::optional<fs::path> work = MakeWorkFolder("pz-generate");
+    if (!work)
+        return Error("cannot make a working folder in " + TempRoot());
+    Generator generator(o, ThisProgram(argv[0]), *work, *levels, *packs, *progression);
     const int code = generator.Run();
-    fs::remove_all(pattern, ec);
+    std::error_code ec;
+    fs::remove_all(*work, ec);
     return code;
 }
 

@@ -7,25 +7,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 
+#include "app/ChildProcess.h"
+#include "app/ProgressLine.h"
+#include "app/SearchOptions.h"
 #include "app/Solutions.h"
 #include "app/SolvePlan.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
-
-extern char** environ;
 
 namespace pz::app {
 
@@ -38,24 +34,14 @@ constexpr size_t kBatch = 32;
 // A play that has not ended after this long has hung; it is killed and counts as lost.
 constexpr double kTryWallLimit = 120.0;
 
-struct SolveOptions {
+// The plays are of the winning script with a typical player's imprecision, for the difficulty.
+struct SolveOptions : SearchOptions {
+    SolveOptions() : SearchOptions(2000, 48) {}
     int level = -1;
-    std::string contentDir;
-    int tries = 2000;
-    int jobs = 0; // 0: every processor
-    std::string out;
-    uint32_t seed = 1;
-    // Plays of the winning script with a typical player's imprecision, for the difficulty.
-    int plays = 48;
 };
 
 int Error(const std::string& message) {
-    std::fprintf(stderr, "pawzolla solve: %s\n", message.c_str());
-    return 2;
-}
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+    return CommandError("solve", message);
 }
 
 // Plays scripts in child processes of this program, up to `jobs` at once.
@@ -67,10 +53,9 @@ public:
     // Plays each script (end: its last second) and reads back what it did.
     void Run(const std::vector<std::string>& scripts, double end, std::vector<TryOutcome>& outcomes) {
         struct Running {
-            pid_t pid;
+            std::unique_ptr<ChildProcess> child;
             size_t index;
             fs::path base;
-            Clock::time_point started;
         };
         outcomes.assign(scripts.size(), TryOutcome{});
         std::vector<Running> running;
@@ -79,23 +64,19 @@ public:
             while (next < scripts.size() && static_cast<int>(running.size()) < m_Jobs) {
                 const fs::path base = m_Dir / ("try-" + std::to_string(m_Serial++));
                 std::ofstream(base.string() + ".input") << scripts[next];
-                const pid_t pid = Spawn(base, end);
-                if (pid > 0)
-                    running.push_back({pid, next, base, Clock::now()});
+                auto child = std::make_unique<ChildProcess>(
+                    Args(base, end), ChildProcess::Options{.limitSeconds = kTryWallLimit});
+                const bool failed = child->Poll() && child->Result().end == ChildResult::End::NotStarted;
+                if (!failed)
+                    running.push_back({std::move(child), next, base});
                 ++next;
             }
             bool reaped = false;
             for (size_t i = 0; i < running.size(); ++i) {
-                int status = 0;
-                const pid_t r = ::waitpid(running[i].pid, &status, WNOHANG);
-                if (r == 0 && Seconds(running[i].started) > kTryWallLimit) {
-                    ::kill(running[i].pid, SIGKILL);
-                    ::waitpid(running[i].pid, &status, 0);
-                } else if (r == 0) {
+                if (!running[i].child->Poll())
                     continue;
-                }
                 std::ifstream log(running[i].base.string() + ".jsonl");
-                if (r != 0 && WIFEXITED(status))
+                if (running[i].child->Result().end == ChildResult::End::Exited)
                     outcomes[running[i].index] = ReadOutcome(log);
                 std::error_code ec;
                 fs::remove_all(running[i].base.string() + ".data", ec);
@@ -111,7 +92,7 @@ public:
     }
 
 private:
-    pid_t Spawn(const fs::path& base, double end) {
+    std::vector<std::string> Args(const fs::path& base, double end) const {
         std::vector<std::string> args = m_BaseArgs;
         const std::string seconds = std::to_string(std::ceil(end) + 1.0);
         for (const std::string& a :
@@ -119,18 +100,7 @@ private:
               base.string() + ".input", std::string("--events"), base.string() + ".jsonl",
               std::string("--seconds"), seconds})
             args.push_back(a);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? pid : -1;
+        return args;
     }
 
     std::vector<std::string> m_BaseArgs;
@@ -255,34 +225,19 @@ private:
         return SolvePlan::Script(best, m_Plan.EndTime(), header);
     }
 
-    bool Write(const std::string& script) const {
-        if (m_Options.out.empty()) {
-            std::fwrite(script.data(), 1, script.size(), stdout);
-            return std::fflush(stdout) == 0;
-        }
-        std::ofstream out(m_Options.out, std::ios::binary | std::ios::trunc);
-        out << script;
-        return static_cast<bool>(out.flush());
-    }
+    bool Write(const std::string& script) const { return WriteResult(m_Options.out, script); }
 
     // A line that a terminal rewrites in place; elsewhere one line every few seconds.
     void Progress() {
-        const bool tty = ::isatty(2) != 0;
         const double seconds = Seconds(m_Started);
-        if (!tty && seconds - m_LastProgress < 5.0)
+        if (!ProgressLine::Terminal() && seconds - m_LastProgress < 5.0)
             return;
         m_LastProgress = seconds;
-        m_OpenLine = tty;
-        std::fprintf(stderr, "%ssolve: level %d (%s): %zu tries, best %d of %d %s, %.1f s%s", tty ? "\r" : "",
-                     m_Level.number, m_Level.record->LevelID.c_str(), m_Tries, m_Plan.BestStars(),
-                     m_Plan.Goal(), m_Plan.ProgressUnit(), seconds, tty ? "   " : "\n");
-        std::fflush(stderr);
+        m_Progress.Show(3, "solve: level %d (%s): %zu tries, best %d of %d %s, %.1f s", m_Level.number,
+                        m_Level.record->LevelID.c_str(), m_Tries, m_Plan.BestStars(), m_Plan.Goal(),
+                        m_Plan.ProgressUnit(), seconds);
     }
-    void EndProgress() {
-        if (m_OpenLine)
-            std::fputc('\n', stderr);
-        m_OpenLine = false;
-    }
+    void EndProgress() { m_Progress.End(); }
 
     const SolveOptions& m_Options;
     const Solutions::Level& m_Level;
@@ -291,7 +246,7 @@ private:
     size_t m_Tries = 0;
     Clock::time_point m_Started;
     double m_LastProgress = -1e9;
-    bool m_OpenLine = false;
+    ProgressLine m_Progress;
 };
 
 } // namespace
@@ -324,23 +279,14 @@ int RunSolve(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "seed of the search and of the game's random generator (default 1)");
     cli.add_option("--plays", o.plays,
                    "plays of the win with a typical player's imprecision, for the difficulty (default 48)");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0)
-            return cli.exit(e);
-        return Error(e.what());
-    }
+    if (const std::optional<int> code = ParseCommandLine(cli, argc, argv, "solve"))
+        return *code;
 
     if (!list && levelOption->count() == 0)
         return Error("--level N is required (pawzolla solve --list shows the levels)");
-    if (o.tries < 1)
-        return Error("--tries must be at least 1, not " + std::to_string(o.tries));
-    if (o.plays < 1)
-        return Error("--plays must be at least 1, not " + std::to_string(o.plays));
+    if (const std::string fault = o.Fault(); !fault.empty())
+        return Error(fault);
     const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    if (o.jobs < 0)
-        return Error("--jobs must be at least 1, not " + std::to_string(o.jobs));
     if (o.jobs == 0) {
         o.jobs = processors;
     } else if (o.jobs > processors) {
@@ -374,14 +320,11 @@ int RunSolve(int argc, char** argv) {
                      std::to_string(levels.size() - 1));
 
     // The plays run this very program, so they see the game the solver was built with.
-    std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
-    if (exe.empty())
-        exe = argv[0];
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pz-solve.XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return Error("cannot make a working folder in " + std::string(tmp && *tmp ? tmp : "/tmp"));
-    const fs::path work = pattern;
+    const std::string exe = ThisProgram(argv[0]);
+    const std::optional<fs::path> folder = MakeWorkFolder("pz-solve");
+    if (!folder)
+        return Error("cannot make a working folder in " + TempRoot());
+    const fs::path work = *folder;
 
     std::vector<std::string> base = {exe,      "--headless",          "--level", std::to_string(o.level),
                                      "--seed", std::to_string(o.seed)};

@@ -50,6 +50,13 @@ std::string RecordLabel(const nlohmann::json& record, size_t index);
 // A record type may add rules over the whole collection (duplicates, coverage):
 // `void CheckCollection(std::vector<T>& entries, const std::string& file, std::vector<std::string>& faults)`
 // found by ADL; it may drop records and adds one line per fault.
+// A record type may keep the fault lines found while reading it, in a member
+// `std::vector<std::string> ContentFaults` that the file does not set.
+template <typename T>
+concept KeepsContentFaults = requires(T& record) {
+    record.ContentFaults.push_back(std::string());
+};
+
 template <typename T>
 concept HasCollectionRules = requires(std::vector<T>& entries, const std::string& file,
                                       std::vector<std::string>& faults) {
@@ -129,10 +136,14 @@ public:
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string prefix = file + ": " + detail::RecordLabel(list[i], i);
             FieldFaults faults(prefix, errors);
+            const size_t before = errors.size();
             try {
                 RequireObject(list[i], "a record");
                 T record{};
                 list[i].get_to(record);
+                if constexpr (detail::KeepsContentFaults<T>)
+                    record.ContentFaults.assign(errors.begin() + static_cast<std::ptrdiff_t>(before),
+                                                errors.end());
                 entries.push_back(std::move(record));
             } catch (const ContentError& e) {
                 errors.push_back(prefix + ": " + e.what() + "; the record is left out");

@@ -41,17 +41,6 @@ LevelContent LevelContent::Read(const FileReader& read, std::vector<std::string>
     content.Locations = ReadCollection<LocationSettings>(read, faults);
     content.Levels = ReadCollection<LevelSettings>(read, faults);
     content.CheckReferences(faults);
-    // Each level keeps the first fault line that names it, whichever rule found it; the line of
-    // an identifier defined twice is about the record left out, not the one kept.
-    const std::string levelFile = File<LevelSettings>();
-    for (LevelSettings& level : content.Levels) {
-        const std::string prefix = levelFile + ": level " + Quote(level.LevelID) + ": ";
-        const auto named = std::find_if(faults.begin(), faults.end(), [&](const std::string& line) {
-            return line.starts_with(prefix) && line.compare(prefix.size(), 9, "LevelID: ") != 0;
-        });
-        if (named != faults.end())
-            level.ContentFault = *named;
-    }
     return content;
 }
 
@@ -174,10 +163,12 @@ void LevelContent::CheckReferences(std::vector<std::string>& faults) {
     const std::string& ftue = first.levels.front();
     const auto level = std::find_if(Levels.rbegin(), Levels.rend(),
                                     [&](const LevelSettings& l) { return l.LevelID == ftue; });
-    if (level != Levels.rend() && level->stars.size() < FirstTimeStars)
+    if (level != Levels.rend() && level->stars.size() < FirstTimeStars) {
         faults.push_back(levelFile + ": level " + Quote(ftue) + ": stars: the first-time level has " +
                          std::to_string(level->stars.size()) + " stars; its cinematic stages " +
                          std::to_string(FirstTimeStars));
+        level->ContentFaults.push_back(faults.back());
+    }
 }
 
 } // namespace pz

@@ -27,7 +27,7 @@ struct LevelContent {
     using FileReader = std::function<std::optional<std::string>(const std::string& file)>;
 
     // Reads and checks the four files; each fault adds one line "<file>: <record>: <field>: <what>",
-    // and a level named by a line keeps the first such line in its ContentFault.
+    // and a level record keeps the lines about itself in its ContentFaults.
     static LevelContent Read(const FileReader& read, std::vector<std::string>& faults);
     // Reads through Settings::FileProvider(); each fault is one error line in the log.
     static LevelContent Load();

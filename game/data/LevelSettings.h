@@ -104,9 +104,10 @@ public:
     std::vector<CoinRushSetup> coinRush;
     int TableClothTarget = 0;
     int CatsketBallTarget = 0;
-    // Not read from the file: the first content fault line naming this level, empty when it
-    // loaded clean. A level with a fault is not played.
-    std::string ContentFault;
+    // Not read from the file: the content fault lines about this very record, in the order they
+    // were found (its reader's, then those of the rules between the files); empty when it loaded
+    // clean. A level with a fault is not played.
+    std::vector<std::string> ContentFaults;
 
     std::string GetKey() const override { return LevelID; }
 };

@@ -44,7 +44,7 @@ void GameInstance::SetLevel(int value) {
         s_WarnedNoLevel = false;
     m_CachedLevel = value;
     m_CurrentLevel = GetCurrentLevel();
-    if (!m_CurrentLevel || m_CurrentLevel->ContentFault.empty())
+    if (!m_CurrentLevel || m_CurrentLevel->ContentFaults.empty())
         return;
     // A level with a content fault is not played: the player goes on to the next level of the
     // progression that loaded clean, so a broken level never holds them up.
@@ -52,7 +52,7 @@ void GameInstance::SetLevel(int value) {
     const int clean = NextCleanLevel(value);
     Log::Error(
         "GameInstance: level " + DTO::Quoted(faulty.LevelID) + " (raw level " + std::to_string(value) +
-        ") is not played: " + faulty.ContentFault +
+        ") is not played: " + faulty.ContentFaults.front() +
         (clean < 0 ? "; no later level loaded clean" : "; playing raw level " + std::to_string(clean)));
     if (clean < 0) {
         m_CurrentLevel = nullptr;
@@ -75,7 +75,7 @@ int GameInstance::NextCleanLevel(int rawLevel) {
     for (int step = 1; step <= 2 * firstPass && rawLevel < Counter::Max; ++step) {
         rawLevel = Counter::Add(rawLevel, 1);
         const LevelSettings* level = GetLevelSettings(rawLevel);
-        if (level && level->ContentFault.empty())
+        if (level && level->ContentFaults.empty())
             return rawLevel;
     }
     return -1;

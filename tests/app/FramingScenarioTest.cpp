@@ -1,16 +1,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ChildProcess.h"
 #include "app/Solutions.h"
 #include "engine/core/FileUtil.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -68,29 +69,28 @@ TEST_P(FramingScenarioTest, EveryLevelFramesItsPlayInsideTheSafeArea) {
     const std::string screen = std::to_string(aspect.width) + "x" + std::to_string(aspect.height);
 
     for (size_t first = 0; first < levels.size(); first += kBatch) {
-        std::vector<std::FILE*> pipes;
+        std::vector<std::unique_ptr<pz::app::ChildProcess>> runs;
         std::vector<int> batch(levels.begin() + static_cast<long>(first),
                                levels.begin() + static_cast<long>(std::min(first + kBatch, levels.size())));
         for (int level : batch) {
             const fs::path dir = root / std::to_string(level);
             fs::create_directories(dir);
-            const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                    std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla --headless --data-dir " +
-                                    (dir / "data").string() + " --level " + std::to_string(level) +
-                                    " --screen " + screen + " --frames " +
-                                    std::to_string(kFramesToLevelStart) + " --events " +
-                                    (dir / "events.jsonl").string() + " 2>&1";
-            pipes.push_back(::popen(cmd.c_str(), "r"));
+            const std::string cmd = pz::test::PawzollaCommand(
+                "--headless --data-dir " + (dir / "data").string() + " --level " + std::to_string(level) +
+                    " --screen " + screen + " --frames " + std::to_string(kFramesToLevelStart) +
+                    " --events " + (dir / "events.jsonl").string() + " 2>&1",
+                true);
+            runs.push_back(std::make_unique<pz::app::ChildProcess>(
+                std::vector<std::string>{"/bin/sh", "-c", cmd},
+                pz::app::ChildProcess::Options{.output = pz::app::ChildProcess::Output::Capture,
+                                               .limitSeconds = pz::test::kRunLimitSeconds,
+                                               .ownGroup = true}));
         }
         for (size_t i = 0; i < batch.size(); ++i) {
-            std::string output;
-            char buffer[4096];
-            while (size_t n = pipes[i] ? std::fread(buffer, 1, sizeof buffer, pipes[i]) : 0)
-                output.append(buffer, n);
-            const int status = pipes[i] ? ::pclose(pipes[i]) : -1;
+            const pz::app::ChildResult& run = runs[i]->Wait();
             const int level = batch[i];
             const std::string what = "level " + std::to_string(level) + " on " + screen;
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ":\n" << output;
+            ASSERT_TRUE(run.Succeeded()) << what << ": " << run.Describe() << ":\n" << run.output;
 
             std::ifstream in(root / std::to_string(level) / "events.jsonl");
             int lines = 0;

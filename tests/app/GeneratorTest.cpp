@@ -4,8 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +11,7 @@
 #include "app/SolvePlan.h"
 #include "engine/core/FileUtil.h"
 #include "game/data/LevelContent.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,16 +25,11 @@ struct Outcome {
     std::string output; // standard error (standard output goes to --out)
 };
 
+// One bounded run of `pawzolla generate`, its standard output thrown away.
 Outcome Generate(const std::string& args) {
-    const std::string exe = std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla";
-    const std::string cmd = exe + " generate " + args + " 2>&1 >/dev/null";
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
     Outcome r;
-    char buffer[4096];
-    while (size_t n = pipe ? std::fread(buffer, 1, sizeof buffer, pipe) : 0)
-        r.output.append(buffer, n);
-    const int status = pipe ? ::pclose(pipe) : -1;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = pz::test::RunBounded("{ " + pz::test::PawzollaCommand("generate " + args) + " >/dev/null; }",
+                                  &r.output);
     return r;
 }
 

@@ -19,32 +19,85 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Lines = std::vector<nlohmann::json>;
+
+// The lines of one type as "<key>=<value>" of one field, in order.
+std::vector<std::string> Field(const Lines& lines, const char* type, const char* key) {
+    std::vector<std::string> out;
+    for (const auto& j : lines)
+        if (j["type"] == type && j.contains(key))
+            out.push_back(j[key].is_string() ? j[key].get<std::string>() : j[key].dump());
+    return out;
+}
+
+// The flow and screen lines of the first attempt, from its reset to the screen that follows
+// its end, as "flow <event>" and "screen <action> <scene>".
+std::vector<std::string> Attempt(const Lines& lines) {
+    std::vector<std::string> out;
+    bool ended = false;
+    for (const auto& j : lines) {
+        if (j["type"] == "flow") {
+            const std::string event = j["event"];
+            if (out.empty() && event != "OnActionPhaseReset")
+                continue;
+            out.push_back("flow " + event);
+            ended = ended || event == "OnActionPhaseEnd";
+        } else if (j["type"] == "screen" && !out.empty()) {
+            out.push_back("screen " + j["action"].get<std::string>() + " " + j["scene"].get<std::string>());
+            if (ended && j["action"] == "push")
+                break;
+        }
+    }
+    return out;
+}
+
+// The analytics lines as "design <event>" and "progression <status> <level>".
+std::vector<std::string> Analytics(const Lines& lines) {
+    std::vector<std::string> out;
+    for (const auto& j : lines) {
+        if (j["type"] != "analytics")
+            continue;
+        if (j["kind"] == "design")
+            out.push_back("design " + j["event"].get<std::string>());
+        if (j["kind"] == "progression")
+            out.push_back("progression " + j["status"].get<std::string>() + " " +
+                          j["level"].get<std::string>());
+    }
+    return out;
+}
+
+// Whether `wanted` appears in `all` in this order (other lines may come between).
+bool InOrder(const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
+    size_t next = 0;
+    for (const std::string& line : all)
+        if (next < wanted.size() && line == wanted[next])
+            ++next;
+    return next == wanted.size();
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines)
+        s += "\n  " + l;
+    return s;
+}
 
 // The scripted scenarios of tests/scenarios, played by the real executable as
 // `pawzolla --headless --data-dir DIR --input FILE --events LOG` plus the script's own args.
 class LevelScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir =
-            pz::test::TempRoot() /
-            ("pz-scenario-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-'); // a case of a table
+        m_Dir = pz::test::TempRoot() / ("pz-scenario-" + name);
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
     }
     void TearDown() override { fs::remove_all(m_Dir); }
 
-    // The lines of one type as "<key>=<value>" of one field, in order.
-    static std::vector<std::string> Field(const std::vector<nlohmann::json>& lines, const char* type,
-                                          const char* key) {
-        std::vector<std::string> out;
-        for (const auto& j : lines)
-            if (j["type"] == type && j.contains(key))
-                out.push_back(j[key].is_string() ? j[key].get<std::string>() : j[key].dump());
-        return out;
-    }
-
-    // Plays a scenario; returns the event log's lines, or fails the test.
-    std::vector<nlohmann::json> Play(const std::string& scenario) {
+    // Plays a scenario (bounded, as every run of the program in a test); returns the event log's
+    // lines, or fails the test.
+    Lines Play(const std::string& scenario) {
         const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/" + scenario;
         const fs::path log = m_Dir / "events.jsonl";
         std::string args = "--headless --data-dir " + (m_Dir / "data").string() + " --input " + script +
@@ -55,87 +108,27 @@ protected:
         return pz::test::ReadEventLog(log);
     }
 
-    // The flow and screen lines of the first attempt, from its reset to the screen that follows
-    // its end, as "flow <event>" and "screen <action> <scene>".
-    static std::vector<std::string> Attempt(const std::vector<nlohmann::json>& lines) {
-        std::vector<std::string> out;
-        bool ended = false;
-        for (const auto& j : lines) {
-            if (j["type"] == "flow") {
-                const std::string event = j["event"];
-                if (out.empty() && event != "OnActionPhaseReset")
-                    continue;
-                out.push_back("flow " + event);
-                ended = ended || event == "OnActionPhaseEnd";
-            } else if (j["type"] == "screen" && !out.empty()) {
-                out.push_back("screen " + j["action"].get<std::string>() + " " +
-                              j["scene"].get<std::string>());
-                if (ended && j["action"] == "push")
-                    break;
-            }
-        }
-        return out;
-    }
-
-    // The analytics lines as "design <event>" and "progression <status> <level>".
-    static std::vector<std::string> Analytics(const std::vector<nlohmann::json>& lines) {
-        std::vector<std::string> out;
-        for (const auto& j : lines) {
-            if (j["type"] != "analytics")
-                continue;
-            if (j["kind"] == "design")
-                out.push_back("design " + j["event"].get<std::string>());
-            if (j["kind"] == "progression")
-                out.push_back("progression " + j["status"].get<std::string>() + " " +
-                              j["level"].get<std::string>());
-        }
-        return out;
-    }
-
-    // Whether `wanted` appears in `all` in this order (other lines may come between).
-    static bool InOrder(const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
-        size_t next = 0;
-        for (const std::string& line : all)
-            if (next < wanted.size() && line == wanted[next])
-                ++next;
-        return next == wanted.size();
-    }
-
-    static std::string Join(const std::vector<std::string>& lines) {
-        std::string s;
-        for (const auto& l : lines)
-            s += "\n  " + l;
-        return s;
-    }
-
     fs::path m_Dir;
 };
 
-TEST_F(LevelScenarioTest, FlicksThroughBothStarsWinTheLevel) {
-    const auto lines = Play("win-star-level.input");
-    const std::vector<std::string> attempt = Attempt(lines);
-    // The front end fades out once the first drag has started the attempt, then goes.
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
-                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
-    EXPECT_EQ(attempt, expected) << Join(attempt);
+// One level played to its end by a script: how the attempt ends, the analytics it reports (in
+// this order, others between), and what the level itself adds.
+struct AttemptCase {
+    const char* name;
+    const char* script;
+    bool won;
+    std::vector<std::string> analytics;
+    // Played once more from a fresh start, the script gives the same log.
+    bool replayed;
+    void (*check)(const Lines& lines);
+};
 
-    const std::vector<std::string> analytics = Analytics(lines);
-    EXPECT_TRUE(InOrder(analytics,
-                        {"design FirstInputAvailable:0001", "design FirstInput:0001",
-                         "progression start 0001", "design FirstTarget:0001", "progression complete 0001"}))
-        << Join(analytics);
+void PrintTo(const AttemptCase& c, std::ostream* out) {
+    *out << c.script;
 }
 
-TEST_F(LevelScenarioTest, ThreeNetsWinTheHoopLevel) {
-    const auto lines = Play("win-hoops.input");
-    const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
-                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
-    EXPECT_EQ(attempt, expected) << Join(attempt);
-
-    // Each net is a different prop or a different hoop, and the third one wins.
+// Each net is a different prop or a different hoop, and the third one wins.
+void ThreeNets(const Lines& lines) {
     std::vector<std::string> nets;
     for (const auto& j : lines)
         if (j["type"] == "hoop")
@@ -143,26 +136,11 @@ TEST_F(LevelScenarioTest, ThreeNetsWinTheHoopLevel) {
                            std::to_string(j["nets"].get<int>()));
     EXPECT_EQ(nets.size(), 3u) << Join(nets);
     EXPECT_TRUE(nets.empty() || nets.back().ends_with(" 3")) << Join(nets);
-
-    const std::vector<std::string> analytics = Analytics(lines);
-    EXPECT_TRUE(InOrder(analytics, {"progression start 0009", "progression complete 0009"}))
-        << Join(analytics);
-
-    // The same script from a fresh start gives the same log.
-    fs::remove_all(m_Dir / "data");
-    EXPECT_TRUE(Play("win-hoops.input") == lines);
 }
 
-TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLevel) {
-    const auto lines = Play("win-boss.input");
-    const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
-                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
-    EXPECT_EQ(attempt, expected) << Join(attempt);
-
-    // The hit points only go down, one per damaging hit (a breakable prop breaks on the vacuum
-    // and deals its damage once), and the hit that leaves none wins in the same frame.
+// The hit points only go down, one per damaging hit (a breakable prop breaks on the vacuum and
+// deals its damage once), and the hit that leaves none wins in the same frame.
+void BossHits(const Lines& lines) {
     std::vector<std::string> hits;
     double lastHitPoints = 4.0;
     int lastHitFrame = -1;
@@ -186,23 +164,10 @@ TEST_F(LevelScenarioTest, PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLeve
     for (const auto& j : lines)
         if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess")
             EXPECT_EQ(j["frame"].get<int>(), lastHitFrame) << "won by the last hit";
-
-    const std::vector<std::string> analytics = Analytics(lines);
-    EXPECT_TRUE(
-        InOrder(analytics, {"design FirstInput:0011", "progression start 0011", "progression complete 0011"}))
-        << Join(analytics);
-
-    fs::remove_all(m_Dir / "data");
-    EXPECT_TRUE(Play("win-boss.input") == lines);
 }
 
-TEST_F(LevelScenarioTest, TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUpAsItsScore) {
-    const auto lines = Play("win-coin-rush.input");
-    const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
-                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
-    EXPECT_EQ(attempt, expected) << Join(attempt);
+// The win comes when the owner is home, with the coins picked up as its score.
+void CoinRushScore(const Lines& lines) {
     int score = -1;
     for (const auto& j : lines)
         if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess") {
@@ -214,15 +179,111 @@ TEST_F(LevelScenarioTest, TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUp
     for (const auto& j : lines)
         if (j["type"] == "analytics" && j["kind"] == "progression" && j["status"] == "complete")
             EXPECT_EQ(j["score"].get<int>(), score);
-
-    const std::vector<std::string> analytics = Analytics(lines);
-    EXPECT_TRUE(
-        InOrder(analytics, {"design FirstInput:0008", "progression start 0008", "progression complete 0008"}))
-        << Join(analytics);
-
-    fs::remove_all(m_Dir / "data");
-    EXPECT_TRUE(Play("win-coin-rush.input") == lines);
 }
+
+void LostByTime(const Lines& lines) {
+    for (const auto& j : lines)
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure") {
+            EXPECT_EQ(j["result"], 0) << "lost because the owner came home";
+            // The owner walks the level's 45 s from the first input at 5 s.
+            EXPECT_NEAR(j["time"].get<double>(), 50.0, 0.5);
+        }
+}
+
+void LostByProps(const Lines& lines) {
+    for (const auto& j : lines)
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure") {
+            EXPECT_EQ(j["result"], -1) << "lost because no prop was left";
+            EXPECT_LT(j["time"].get<double>(), 16.0) << "within a few seconds of the last flick";
+        }
+}
+
+// Won by props the cloth threw off the table, in the owner's time.
+void ClothPulled(const Lines& lines) {
+    int propsOff = 0;
+    for (const auto& j : lines) {
+        if (j["type"] == "table" && j["action"] == "leave")
+            ++propsOff;
+        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess") {
+            EXPECT_GE(propsOff, 3) << "the level's target is three broken props";
+            EXPECT_LT(j["time"].get<double>(), 44.0) << "before the owner is home";
+        }
+    }
+}
+
+void Nothing(const Lines&) {}
+
+const AttemptCase kAttempts[] = {
+    {"FlicksThroughBothStarsWinTheLevel",
+     "win-star-level.input",
+     true,
+     {"design FirstInputAvailable:0001", "design FirstInput:0001", "progression start 0001",
+      "design FirstTarget:0001", "progression complete 0001"},
+     false,
+     Nothing},
+    {"ThreeNetsWinTheHoopLevel",
+     "win-hoops.input",
+     true,
+     {"progression start 0009", "progression complete 0009"},
+     true,
+     ThreeNets},
+    {"PropsThatHitTheVacuumTakeItsHitPointsAndWinTheBossLevel",
+     "win-boss.input",
+     true,
+     {"design FirstInput:0011", "progression start 0011", "progression complete 0011"},
+     true,
+     BossHits},
+    {"TheCoinRushIsWonWhenTheOwnerIsHomeWithTheCoinsPickedUpAsItsScore",
+     "win-coin-rush.input",
+     true,
+     {"design FirstInput:0008", "progression start 0008", "progression complete 0008"},
+     true,
+     CoinRushScore},
+    {"AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome",
+     "lose-by-time.input",
+     false,
+     {"design FirstInputAvailable:0001", "design FirstInput:0001", "progression start 0001",
+      "progression fail 0001"},
+     false,
+     LostByTime},
+    {"ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOrComeToRest",
+     "props-run-out.input",
+     false,
+     {},
+     false,
+     LostByProps},
+    {"PullingTheClothBreaksThePropsAndWinsATableClothLevel",
+     "win-table-cloth.input",
+     true,
+     {"design FirstInputAvailable:0014", "design FirstInput:0014", "progression start 0014",
+      "progression complete 0014"},
+     false,
+     ClothPulled},
+};
+
+class LevelAttemptTest : public LevelScenarioTest, public ::testing::WithParamInterface<AttemptCase> {};
+
+TEST_P(LevelAttemptTest, EndsAsScripted) {
+    const AttemptCase& c = GetParam();
+    const Lines lines = Play(c.script);
+    const std::vector<std::string> attempt = Attempt(lines);
+    // The front end fades out once the first drag has started the attempt, then goes.
+    const std::vector<std::string> expected = {
+        "flow OnActionPhaseReset", "flow OnActionPhaseStart",
+        "screen close FrontEnd",   c.won ? "flow OnActionPhaseSuccess" : "flow OnActionPhaseFailure",
+        "flow OnActionPhaseEnd",   c.won ? "screen push ResultScreen" : "screen push ResultFail"};
+    EXPECT_EQ(attempt, expected) << Join(attempt);
+    c.check(lines);
+    const std::vector<std::string> analytics = Analytics(lines);
+    EXPECT_TRUE(InOrder(analytics, c.analytics)) << Join(analytics);
+    if (c.replayed) {
+        fs::remove_all(m_Dir / "data");
+        EXPECT_TRUE(Play(c.script) == lines) << "the same script from a fresh start gives the same log";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, LevelAttemptTest, ::testing::ValuesIn(kAttempts),
+                         [](const ::testing::TestParamInfo<AttemptCase>& info) { return info.param.name; });
 
 // A fresh player's first key level is raw level 3, so level 26 carries its key; the recorded
 // solution's flight passes through it. The log names the key and the prop that took it, once,
@@ -253,26 +314,6 @@ TEST_F(LevelScenarioTest, PickupLinesNameTheKeyAndTheCoinsThePropsTake) {
     EXPECT_GT(picked, 0);
     // The score also counts trick feedbacks, never less than the coins picked up.
     EXPECT_GE(score, picked);
-}
-
-TEST_F(LevelScenarioTest, AnUntouchedBookLosesTheLevelWhenTheOwnerIsHome) {
-    const auto lines = Play("lose-by-time.input");
-    const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd",   "flow OnActionPhaseFailure",
-                                               "flow OnActionPhaseEnd",   "screen push ResultFail"};
-    EXPECT_EQ(attempt, expected) << Join(attempt);
-    for (const auto& j : lines)
-        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure") {
-            EXPECT_EQ(j["result"], 0) << "lost because the owner came home";
-            // The owner walks the level's 45 s from the first input at 5 s.
-            EXPECT_NEAR(j["time"].get<double>(), 50.0, 0.5);
-        }
-
-    const std::vector<std::string> analytics = Analytics(lines);
-    EXPECT_TRUE(InOrder(analytics, {"design FirstInputAvailable:0001", "design FirstInput:0001",
-                                    "progression start 0001", "progression fail 0001"}))
-        << Join(analytics);
 }
 
 // The front end's objectives button and the failure screen's retry report their presses, and
@@ -328,45 +369,6 @@ TEST_F(LevelScenarioTest, ASkipOnTheSecondAttemptOfAKeyLevelWinsItOnceAndKeepsTh
     ASSERT_TRUE(save.is_object()) << dump;
     EXPECT_EQ(save["Keys"], 1) << "the result screen credited the key";
     EXPECT_EQ(save["Level"], 27);
-}
-
-TEST_F(LevelScenarioTest, ThePropsRunningOutLoseTheLevelOnceEachHasLeftTheRoomOrComeToRest) {
-    const auto lines = Play("props-run-out.input");
-    const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd",   "flow OnActionPhaseFailure",
-                                               "flow OnActionPhaseEnd",   "screen push ResultFail"};
-    EXPECT_EQ(attempt, expected) << Join(attempt);
-    for (const auto& j : lines)
-        if (j["type"] == "flow" && j["event"] == "OnActionPhaseFailure") {
-            EXPECT_EQ(j["result"], -1) << "lost because no prop was left";
-            EXPECT_LT(j["time"].get<double>(), 16.0) << "within a few seconds of the last flick";
-        }
-}
-
-TEST_F(LevelScenarioTest, PullingTheClothBreaksThePropsAndWinsATableClothLevel) {
-    const auto lines = Play("win-table-cloth.input");
-    const std::vector<std::string> attempt = Attempt(lines);
-    const std::vector<std::string> expected = {"flow OnActionPhaseReset", "flow OnActionPhaseStart",
-                                               "screen close FrontEnd",   "flow OnActionPhaseSuccess",
-                                               "flow OnActionPhaseEnd",   "screen push ResultScreen"};
-    EXPECT_EQ(attempt, expected) << Join(attempt);
-
-    // Won by props the cloth threw off the table, in the owner's time.
-    int propsOff = 0;
-    for (const auto& j : lines) {
-        if (j["type"] == "table" && j["action"] == "leave")
-            ++propsOff;
-        if (j["type"] == "flow" && j["event"] == "OnActionPhaseSuccess") {
-            EXPECT_GE(propsOff, 3) << "the level's target is three broken props";
-            EXPECT_LT(j["time"].get<double>(), 44.0) << "before the owner is home";
-        }
-    }
-
-    const std::vector<std::string> analytics = Analytics(lines);
-    EXPECT_TRUE(InOrder(analytics, {"design FirstInputAvailable:0014", "design FirstInput:0014",
-                                    "progression start 0014", "progression complete 0014"}))
-        << Join(analytics);
 }
 
 // A new player: the cinematic stages the table step by step, a drag before the prompt does

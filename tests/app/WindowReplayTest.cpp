@@ -1,14 +1,12 @@
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ChildProcess.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -17,38 +15,29 @@ namespace {
 namespace fs = std::filesystem;
 
 // A run of the real executable started in the background; Finish waits for it, and a run that
-// would never end is killed after the shared limit of tests/support/GameProcess.h (exit 137).
+// would never end is killed after the shared limit of tests/support/GameProcess.h, which fails
+// the case with a message.
 class BackgroundRun {
 public:
-    BackgroundRun(const std::string& environment, const std::string& args) {
-        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
-                                " timeout -s KILL " + std::to_string(pz::test::kRunLimitSeconds) + " " +
-                                std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1";
-        m_Pipe = ::popen(cmd.c_str(), "r");
-    }
-    BackgroundRun(const BackgroundRun&) = delete;
-    BackgroundRun& operator=(const BackgroundRun&) = delete;
-    ~BackgroundRun() {
-        if (m_Pipe)
-            Finish();
-    }
+    BackgroundRun(const std::string& environment, const std::string& args)
+        : m_Run({"/bin/sh", "-c",
+                 "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment + " " +
+                     std::string(PAWZOLLA_BINARY_DIR) + "/pawzolla " + args + " 2>&1"},
+                {.output = pz::app::ChildProcess::Output::Capture,
+                 .limitSeconds = pz::test::kRunLimitSeconds,
+                 .ownGroup = true}) {}
 
     // The exit code (-1 when it did not exit normally).
     int Finish() {
-        if (!m_Pipe)
-            return -1;
-        char buffer[4096];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, m_Pipe))
-            m_Output.append(buffer, n);
-        const int status = ::pclose(m_Pipe);
-        m_Pipe = nullptr;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const pz::app::ChildResult& run = m_Run.Wait();
+        if (run.end == pz::app::ChildResult::End::TimedOut)
+            ADD_FAILURE() << "pawzolla " << run.Describe() << ":\n" << run.output;
+        return run.ExitCode();
     }
-    const std::string& Output() const { return m_Output; }
+    const std::string& Output() const { return m_Run.Result().output; }
 
 private:
-    std::FILE* m_Pipe = nullptr;
-    std::string m_Output;
+    pz::app::ChildProcess m_Run;
 };
 
 // The event log with what only a window has taken out: the run line's headless flag, and the

@@ -8,6 +8,7 @@
 #include "tests/collector/Batches.h"
 #include "tests/collector/ClickHouseProcess.h"
 #include "tests/collector/CollectorFixture.h"
+#include "tests/support/GameProcess.h"
 
 namespace pz::test {
 namespace {
@@ -83,16 +84,11 @@ TEST_F(CollectorClickHouse, KeepsEachIdOnceAcrossResendsAndACollectorKilledAndSt
                std::string(today) + "'"),
         0);
 
-    std::FILE* pipe =
-        ::popen((CollectorProcess::Binary() + " report --store " + m_ClickHouse->StoreUrl("studio") + " 2>&1")
-                    .c_str(),
-                "r");
-    ASSERT_NE(pipe, nullptr);
     std::string report;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        report.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << report;
+    EXPECT_EQ(RunBounded(CollectorProcess::Binary() + " report --store " + m_ClickHouse->StoreUrl("studio"),
+                         &report),
+              0)
+        << report;
     EXPECT_NE(report.find("1 players, 49 events, 1 kept aside"), std::string::npos) << report;
 }
 

@@ -9,6 +9,7 @@
 
 #include "tests/collector/Batches.h"
 #include "tests/collector/CollectorFixture.h"
+#include "tests/support/GameProcess.h"
 
 namespace pz::test {
 namespace {
@@ -249,14 +250,9 @@ TEST_F(CollectorServe, RefusesToStartOnABadCommandLine) {
         std::string command = CollectorProcess::Binary() + " serve";
         for (const std::string& a : c.Args)
             command += " '" + a + "'";
-        std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
         std::string output;
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << command;
+        const int code = RunBounded(command, &output);
+        EXPECT_TRUE(code > 0 && code < 128) << command << ": " << code;
         EXPECT_NE(output.find(c.Says), std::string::npos) << command << ": " << output;
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,7 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
+
+#include "app/ChildProcess.h"
 
 namespace pz::test {
 
@@ -17,28 +17,21 @@ namespace pz::test {
 // fails its case with the command instead of hanging the suite.
 inline constexpr int kRunLimitSeconds = 240;
 
-// Runs `command` through the shell, its standard error folded into `output`, killed after
-// kRunLimitSeconds (which fails the case with a message). The exit code; -1 when it did not exit.
+// Runs `command` through the shell, its standard error folded into `output`, killed with all it
+// started after kRunLimitSeconds (which fails the case with a message). The exit code as the shell
+// gives it (128 + the signal for a program a signal ended); -1 when it did not exit.
 inline int RunBounded(const std::string& command, std::string* output = nullptr) {
-    const std::string bounded =
-        "timeout -s KILL " + std::to_string(kRunLimitSeconds) + " " + command + " 2>&1";
-    std::FILE* pipe = ::popen(bounded.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot start: " << command;
-        return -1;
-    }
-    std::string text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // timeout's own answer when it had to kill the run (128 + SIGKILL).
-    if (code == 137)
-        ADD_FAILURE() << "did not end within " << kRunLimitSeconds << " s: " << command << "\n" << text;
+    const pz::app::ChildResult run = pz::app::RunChild({"/bin/sh", "-c", command + " 2>&1"},
+                                                       {.output = pz::app::ChildProcess::Output::Capture,
+                                                        .limitSeconds = kRunLimitSeconds,
+                                                        .ownGroup = true});
+    if (run.end == pz::app::ChildResult::End::NotStarted)
+        ADD_FAILURE() << "cannot start: " << command << ": " << run.error;
+    if (run.end == pz::app::ChildResult::End::TimedOut)
+        ADD_FAILURE() << "did not end within " << kRunLimitSeconds << " s: " << command << "\n" << run.output;
     if (output)
-        *output = std::move(text);
-    return code;
+        *output = run.output;
+    return run.ExitCode();
 }
 
 // The command line of the built executable with `args`; `prefix` goes before it (setpriv ...).

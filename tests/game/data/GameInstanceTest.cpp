@@ -173,7 +173,7 @@ TEST_F(GameInstanceTest, TheProgressionSkipsLevelsWithAContentFault) {
         EXPECT_EQ(PlayerData::Instance()->Level, c.played) << c.set;
         ASSERT_NE(GameInstance::CurrentLevel(), nullptr) << c.set;
         EXPECT_EQ(GameInstance::CurrentLevel()->LevelID, c.id) << c.set;
-        EXPECT_TRUE(GameInstance::CurrentLevel()->ContentFault.empty()) << c.set;
+        EXPECT_TRUE(GameInstance::CurrentLevel()->ContentFaults.empty()) << c.set;
     }
     EXPECT_TRUE(m_Log->Contains(LogLevel::Error,
                                 "GameInstance: level \"B2\" (raw level 7) is not played: "
