@@ -84,7 +84,7 @@ void BM_PropTableFrame(benchmark::State& state) {
 
     pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
     pz::GameObject* top = pz::GameObject::Create("Table");
-    top->SetTag(pz::PropLayers::kTable);
+    pz::PropLayers::MarkTable(*top);
     top->GetTransform().SetPosition({0, -0.05f, 0});
     top->AddComponent<pz::BoxCollider>()->SetSize({2.4f, 0.1f, 1.6f});
     pz::content::CreateDetectionZone()->GetComponent<pz::ObjectDetector>()->Activate();
@@ -151,7 +151,7 @@ void BM_RestingPropsFrame(benchmark::State& state) {
     pz::GameObject::Create("Score")->AddComponent<pz::ScoreFeedback>();
     pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
     pz::GameObject* top = pz::GameObject::Create("Table");
-    top->SetTag(pz::PropLayers::kTable);
+    pz::PropLayers::MarkTable(*top);
     top->GetTransform().SetPosition({0, -0.05f, 0});
     top->AddComponent<pz::BoxCollider>()->SetSize({2.4f, 0.1f, 1.6f});
 

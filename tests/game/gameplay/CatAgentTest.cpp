@@ -372,9 +372,14 @@ TEST_F(GameSceneTest, BuildsTheTableTheCatAndACameraThatSeesTheEdgeAndBeyond) {
 
     // The table top: surface at 0, spanning x -1.2..1.2 and z -0.8..0.8, tagged for the props.
     Bounds top{Vector3(0, -100, 0), Vector3(0)};
-    for (Collider* c : GameObject::FindObjectsOfType<Collider>())
-        if (c->GetGameObject().CompareTag("Table") && c->GetBounds().Max().y > top.Max().y)
+    for (Collider* c : GameObject::FindObjectsOfType<Collider>()) {
+        if (!c->GetGameObject().CompareTag("Table"))
+            continue;
+        // The overhang rays ask the table's layer alone.
+        EXPECT_EQ(c->GetGameObject().Layer(), PropLayers::Table()) << c->GetGameObject().Name();
+        if (c->GetBounds().Max().y > top.Max().y)
             top = c->GetBounds();
+    }
     EXPECT_NEAR(top.Max().y, 0.0f, 1e-4f);
     ExpectNear(top.Min() * Vector3(1, 0, 1), {-1.2f, 0, -0.8f});
     ExpectNear(top.Max() * Vector3(1, 0, 1), {1.2f, 0, 0.8f});
