@@ -17,10 +17,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/gameplay/Fracture.h"
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PhysicsCollider.h"
 #include "game/gameplay/PropLayers.h"
@@ -84,7 +86,7 @@ void BM_PropTableFrame(benchmark::State& state) {
 
     pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
     pz::GameObject* top = pz::GameObject::Create("Table");
-    top->SetTag(pz::PropLayers::kTable);
+    pz::PropLayers::MarkTable(*top);
     top->GetTransform().SetPosition({0, -0.05f, 0});
     top->AddComponent<pz::BoxCollider>()->SetSize({2.4f, 0.1f, 1.6f});
     pz::content::CreateDetectionZone()->GetComponent<pz::ObjectDetector>()->Activate();
@@ -134,7 +136,10 @@ BENCHMARK(BM_PropTableFrame)->Unit(benchmark::kMicrosecond);
 // checked again as it was before sleeping bodies kept their answer. The ratio of the two is the
 // saving. Measured in one run each (release, medians of three): before sleeping bodies kept their
 // answer, arg 0 took 16.9 us against 22.2 us for BM_PropTableFrame (0.76 of it); after, 1.34 us
-// against 22.6 us (0.06): a frame of resting props is about 12 times cheaper.
+// against 22.6 us (0.06): a frame of resting props is about 12 times cheaper. The overhang check
+// as one closest-hit ray on the table's layer (no collider list, bounds only once the body stands
+// on the table), against two sorted ray casts over every layer: arg 1 went from 32.2 us to 29.4 us
+// of CPU (0.91, medians of three runs each, interleaved), arg 0 and BM_PropTableFrame unchanged.
 void BM_RestingPropsFrame(benchmark::State& state) {
     const bool keepAwake = state.range(0) != 0;
     pz::Log::SetConsoleEnabled(false);
@@ -151,7 +156,7 @@ void BM_RestingPropsFrame(benchmark::State& state) {
     pz::GameObject::Create("Score")->AddComponent<pz::ScoreFeedback>();
     pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
     pz::GameObject* top = pz::GameObject::Create("Table");
-    top->SetTag(pz::PropLayers::kTable);
+    pz::PropLayers::MarkTable(*top);
     top->GetTransform().SetPosition({0, -0.05f, 0});
     top->AddComponent<pz::BoxCollider>()->SetSize({2.4f, 0.1f, 1.6f});
 
@@ -187,6 +192,71 @@ void BM_RestingPropsFrame(benchmark::State& state) {
     engine.RemoveSystem(&physics);
 }
 BENCHMARK(BM_RestingPropsFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One frame of a table where every breakable prop has just broken: the pieces burst, fall on the
+// table top and the floor, and settle (a second and a half), then fresh props break again. The
+// pieces' convex hull colliders dominate the step: their support searches run for every contact.
+void BM_BrokenPropsFrame(benchmark::State& state) {
+    pz::Log::SetConsoleEnabled(false);
+    pz::Engine engine;
+    pz::PhysicsWorld physics;
+    engine.AddSystem(&physics, 10);
+    pz::content::RegisterPropContent();
+    if (!pz::SceneManager::HasBuilder("PropBench"))
+        pz::SceneManager::RegisterBuilder("PropBench", [](pz::Scene) {});
+    pz::SceneManager::LoadScene("PropBench");
+    pz::LevelSettings level;
+    pz::GameInstance::SetCurrentLevel(&level);
+    pz::GameInstance::Active = true;
+    pz::GameObject::Create("Score")->AddComponent<pz::ScoreFeedback>();
+    pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
+    pz::GameObject* top = pz::GameObject::Create("Table");
+    pz::PropLayers::MarkTable(*top);
+    top->GetTransform().SetPosition({0, -0.05f, 0});
+    top->AddComponent<pz::BoxCollider>()->SetSize({2.4f, 0.1f, 1.6f});
+
+    std::vector<pz::GameObject*> props;
+    int64_t pieces = 0;
+    const auto breakAll = [&] {
+        for (pz::GameObject* prop : props)
+            pz::Destroy(prop);
+        props.clear();
+        engine.Tick(1.0 / 60.0);
+        const std::vector<std::string>& names = pz::content::BreakablePropNames();
+        for (size_t i = 0; i < names.size(); ++i) {
+            pz::GameObject* prop = pz::Resources::Instantiate(names[i]);
+            if (auto* rb = prop->GetComponent<pz::Rigidbody>())
+                rb->SetPosition({-0.9f + 0.45f * static_cast<float>(i % 5), 0.3f,
+                                 -0.4f + 0.4f * static_cast<float>(i / 5)});
+            props.push_back(prop);
+        }
+        engine.Tick(1.0 / 60.0);
+        for (pz::GameObject* prop : props)
+            if (auto* fracture = prop->GetComponent<pz::Fracture>())
+                fracture->FractureProp();
+        engine.Tick(1.0 / 60.0);
+        for (pz::GameObject* prop : props)
+            pieces += static_cast<int64_t>(prop->GetComponentsInChildren<pz::ConvexHullCollider>().size());
+    };
+    breakAll();
+    int frame = 0, rounds = 1;
+    for (auto _ : state) {
+        engine.Tick(1.0 / 60.0);
+        if (++frame % 90 == 0) {
+            state.PauseTiming();
+            breakAll();
+            ++rounds;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["pieces"] = static_cast<double>(pieces) / static_cast<double>(rounds);
+    for (pz::GameObject* prop : props)
+        pz::Destroy(prop);
+    engine.Tick(1.0 / 60.0);
+    pz::GameInstance::ResetForTests();
+    engine.RemoveSystem(&physics);
+}
+BENCHMARK(BM_BrokenPropsFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/PropLayers.h"
 
 namespace pz::content {
 namespace {
@@ -89,10 +90,12 @@ void BuildDemo(Scene) {
     Solid("WallRight", "Wall", {4.05f, 1.0f, 0}, {0.1f, 4, 8}, {0.86f, 0.90f, 0.84f});
     Solid("WallLeft", "Wall", {-4.05f, 1.0f, 0}, {0.1f, 4, 8}, {0.86f, 0.90f, 0.84f});
     Solid("Ceiling", "Ceiling", {0, 3.05f, 0}, {8, 0.1f, 8}, {0.97f, 0.97f, 0.95f});
-    Solid("TableTop", "Table", {0, -0.05f, 0}, {2.4f, 0.1f, 1.6f}, {0.62f, 0.40f, 0.25f});
+    PropLayers::MarkTable(
+        *Solid("TableTop", PropLayers::kTable, {0, -0.05f, 0}, {2.4f, 0.1f, 1.6f}, {0.62f, 0.40f, 0.25f}));
     for (float x : {-1.1f, 1.1f})
         for (float z : {-0.7f, 0.7f})
-            Solid("TableLeg", "Table", {x, -0.5f, z}, {0.08f, 0.8f, 0.08f}, {0.50f, 0.32f, 0.20f});
+            PropLayers::MarkTable(*Solid("TableLeg", PropLayers::kTable, {x, -0.5f, z}, {0.08f, 0.8f, 0.08f},
+                                         {0.50f, 0.32f, 0.20f}));
 
     for (int i = 0; i < 6; ++i)
         DropProp(i);

@@ -63,12 +63,12 @@ const TableStyle kStyles[] = {
      {0.25f, 0.5f, 0.3f}},
 };
 
-// A solid piece of the table: its drawn box and a matching collider, tagged for the overhang
-// rays and the landing checks.
+// A solid piece of the table: its drawn box and a matching collider, tagged and on the table's
+// layer for the overhang rays and the landing checks.
 GameObject& Solid(GameObject& table, const char* name, const Vector3& center, const Vector3& size,
                   const PartLook& look) {
     GameObject& part = AddPart(table, name, PartShape::Box, size, look, center);
-    part.SetTag(PropLayers::kTable);
+    PropLayers::MarkTable(part);
     part.AddComponent<BoxCollider>(); // unit box, scaled with the part
     return part;
 }
@@ -76,7 +76,7 @@ GameObject& Solid(GameObject& table, const char* name, const Vector3& center, co
 // A turned leg; its collider is a box like the square legs', which props hardly tell apart.
 GameObject& RoundLeg(GameObject& table, const Vector3& center, float height, const PartLook& look) {
     GameObject& part = AddPart(table, "Leg", PartShape::Cylinder, {0.11f, height, 0.11f}, look, center);
-    part.SetTag(PropLayers::kTable);
+    PropLayers::MarkTable(part);
     part.AddComponent<BoxCollider>();
     return part;
 }
@@ -200,7 +200,7 @@ void AddCloth(GameObject& table, const TableStyle& style) {
     cloth->AddComponent<MeshRenderer>(ClothMesh(), material);
 
     GameObject* body = GameObject::Create("ClothBody", &cloth->GetTransform());
-    body->SetTag(PropLayers::kTable);
+    PropLayers::MarkTable(*body);
     body->GetTransform().SetLocalPosition({0, kClothBodyThickness * 0.5f, 0});
     auto* box = body->AddComponent<BoxCollider>();
     box->SetSize({2 * kHalfLength, kClothBodyThickness, 2 * kHalfDepth});

@@ -20,6 +20,12 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
     return world && world->BoxCast(center, halfExtents, direction, hit, orientation, maxDistance, layerMask);
 }
 
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
+    PhysicsWorld* world = World("Physics.Raycast");
+    return world && world->Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance, int layerMask) {
     PhysicsWorld* world = World("Physics.RaycastAll");

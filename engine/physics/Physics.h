@@ -36,6 +36,12 @@ public:
     static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                         RaycastHit& hit, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+    // The nearest collider on layerMask the ray enters (triggers included), as RaycastAll's first
+    // hit; false when there is none. Objects off the mask are left out before their shapes are
+    // tested, and the ray shortens at each hit, so a query on a layer of few colliders costs
+    // what those colliders cost, and allocates nothing.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
     // Every collider on layerMask the ray enters (triggers included), one hit per collider,
     // nearest first. A collider the ray starts inside is not hit.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,

@@ -99,6 +99,49 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     std::vector<Hit> m_Hits;
 };
 
+// The nearest hit on the mask. Objects that cannot hold a collider on the mask are refused before
+// their shapes are tested; a compound body's members are sorted out per hit.
+struct ClosestRayCallback final : btCollisionWorld::RayResultCallback {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        switch (static_cast<RecordKind>(o->getUserIndex())) {
+        case RecordKind::Collider:
+            return OnMask(*static_cast<const ColliderRecord*>(o->getUserPointer()), m_LayerMask);
+        case RecordKind::Body: {
+            const auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
+            if (b->compound)
+                return true;
+            return !b->shapeOwners.empty() && b->shapeOwners[0] && OnMask(*b->shapeOwners[0], m_LayerMask);
+        }
+        case RecordKind::None:
+            break;
+        }
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderRecord* c = PhysicsWorld::Impl::ColliderAt(
+            r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c || !OnMask(*c, m_LayerMask))
+            return m_closestHitFraction;
+        // Equal distances go to the earlier registered collider, as RaycastAll orders them.
+        if (m_Hit &&
+            (r.m_hitFraction > m_Fraction || (r.m_hitFraction == m_Fraction && c->serial > m_Hit->serial)))
+            return m_closestHitFraction;
+        m_Fraction = r.m_hitFraction;
+        m_Hit = c;
+        // Bullet reports only hits nearer than this: just past the best, so a tie still comes in.
+        m_closestHitFraction = std::nextafter(m_Fraction, btScalar(2));
+        m_Normal = normalInWorldSpace
+                       ? r.m_hitNormalLocal
+                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+    int m_LayerMask = 0;
+    ColliderRecord* m_Hit = nullptr;
+    btScalar m_Fraction = 1;
+    btVector3 m_Normal;
+};
+
 RaycastHit MakeHit(const ColliderRecord& c, const Vector3& point, const btVector3& normal, float distance) {
     RaycastHit hit;
     hit.Collider = c.collider;
@@ -170,6 +213,28 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
     if (!cb.m_Hit)
         return false;
     hit = MakeHit(*cb.m_Hit, bt::ToVec(cb.m_Point), cb.m_Normal, cb.m_closestHitFraction * length);
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask) {
+    Vector3 unit;
+    if (!ShapeUtil::IsFinite(origin)) {
+        Log::Warning("Physics.Raycast: origin is not a number");
+        return false;
+    }
+    if (!QueryArguments("Raycast", direction, maxDistance, unit))
+        return false;
+    m_Impl->PrepareQuery();
+    const btScalar length = QueryLength(*m_Impl->broadphase, origin, maxDistance);
+    const btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + unit * length);
+    ClosestRayCallback cb;
+    cb.m_LayerMask = layerMask;
+    m_Impl->world->rayTest(from, to, cb);
+    if (!cb.m_Hit)
+        return false;
+    const float distance = cb.m_Fraction * length;
+    hit = MakeHit(*cb.m_Hit, origin + unit * distance, cb.m_Normal, distance);
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     // See Physics: the static facade forwards to the current world.
     bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
                  const Quaternion& orientation, float maxDistance, int layerMask);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                 int layerMask);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        int layerMask);
     std::vector<Collider*> TriggerOverlaps(const Collider& trigger);

@@ -61,11 +61,17 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix() const {
+    Matrix4 projection;
     if (m_Orthographic) {
         float h = m_OrthographicSize, w = h * Aspect();
-        return glm::ortho(-w, w, -h, h, m_Near, m_Far);
+        projection = glm::ortho(-w, w, -h, h, m_Near, m_Far);
+    } else {
+        projection = glm::perspective(m_FieldOfView * Math::Deg2Rad, Aspect(), m_Near, m_Far);
     }
-    return glm::perspective(m_FieldOfView * Math::Deg2Rad, Aspect(), m_Near, m_Far);
+    if (m_LensShift == Vector2(0.0f))
+        return projection;
+    // Adds shift * w to clip x and y: after the divide, the whole picture moves by the shift.
+    return glm::translate(Matrix4(1), Vector3(m_LensShift, 0.0f)) * projection;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -78,8 +84,9 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    Vector2 ndc{screen.x / static_cast<float>(Screen::Width()) * 2 - 1,
-                screen.y / static_cast<float>(Screen::Height()) * 2 - 1};
+    const Vector2 ndc = Vector2{screen.x / static_cast<float>(Screen::Width()) * 2 - 1,
+                                screen.y / static_cast<float>(Screen::Height()) * 2 - 1} -
+                        m_LensShift;
     float halfHeight =
         m_Orthographic ? m_OrthographicSize : screen.z * std::tan(m_FieldOfView * Math::Deg2Rad * 0.5f);
     Vector4 view{ndc.x * halfHeight * Aspect(), ndc.y * halfHeight, -screen.z, 1};

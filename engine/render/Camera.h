@@ -34,6 +34,11 @@ public:
     void SetOrthographic(bool orthographic) { m_Orthographic = orthographic; }
     float OrthographicSize() const { return m_OrthographicSize; } // half the view height, metres
     void SetOrthographicSize(float halfHeight) { m_OrthographicSize = halfHeight; }
+    // Moves the picture across the screen without turning or moving the camera (an off-centre
+    // projection, as a shifted lens gives): by this many half-screens, +x right, +y up. A point
+    // on the camera's axis is seen at the screen's centre plus the shift. 0 by default.
+    Vector2 LensShift() const { return m_LensShift; }
+    void SetLensShift(const Vector2& shift) { m_LensShift = shift; }
     Color BackgroundColor() const { return m_Background; }
     void SetBackgroundColor(const Color& color) { m_Background = color; }
 
@@ -63,6 +68,7 @@ private:
     float m_Far = 1000.0f;
     bool m_Orthographic = false;
     float m_OrthographicSize = 5.0f;
+    Vector2 m_LensShift{0.0f};
     Color m_Background{0.19f, 0.30f, 0.47f, 1.0f};
 };
 

@@ -56,4 +56,33 @@ std::optional<Vector3> CameraFraming::Fit(const Request& r, const std::vector<Ve
     return axisU * u + axisV * v + axisW * depth;
 }
 
+Vector2 CameraFraming::LensShift(const Request& r, const std::vector<Vector3>& points,
+                                 const Vector3& position) {
+    if (!(r.frame.height > 0.0f) || !(r.fieldOfView >= 1.0f && r.fieldOfView <= 179.0f))
+        return Vector2(0.0f);
+    const float tanV = std::tan(r.fieldOfView * 0.5f * Math::Deg2Rad);
+    const Vector3 axisV = r.rotation * Vector3(0, 1, 0);
+    const Vector3 axisW = r.rotation * Vector3(0, 0, 1);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    // Where the points are seen up the screen, in half-screens from its centre.
+    float low = kInf, high = -kInf;
+    for (const Vector3& q : points) {
+        const Vector3 d = q - position;
+        const float w = glm::dot(d, axisW);
+        if (!(w > 1e-6f))
+            continue;
+        const float y = glm::dot(d, axisV) / (w * tanV);
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    if (!(low <= high))
+        return Vector2(0.0f);
+    const float bottom = 2.0f * r.frame.y - 1.0f, top = 2.0f * (r.frame.y + r.frame.height) - 1.0f;
+    const float spare = (top - bottom) - (high - low);
+    // Points taller than the frame stay centred on it: the fit, not the lens, decides what shows.
+    const float placed =
+        spare > 0.0f ? bottom + spare * std::clamp(r.lensAnchor, 0.0f, 1.0f) : bottom + spare * 0.5f;
+    return Vector2(0.0f, placed - low);
+}
+
 } // namespace pz

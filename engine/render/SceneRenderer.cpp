@@ -75,9 +75,11 @@ Matrix4 FitLightViewProjection(const FrameContext& frame, const Vector3& lightDi
         float halfH = camera.Orthographic() ? camera.OrthographicSize()
                                             : d * std::tan(camera.FieldOfView() * Math::Deg2Rad * 0.5f);
         float halfW = halfH * camera.Aspect();
+        const Vector2 shift = camera.LensShift(); // the screen's edges lie off the axis by it
         for (float sy : {-1.0f, 1.0f})
             for (float sx : {-1.0f, 1.0f})
-                corners[k++] = Vector3(invView * Vector4(sx * halfW, sy * halfH, -d, 1));
+                corners[k++] =
+                    Vector3(invView * Vector4((sx - shift.x) * halfW, (sy - shift.y) * halfH, -d, 1));
     }
     Vector3 centre(0);
     for (const Vector3& c : corners)

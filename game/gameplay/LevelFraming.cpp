@@ -7,6 +7,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFraming.h"
 #include "engine/render/Mesh.h"
@@ -141,6 +142,7 @@ void LevelFraming::Box::Add(const Box& other) {
 void LevelFraming::OnFirstStart() {
     // The first-time experience resets through the same event.
     m_Subscriptions += Gameflow::OnActionPhaseReset.Subscribe([this] { OnReset(); });
+    m_Subscriptions += LevelManager::OnActivateGame.Subscribe([this] { OnActivate(); });
 }
 
 void LevelFraming::OnDestroy() {
@@ -148,6 +150,7 @@ void LevelFraming::OnDestroy() {
 }
 
 void LevelFraming::OnReset() {
+    m_Playing = false;
     StopRoutine(m_Framing); // two resets in one frame frame once
     m_Framing = StartRoutine(FrameAtEndOfFrame(this));
 }
@@ -163,9 +166,28 @@ Routine LevelFraming::FrameAtEndOfFrame(Ref<LevelFraming> self) {
     self->WriteCameraLine();
 }
 
+void LevelFraming::OnActivate() {
+    if (m_Playing)
+        return;
+    m_Playing = true;
+    m_Eased = m_LensEase > 0.0f ? 0.0f : 1.0f;
+}
+
+Vector2 LevelFraming::CurrentLensShift() const {
+    if (!m_Playing)
+        return Vector2(0.0f);
+    const float t = std::clamp(m_Eased, 0.0f, 1.0f);
+    return m_PlayShift * (t * t * (3.0f - 2.0f * t));
+}
+
 void LevelFraming::Update() {
     if (Screen::Width() != m_FramedWidth || Screen::Height() != m_FramedHeight)
         Frame();
+    if (m_Playing && m_Eased < 1.0f) {
+        m_Eased = std::min(1.0f, m_Eased + Time::UnscaledDeltaTime() / m_LensEase);
+        if (Camera* camera = ActiveCamera())
+            camera->SetLensShift(CurrentLensShift());
+    }
 }
 
 void LevelFraming::Gather() {
@@ -241,14 +263,23 @@ void LevelFraming::Frame() {
     request.verticalAnchor = m_VerticalAnchor;
     request.minHeight = m_MinCameraHeight;
     request.maxHeight = m_MaxCameraHeight;
-    if (const std::optional<Vector3> position = CameraFraming::Fit(request, points))
+    request.lensAnchor = m_LensAnchor;
+    if (const std::optional<Vector3> position = CameraFraming::Fit(request, points)) {
         camera->GetTransform().SetPosition(*position);
+        m_PlayShift = CameraFraming::LensShift(request, points, *position);
+    } else {
+        m_PlayShift = Vector2(0.0f);
+    }
+    camera->SetLensShift(CurrentLensShift());
 }
 
 void LevelFraming::WriteCameraLine() const {
-    const Camera* camera = ActiveCamera();
+    Camera* camera = ActiveCamera();
     if (!camera || !EventLog::IsOpen())
         return;
+    // Where things land in play, with the lens where the first drag takes it.
+    const Vector2 shown = camera->LensShift();
+    camera->SetLensShift(m_PlayShift);
     const Rect safe = Screen::SafeArea();
     nlohmann::ordered_json rects = nlohmann::ordered_json::object();
     if (m_Cat.valid)
@@ -269,6 +300,7 @@ void LevelFraming::WriteCameraLine() const {
                                 {std::lround(safe.x), std::lround(safe.y), std::lround(safe.width),
                                  std::lround(safe.height)}},
                                {"rects", rects}});
+    camera->SetLensShift(shown);
 }
 
 } // namespace pz

@@ -18,10 +18,13 @@ class GameObject;
 // Frames the table for whatever screen the game has: at every level start it gathers what the
 // player must see (the cat, the props on the table, every star, key, coin and hoop at both ends
 // of its swing, the boss, the owner's whole walk), fits that to the screen's safe area with the
-// composition's margins (CameraFraming: the aim stays, the camera moves) and writes one "camera"
-// line to the event log with where each of them lands on the screen. It only moves the camera:
-// nothing in play reads where the camera stands. Later, a change of the screen's size (a resized
-// window) frames the same content again. One per game scene. Main thread.
+// composition's margins (CameraFraming: the aim stays and the camera moves; then the lens shifts
+// the picture to where play puts the action, eased in at the first drag, since until then the
+// front end's title covers the top of the screen) and writes one "camera" line to the event log
+// with where each of them lands on the screen in play. It only moves the camera and its lens:
+// nothing in play reads either (a drag moves the paw by its share of the screen, whatever the
+// camera shows). Later, a change of the screen's size (a resized window) frames the same content
+// again. One per game scene. Main thread.
 class LevelFraming final : public Component {
 public:
     // An axis-aligned box in world space.
@@ -40,9 +43,17 @@ public:
     float m_TopBand = 0.13f;
     float m_BottomBand = 0.07f;
     float m_Margin = 0.04f;
-    // Where the action sits when the screen is taller than it needs: 1 under the HUD's band, 0 on
-    // the banner's strip.
+    // Where the camera stands when the screen is taller than the action needs: at the height that
+    // would put the action here (1 under the HUD's band, 0 on the banner's strip), within the
+    // height band below.
     float m_VerticalAnchor = 0.75f;
+    // Where the lens then moves the action, whatever the camera's height: 1 right under the
+    // HUD's band (with the margin), so a tall screen's room to spare lies below the table and
+    // not as empty wall and ceiling above it.
+    float m_LensAnchor = 1.0f;
+    // Seconds the lens takes to move from the start's picture (the camera's own, under the front
+    // end's title) to the play's when the first drag starts the level.
+    float m_LensEase = 0.5f;
     // The widest shape (width / height) the framed area takes: a wider safe area is narrowed to
     // a centred column of this shape, as the HUD's is. 0: any.
     float m_MaxAspect = 0.0f;
@@ -60,11 +71,14 @@ public:
 
 protected:
     void OnFirstStart() override; // subscribes to the level's resets
-    void Update() override;       // frames again when the screen's size changed
+    void Update() override;       // frames again when the screen's size changed; eases the lens
     void OnDestroy() override;
 
 private:
     void OnReset();
+    void OnActivate();
+    // The lens between the start's picture and the play's, as far as the ease has got.
+    Vector2 CurrentLensShift() const;
     // The end-of-frame half of a reset: after the table cloth has set the table up.
     static Routine FrameAtEndOfFrame(Ref<LevelFraming> self);
     void Gather();
@@ -74,6 +88,9 @@ private:
 
     Box m_Cat, m_Props, m_Boss, m_Owner;
     std::vector<Box> m_Pickups;
+    Vector2 m_PlayShift{0.0f};
+    bool m_Playing = false;
+    float m_Eased = 1.0f; // 0 when the first drag came, 1 once the lens has arrived
     int m_FramedWidth = 0;
     int m_FramedHeight = 0;
     RoutineHandle m_Framing;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -36,6 +37,16 @@ int PropLayers::Pieces() {
 int PropLayers::Fixtures() {
     Pieces(); // "Objects" and "Pieces" keep their places
     return NamedLayer(kFixtures, kPreferredObjectsLayer + 2);
+}
+
+int PropLayers::Table() {
+    Fixtures(); // the earlier layers keep their places
+    return NamedLayer(kTableLayer, kPreferredObjectsLayer + 3);
+}
+
+void PropLayers::MarkTable(GameObject& part) {
+    part.SetTag(kTable);
+    part.SetLayer(Table());
 }
 
 void PropLayers::SeparateFixtures() {

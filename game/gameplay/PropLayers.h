@@ -2,6 +2,8 @@
 
 namespace pz {
 
+class GameObject;
+
 // The layer and tag names the props share with the scene set-up.
 class PropLayers {
 public:
@@ -14,6 +16,7 @@ public:
     // listens for them, so they never pair with the trigger layer ("Ignore Raycast") and a frame
     // costs each one only what it meets, however many stand together.
     static constexpr const char* kFixtures = "Fixtures";
+    static constexpr const char* kTableLayer = "Table";
 
     // Tags of what a prop can land on or strike.
     static constexpr const char* kTable = "Table";
@@ -34,6 +37,14 @@ public:
     static void SeparatePieces();
     // Index of layer "Fixtures", named like "Objects" on first use (from layer 10 up).
     static int Fixtures();
+    // Index of layer "Table", named like "Objects" on first use (from layer 11 up): every collider
+    // tagged "Table" stands on it, so a prop asks one closest-hit ray on it whether the table is
+    // under it.
+    static int Table();
+    // The bit of layer "Table".
+    static int TableMask() { return 1 << Table(); }
+    // Tags an object as part of the table and puts it on the table's layer.
+    static void MarkTable(GameObject& part);
     // Keeps fixtures out of the trigger layer in the current physics world: a hoop's scoring
     // volume, the pickups and the table-top volume listen for props only. Idempotent.
     static void SeparateFixtures();

@@ -20,12 +20,11 @@ constexpr float kRayLength = 0.15f;
 constexpr float kRestSpeedSq = 0.01f;
 constexpr float kLowestTeeterHeight = -0.4f;
 
-bool HitsTable(const Vector3& origin) {
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(origin, Vector3(0, -1, 0), kRayLength, Physics::DefaultRaycastLayers))
-        if (hit.Collider && hit.Collider->GetGameObject().CompareTag(PropLayers::kTable))
-            return true;
-    return false;
+// Whether a short ray down from origin meets the table: one closest-hit query on the table's own
+// layer, which holds every part tagged "Table" and nothing else.
+bool HitsTable(const Vector3& origin, int tableMask) {
+    RaycastHit hit;
+    return Physics::Raycast(origin, Vector3(0, -1, 0), hit, kRayLength, tableMask);
 }
 } // namespace
 
@@ -56,23 +55,28 @@ bool TapObject::DetectOverhang(Rigidbody& rb) {
     if (glm::dot(v, v) > kRestSpeedSq)
         return false;
 
-    const std::vector<Collider*> colliders = rb.GetGameObject().GetComponents<Collider>();
-    if (colliders.empty())
+    const GameObject& body = rb.GetGameObject();
+    if (!body.GetComponent<Collider>())
         return false;
+    const Vector3 position = rb.GetTransform().Position();
+    const Vector3 lift(0, kRayLift, 0);
+    const int tableMask = PropLayers::TableMask();
+    // Standing on the table, with the far side past its edge.
+    if (!HitsTable(position + lift, tableMask))
+        return false;
+    // The far side: the farthest of the body's colliders' probes, each the threshold's share of
+    // its width in from its +x side.
     float probeX = std::numeric_limits<float>::lowest();
-    for (const Collider* c : colliders) {
+    for (const std::unique_ptr<Component>& component : body.Components()) {
+        const auto* c = dynamic_cast<const Collider*>(component.get());
+        if (!c || c->IsDestroying())
+            continue;
         const Bounds b = c->GetBounds();
         const float minX = b.Center.x - b.Extents.x;
         const float width = b.Extents.x * 2.0f;
         probeX = std::max(probeX, minX + width * (1.0f - OverhangScore.threshold));
     }
-
-    const Vector3 position = rb.GetTransform().Position();
-    const Vector3 lift(0, kRayLift, 0);
-    // Standing on the table, with the far side past its edge.
-    if (!HitsTable(position + lift))
-        return false;
-    return !HitsTable(Vector3(probeX, position.y, position.z) + lift);
+    return !HitsTable(Vector3(probeX, position.y, position.z) + lift, tableMask);
 }
 
 void TapObject::Update() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,11 @@ const Aspect kAspects[] = {
     {"Tablet3x4", 768, 1024},
 };
 
+// The most of the screen's height that may lie between the safe area's top and the highest thing
+// framed: the HUD's band and the margin (0.13 and about 0.02 of it), and a little for rounding.
+// A picture centred on the camera's axis left about a third there on every screen.
+constexpr double kMaxRoomAbove = 0.18;
+
 // Far enough into the boot that the first level start (the front end's reset) has happened.
 constexpr int kFramesToLevelStart = 120;
 // Runs at once: the sanitizer build boots slowly, and the other aspects run beside this one.
@@ -59,7 +65,8 @@ bool Inside(const nlohmann::json& r, const nlohmann::json& safe, double margin) 
 class FramingScenarioTest : public ::testing::TestWithParam<Aspect> {};
 
 // Every level, started on this screen, frames what the player must see inside the safe area
-// with a margin: the cat, the props, every pickup, the boss and the owner's whole walk.
+// with a margin: the cat, the props, every pickup, the boss and the owner's whole walk; and no
+// more than the HUD's band and the margin lie empty above it.
 TEST_P(FramingScenarioTest, EveryLevelFramesItsPlayInsideTheSafeArea) {
     const Aspect aspect = GetParam();
     const std::vector<int> levels = ShippedLevelNumbers();
@@ -111,10 +118,21 @@ TEST_P(FramingScenarioTest, EveryLevelFramesItsPlayInsideTheSafeArea) {
                         EXPECT_TRUE(Inside(rects[name], safe, margin))
                             << what << ": the " << name << " " << rects[name].dump()
                             << " leaves the safe area " << safe.dump() << " less " << margin << " px";
-                for (const nlohmann::json& pickup : rects["pickups"])
+                double top = 0;
+                for (const char* name : {"cat", "props", "boss", "owner"})
+                    if (rects.contains(name))
+                        top = std::max(top, rects[name][1].get<double>() + rects[name][3].get<double>());
+                for (const nlohmann::json& pickup : rects["pickups"]) {
                     EXPECT_TRUE(Inside(pickup, safe, margin))
                         << what << ": a pickup " << pickup.dump() << " leaves the safe area " << safe.dump()
                         << " less " << margin << " px";
+                    top = std::max(top, pickup[1].get<double>() + pickup[3].get<double>());
+                }
+                // The empty wall and ceiling above the action are no more than the composition needs.
+                const double roomAbove =
+                    (safe[1].get<double>() + safe[3].get<double>() - top) / aspect.height;
+                EXPECT_LE(roomAbove, kMaxRoomAbove)
+                    << what << ": " << roomAbove << " of the screen lies empty above the action in " << text;
             }
             EXPECT_EQ(lines, 1) << what << ": one camera line per level start, by frame "
                                 << kFramesToLevelStart;

@@ -101,6 +101,67 @@ TEST_F(QueryTest, RaycastAllIsSortedWithOneHitPerCollider) {
     EXPECT_NEAR(hits[0].Normal.x, -1.0f, 1e-4f);
 }
 
+// The closest-hit query is RaycastAll's first hit on every mask: layers filtered before and
+// after the shape test (a compound body with members on two layers), triggers, a collider the ray
+// starts inside, two colliders at the same distance, and a length that stops short.
+TEST_F(QueryTest, RaycastGivesTheFirstHitOfRaycastAllOnEveryMask) {
+    Box("Around", Vector3(0), Vector3(0.5f)); // the ray starts inside it
+    Box("Twin1", Vector3(3, 0, 0));
+    Box("Twin0", Vector3(3, 0, 0)); // registered later, at the same distance
+    Volume("Sensor", Vector3(2, 0, 0), Vector3(0.5f));
+    GameObject* pair = GameObject::Create("Pair");
+    pair->GetTransform().SetPosition(Vector3(6, 0, 0));
+    pair->AddComponent<Rigidbody>()->SetKinematic(true);
+    for (float x : {-0.5f, 0.5f}) {
+        GameObject* part = GameObject::Create("Part" + std::to_string(x > 0), &pair->GetTransform());
+        part->GetTransform().SetLocalPosition(Vector3(x, 0, 0));
+        part->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+        if (x > 0)
+            part->SetLayer(kObjectsLayer);
+    }
+    Box("Far", Vector3(9, 0, 0))->SetLayer(kObjectsLayer);
+    Steps(1);
+
+    struct Case {
+        const char* what;
+        int mask;
+        float length;
+        const char* first; // null: nothing
+    };
+    const int objects = 1 << kObjectsLayer;
+    const Case cases[] = {
+        {"every layer", Physics::AllLayers, 20, "Sensor"},
+        {"the default layer only", 1, 20, "Sensor"},
+        {"the objects layer: a compound member and a static box", objects, 20, "Part1"},
+        {"too short for anything", Physics::AllLayers, 1.2f, nullptr},
+        {"no layer", 0, 20, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<RaycastHit> all =
+            Physics::RaycastAll(Vector3(0), Vector3(1, 0, 0), c.length, c.mask);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(Vector3(0), Vector3(1, 0, 0), hit, c.length, c.mask);
+        ASSERT_EQ(found, !all.empty());
+        if (!c.first) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.Collider->GetGameObject().Name(), c.first);
+        EXPECT_EQ(hit.Collider, all[0].Collider);
+        EXPECT_EQ(hit.Rigidbody, all[0].Rigidbody);
+        EXPECT_NEAR(hit.Distance, all[0].Distance, 1e-6f);
+        EXPECT_NEAR(glm::length(hit.Point - all[0].Point), 0.0f, 1e-6f);
+        EXPECT_NEAR(glm::length(hit.Normal - all[0].Normal), 0.0f, 1e-6f);
+    }
+    // Off the sensor, the twins tie: the query names the one registered first, as RaycastAll does.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 0.3f, 0), Vector3(1, 0, 0), hit, 20, 1));
+    EXPECT_EQ(hit.Collider->GetGameObject().Name(), "Twin1");
+    EXPECT_EQ(Physics::RaycastAll(Vector3(0, 0.3f, 0), Vector3(1, 0, 0), 20, 1)[0].Collider, hit.Collider);
+}
+
 TEST_F(QueryTest, QueriesSeeCollidersMovedByTheGame) {
     GameObject* box = Box("Box", Vector3(3, 0, 0));
     EXPECT_EQ(Physics::RaycastAll(Vector3(0), Vector3(1, 0, 0)).size(), 1u);

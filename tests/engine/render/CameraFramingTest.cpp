@@ -117,6 +117,62 @@ TEST_F(CameraFramingTest, AHeightBandHoldsTheCameraWithinTheFitsRoom) {
         EXPECT_GE(s.y, -1e-3f);
 }
 
+// The lens moves the picture to its anchor and leaves the camera, the fit's tightness and the
+// horizontal placement as they were: on a tall screen the room above the points is the anchor's.
+TEST_F(CameraFramingTest, TheLensPutsThePointsAtItsAnchorWhereverTheCameraStands) {
+    struct LensCase {
+        const char* what;
+        int width, height;
+        float lensAnchor;
+        float verticalAnchor; // where the camera stands
+    };
+    const LensCase cases[] = {
+        {"9:21, under the top, camera low", 540, 1260, 1.0f, 0.75f},
+        {"9:21, under the top, camera high", 540, 1260, 1.0f, 0.0f},
+        {"9:19.5, on the bottom", 600, 1300, 0.0f, 0.75f},
+        {"9:16, in the middle", 720, 1280, 0.5f, 0.75f},
+        {"3:4, under the top", 768, 1024, 1.0f, 0.75f},
+    };
+    for (const LensCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen::SetSize(c.width, c.height);
+        CameraFraming::Request request;
+        request.rotation = Math::LookRotation({0.0f, -1.05f, 6.5f});
+        request.aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        request.frame = Rect{0.04f, 0.1f, 0.92f, 0.75f};
+        request.verticalAnchor = c.verticalAnchor;
+        request.lensAnchor = c.lensAnchor;
+        const auto position = CameraFraming::Fit(request, kScene);
+        ASSERT_TRUE(position);
+        const Vector2 shift = CameraFraming::LensShift(request, kScene, *position);
+        EXPECT_EQ(shift.x, 0.0f);
+
+        GameObject* go = GameObject::Create("Camera");
+        go->GetTransform().SetPositionAndRotation(*position, request.rotation);
+        auto* camera = go->AddComponent<Camera>();
+        Vector2 lo{1e9f}, hi{-1e9f}, plainLo{1e9f}, plainHi{-1e9f};
+        for (const Vector3& p : kScene) {
+            const Vector3 plain = camera->WorldToScreenPoint(p);
+            plainLo = glm::min(plainLo, Vector2(plain) / Vector2(c.width, c.height));
+            plainHi = glm::max(plainHi, Vector2(plain) / Vector2(c.width, c.height));
+        }
+        camera->SetLensShift(shift);
+        for (const Vector3& p : kScene) {
+            const Vector3 s = camera->WorldToScreenPoint(p);
+            lo = glm::min(lo, Vector2(s) / Vector2(c.width, c.height));
+            hi = glm::max(hi, Vector2(s) / Vector2(c.width, c.height));
+        }
+        constexpr float kEps = 1e-3f;
+        const float spare = request.frame.height - (hi.y - lo.y);
+        ASSERT_GT(spare, 0.05f) << "the width binds on a portrait screen";
+        EXPECT_NEAR(lo.y, request.frame.y + spare * c.lensAnchor, kEps);
+        EXPECT_NEAR(hi.y - lo.y, plainHi.y - plainLo.y, kEps) << "the shift only moves the picture";
+        EXPECT_NEAR(lo.x, plainLo.x, kEps);
+        EXPECT_NEAR(hi.x, plainHi.x, kEps);
+        Destroy(go);
+    }
+}
+
 TEST_F(CameraFramingTest, NothingToFrameOrNoFrameGivesNoPosition) {
     CameraFraming::Request request;
     EXPECT_FALSE(CameraFraming::Fit(request, {}));

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -49,12 +51,18 @@ TEST_F(CameraTest, WorldToScreenAndRayRoundTrip) {
     struct Case {
         Vector3 position, euler;
         bool orthographic;
+        Vector2 lensShift;
     };
-    for (const Case& c : {Case{{0, 2, -6}, {20, 0, 0}, false}, Case{{1.5f, 3, -4}, {35, -25, 5}, false},
-                          Case{{0, 4, 0}, {90, 0, 0}, false}, Case{{-2, 1, -3}, {10, 30, 0}, true}}) {
+    for (const Case& c :
+         {Case{{0, 2, -6}, {20, 0, 0}, false, {0, 0}}, Case{{1.5f, 3, -4}, {35, -25, 5}, false, {0, 0}},
+          Case{{0, 4, 0}, {90, 0, 0}, false, {0, 0}}, Case{{-2, 1, -3}, {10, 30, 0}, true, {0, 0}},
+          Case{{0, 2, -6}, {20, 0, 0}, false, {0.1f, 0.45f}},
+          Case{{-2, 1, -3}, {10, 30, 0}, true, {-0.3f, 0.2f}}}) {
         SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z
-                                        << (c.orthographic ? " ortho" : " persp"));
+                                        << (c.orthographic ? " ortho" : " persp") << " shift "
+                                        << c.lensShift.x << "," << c.lensShift.y);
         Camera* camera = MakeCamera(c.position, c.euler, c.orthographic);
+        camera->SetLensShift(c.lensShift);
         for (const Vector3& world :
              {Vector3(0.3f, 0.5f, 1.2f), Vector3(-1, 0, 2), Vector3(0.7f, 1.1f, -0.4f)}) {
             Vector3 screen = camera->WorldToScreenPoint(world);
@@ -71,6 +79,26 @@ TEST_F(CameraTest, WorldToScreenAndRayRoundTrip) {
         Destroy(&camera->GetGameObject());
         Step();
     }
+}
+
+// A shifted lens moves the whole picture by the shift, in half-screens, and nothing else: the
+// camera's axis lands at the centre plus the shift and sizes on the screen stay.
+TEST_F(CameraTest, ALensShiftMovesThePictureWithoutTurningIt) {
+    Camera* camera = MakeCamera({0, 1, -5}, {8, 0, 0});
+    const Vector3 axis = camera->GetTransform().Position() + camera->GetTransform().Forward() * 5.0f;
+    const std::vector<Vector3> points = {axis, {1, 0.2f, 1}, {-0.7f, 1.5f, 2}};
+    std::vector<Vector3> plain;
+    for (const Vector3& p : points)
+        plain.push_back(camera->WorldToScreenPoint(p));
+    ExpectNear(plain[0], {270, 480, 5}, 1e-2f);
+    camera->SetLensShift({-0.25f, 0.5f});
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(camera->WorldToScreenPoint(points[i]), plain[i] + Vector3(-0.25f * 270, 0.5f * 480, 0),
+                   1e-2f);
+    }
+    EXPECT_EQ(camera->ViewMatrix(), MakeCamera({0, 1, -5}, {8, 0, 0})->ViewMatrix())
+        << "the camera did not move";
 }
 
 TEST_F(CameraTest, AspectFollowsTheScreen) {

@@ -23,6 +23,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/CatAgent.h"
 #include "game/gameplay/HardFollow.h"
+#include "game/gameplay/LevelManager.h"
 #include "game/gameplay/PawBody.h"
 #include "game/gameplay/PhysicsCollider.h"
 #include "game/gameplay/PickupStar.h"
@@ -372,9 +373,14 @@ TEST_F(GameSceneTest, BuildsTheTableTheCatAndACameraThatSeesTheEdgeAndBeyond) {
 
     // The table top: surface at 0, spanning x -1.2..1.2 and z -0.8..0.8, tagged for the props.
     Bounds top{Vector3(0, -100, 0), Vector3(0)};
-    for (Collider* c : GameObject::FindObjectsOfType<Collider>())
-        if (c->GetGameObject().CompareTag("Table") && c->GetBounds().Max().y > top.Max().y)
+    for (Collider* c : GameObject::FindObjectsOfType<Collider>()) {
+        if (!c->GetGameObject().CompareTag("Table"))
+            continue;
+        // The overhang rays ask the table's layer alone.
+        EXPECT_EQ(c->GetGameObject().Layer(), PropLayers::Table()) << c->GetGameObject().Name();
+        if (c->GetBounds().Max().y > top.Max().y)
             top = c->GetBounds();
+    }
     EXPECT_NEAR(top.Max().y, 0.0f, 1e-4f);
     ExpectNear(top.Min() * Vector3(1, 0, 1), {-1.2f, 0, -0.8f});
     ExpectNear(top.Max() * Vector3(1, 0, 1), {1.2f, 0, 0.8f});
@@ -400,4 +406,30 @@ TEST_F(GameSceneTest, BuildsTheTableTheCatAndACameraThatSeesTheEdgeAndBeyond) {
         EXPECT_GT(s.y, 0.0f);
         EXPECT_LT(s.y, 960.0f);
     }
+}
+
+// The start keeps the camera's own picture (the front end's title covers the top); the first drag
+// eases the lens to the play's picture, which puts the action higher; the next reset takes it back.
+TEST_F(GameSceneTest, TheFirstDragEasesTheLensToThePlaysPictureAndAResetTakesItBack) {
+    Screen::SetSize(540, 1260);
+    SceneManager::LoadScene("Game", LoadSceneMode::Additive);
+    Steps(2);
+    Gameflow::OnActionPhaseReset.Raise();
+    Steps(2);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->LensShift(), Vector2(0.0f));
+
+    LevelManager::OnActivateGame.Raise();
+    Steps(1);
+    const float early = camera->LensShift().y;
+    Steps(60); // well past the ease
+    const float settled = camera->LensShift().y;
+    EXPECT_GT(settled, 0.1f) << "a tall screen's action moves up, towards the HUD";
+    EXPECT_LT(early, settled) << "the lens eases in, it does not jump";
+    EXPECT_EQ(camera->LensShift().x, 0.0f);
+
+    Gameflow::OnActionPhaseReset.Raise();
+    Steps(2);
+    EXPECT_EQ(camera->LensShift(), Vector2(0.0f));
 }

@@ -109,7 +109,11 @@ protected:
         return go;
     }
     // The table top: x -1.2..1.2, z -0.8..0.8, top at y = 0.
-    GameObject* Table() { return Surface("Table", PropLayers::kTable, {0, -0.05f, 0}, {2.4f, 0.1f, 1.6f}); }
+    GameObject* Table() {
+        GameObject* top = Surface("Table", PropLayers::kTable, {0, -0.05f, 0}, {2.4f, 0.1f, 1.6f});
+        PropLayers::MarkTable(*top);
+        return top;
+    }
     // The volume over the table top, active.
     ObjectDetector* Detector() {
         GameObject* zone = GameObject::Create("Zone");
