@@ -1,7 +1,12 @@
 #include "app/Platform.h"
 
 #include "engine/audio/AudioSystem.h"
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/debugui/DebugOverlay.h"
@@ -52,6 +57,7 @@ struct Platform::Impl {
     std::unique_ptr<DebugOverlay> overlay; // window runs only
     ScriptedInputSource* script = nullptr;
     SdlPointerSource* mouse = nullptr;
+    std::optional<FramePacer> pacer; // a player's window on a desktop
 
     ~Impl() {
         // The engine usually goes first (its objects leave the physics world before the world
@@ -121,6 +127,12 @@ std::unique_ptr<Platform> Platform::Create(const AppOptions& o, Engine& engine, 
         else
             impl->render->SetAutoQuality();
         impl->render->SetKeepFrame(!o.screenshot.empty()); // only a screenshot reads a frame back
+#if !defined(__EMSCRIPTEN__)
+        // A player's frames keep to the display's rate even where the swap does not wait for it
+        // (a page's frames are paced by the browser; a script's run as fast as they can).
+        if (o.inputScript.empty())
+            impl->pacer.emplace(impl->window->RefreshInterval());
+#endif
         impl->render->SetOverlayDrawer([overlay](int width, int height) { overlay->Draw(width, height); });
         UISystem* ui = &impl->ui;
         impl->render->SetUIProvider([ui] { return &ui->DrawList(); });
@@ -146,8 +158,19 @@ bool Platform::PumpEvents() {
 }
 
 void Platform::Present() {
-    if (m_Impl->window)
-        m_Impl->window->SwapBuffers();
+    if (!m_Impl->window)
+        return;
+    m_Impl->window->SwapBuffers();
+    if (!m_Impl->pacer)
+        return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double wait = m_Impl->pacer->WaitAfter(now);
+    if (wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        if (m_Impl->render)
+            m_Impl->render->AddIdleTime(wait);
+    }
 }
 
 bool Platform::InputEnded() const {

@@ -2,8 +2,13 @@
 // shadows and contact shadows on a table top, particles and a HUD-sized UI list, on the game's
 // 720 x 1280 screen at each quality level (High is the full look; compare the levels' times within
 // one run), with each frame kept in a readable screen-sized copy (kept=1, as for a screenshot) or
-// drawn straight into the window's buffer (kept=0, the window's usual path).
+// drawn straight into the window's buffer (kept=0, the window's usual path); menu=1 puts an opaque
+// full-screen backdrop with a dialog over it, as the consent and the menus do. cpu_ms is the whole
+// process's CPU time a frame, the software rasteriser's threads included (the time column counts
+// the calling thread only): under load it moves far less than the wall time. Before and after a
+// change, run the bench of both builds one after the other and compare the two columns' ratios.
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -26,6 +31,14 @@
 
 using namespace pz;
 
+namespace {
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+} // namespace
+
 static void BM_RenderFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
@@ -37,7 +50,9 @@ static void BM_RenderFrame(benchmark::State& state) {
     window->PinScreenSize(720, 1280);
     const auto level = static_cast<RenderQuality::Level>(state.range(1));
     const bool kept = state.range(2) != 0;
-    state.SetLabel(std::string(RenderQuality::Name(level)) + (kept ? " kept" : " direct"));
+    const bool menu = state.range(3) != 0;
+    state.SetLabel(std::string(RenderQuality::Name(level)) + (kept ? " kept" : " direct") +
+                   (menu ? " menu" : ""));
     Engine engine;
     SceneManager::RegisterBuilder("RenderBench", [](Scene) {});
     SceneManager::LoadScene("RenderBench");
@@ -76,6 +91,17 @@ static void BM_RenderFrame(benchmark::State& state) {
         rect.sprite = i % 2 ? "coin" : "";
         ui.commands.push_back(rect);
     }
+    if (menu) {
+        UIDrawCommand backdrop;
+        backdrop.rect = {0, 0, 720, 1280};
+        backdrop.color = {0.25f, 0.18f, 0.15f, 1};
+        ui.commands.push_back(backdrop);
+        UIDrawCommand dialog;
+        dialog.rect = {53, 247, 613, 787};
+        dialog.cornerRadius = 37;
+        dialog.color = {0.95f, 0.9f, 0.8f, 1};
+        ui.commands.push_back(dialog);
+    }
     UIDrawCommand text;
     text.kind = UIDrawCommand::Kind::Text;
     text.rect = {0, 800, 540, 60};
@@ -87,10 +113,15 @@ static void BM_RenderFrame(benchmark::State& state) {
     render.SetKeepFrame(kept);
     render.SetUIProvider([&] { return &ui; });
     engine.AddSystem(&render);
+    engine.Tick(1.0 / 60); // the programs and targets are made in the first frame
+    window->SwapBuffers();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         engine.Tick(1.0 / 60);
         window->SwapBuffers();
     }
+    state.counters["cpu_ms"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = render.LastDrawCalls();
     engine.RemoveSystem(&render);
 }
@@ -99,8 +130,9 @@ BENCHMARK(BM_RenderFrame)
                    {static_cast<int>(RenderQuality::Level::High),
                     static_cast<int>(RenderQuality::Level::Medium),
                     static_cast<int>(RenderQuality::Level::Low)},
-                   {1, 0}})
-    ->ArgNames({"props", "level", "kept"})
+                   {1, 0},
+                   {0, 1}})
+    ->ArgNames({"props", "level", "kept", "menu"})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -68,6 +68,12 @@ void GlShader::Abandon() {
     m_Locations.clear();
 }
 
+void GlShader::Delete() {
+    if (m_Program)
+        glDeleteProgram(m_Program);
+    Abandon();
+}
+
 void GlShader::Use() const {
     glUseProgram(m_Program);
 }

@@ -19,6 +19,8 @@ public:
     bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
     // Forgets the program without GL calls (its context is gone).
     void Abandon();
+    // Deletes the program (its context is current).
+    void Delete();
     bool Valid() const { return m_Program != 0; }
     void Use() const;
 

@@ -169,6 +169,10 @@ void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, i
     if (!EnsureTargets(width, height, sceneWidth, sceneHeight, samples, direct))
         return;
 
+    // A UI that covers the whole screen with an opaque rect (a menu's backdrop) hides the scene:
+    // nothing of it is drawn, nor stretched, and every pixel is the UI's.
+    const bool hidden =
+        ui && ui->LastCover(static_cast<float>(width), static_cast<float>(height)) != UIDrawList::kNoCover;
     frame.width = sceneWidth;
     frame.height = sceneHeight;
     glBindFramebuffer(GL_FRAMEBUFFER, m_SceneFbo);
@@ -177,9 +181,10 @@ void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, i
     const Camera* camera = Camera::Main();
     Color background = camera ? camera->BackgroundColor() : Color{0, 0, 0, 1};
     glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!hidden)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    if (camera) {
+    if (camera && !hidden) {
         m_LoggedNoCamera = false;
         frame.camera = camera;
         frame.view = camera->ViewMatrix();
@@ -191,12 +196,12 @@ void RenderBackend::Render(const UIDrawList* ui, const std::function<void(int, i
         frame.cameraUp = t.Up();
         m_Scene.Draw(frame, m_Settings, m_SceneFbo);
         m_Particles.Draw(frame);
-    } else if (!m_LoggedNoCamera) {
+    } else if (!camera && !m_LoggedNoCamera) {
         Log::Warning("Render: no camera tagged \"MainCamera\"; only the UI is drawn");
         m_LoggedNoCamera = true;
     }
     // A scaled scene is stretched into the screen-sized copy first, so the UI over it stays sharp.
-    if (scaled) {
+    if (scaled && !hidden) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_SceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
         glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);

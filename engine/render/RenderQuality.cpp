@@ -10,8 +10,9 @@ namespace pz {
 RenderQualitySettings RenderQuality::Settings(Level level) {
     switch (level) {
     case Level::Low:
-        // No multisampling: the linear upscale of the smaller scene softens its edges instead.
-        return {1024, 1, 0, 0.5f, 2};
+        // No multisampling: the linear upscale of the smaller scene softens its edges instead. A
+        // smaller shadow map suits the smaller scene.
+        return {512, 1, 0, 0.5f, 2, false};
     case Level::Medium:
         return {1024, 4, 2, 1.0f, 4};
     case Level::High:

@@ -13,6 +13,7 @@ struct RenderQualitySettings {
     float renderScale = 1.0f; // the 3D scene's share of the screen's pixels per axis, (0, 1];
                               // below 1 the scene is upscaled and the UI drawn at full size
     int contactShadows = 4;   // soft occluding spheres under bodies, at most this many (up to 4) a surface
+    bool highlights = true;   // specular and rim light; without them a pixel's lighting costs far less
 };
 
 // The renderer's quality levels, from cheapest to the full look.

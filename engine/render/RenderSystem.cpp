@@ -46,7 +46,7 @@ void RenderSystem::FollowFrameTime() {
         m_FirstFrame = m_LevelSince = now;
     else if (m_Governor) {
         const RenderQuality::Level next =
-            m_Governor->AddFrame(std::chrono::duration<double>(now - m_LastFrame).count());
+            m_Governor->AddFrame(std::chrono::duration<double>(now - m_LastFrame).count() - m_IdleSeconds);
         if (next != m_Level) {
             LogFrameRate();
             Log::Info(std::string("Render: quality ") + RenderQuality::Name(m_Level) + " -> " +
@@ -57,6 +57,7 @@ void RenderSystem::FollowFrameTime() {
         }
     }
     m_LastFrame = now;
+    m_IdleSeconds = 0;
     ++m_Frames;
     ++m_FramesAtLevel;
 }

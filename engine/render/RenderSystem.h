@@ -61,6 +61,9 @@ public:
     // follows the measured frame times (QualityGovernor). Only drawing changes, never the game.
     void SetAutoQuality();
     RenderQuality::Level Quality() const { return m_Level; }
+    // Time spent waiting for the next frame since the last one (pacing to the display): the
+    // automatic quality counts a frame's work, not its wait.
+    void AddIdleTime(double seconds) { m_IdleSeconds += seconds > 0 ? seconds : 0; }
     // Logs the frames a second drawn so far, and since the last change of quality ("Render: ..."
     // lines, which only a window has).
     void LogFrameRate() const;
@@ -81,6 +84,7 @@ private:
     bool m_Auto = false;
     std::optional<QualityGovernor> m_Governor; // auto, once the renderer is known
     Clock::time_point m_FirstFrame, m_LastFrame, m_LevelSince;
+    double m_IdleSeconds = 0;
     int64_t m_Frames = 0;
     int64_t m_FramesAtLevel = 0;
     std::function<const UIDrawList*()> m_UIProvider;

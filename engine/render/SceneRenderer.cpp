@@ -124,11 +124,33 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init() {
     m_DefaultMaterial = std::make_shared<Material>("Default", Color{0.8f, 0.8f, 0.8f, 1});
-    const std::string contactFragment =
-        std::string(ShaderSources::kContactDefine) + ShaderSources::kLitFragment;
-    return m_Lit.Build("Lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment) &&
-           m_LitContact.Build("LitContact", ShaderSources::kLitVertex, contactFragment.c_str()) &&
+    // The cheapest lit set is built now, so a source that does not compile is known at once.
+    Lit(1, false);
+    return m_Lit[0].plain.Valid() && m_Lit[0].contact.Valid() &&
            m_Shadow.Build("Shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
+}
+
+SceneRenderer::LitPrograms& SceneRenderer::Lit(int taps, bool highlights) {
+    static constexpr std::array<int, 3> kTaps{1, 4, 9};
+    size_t tapIndex = 0;
+    while (tapIndex + 1 < kTaps.size() && taps > kTaps[tapIndex])
+        ++tapIndex;
+    const size_t index = tapIndex + (highlights ? kTaps.size() : 0);
+    LitPrograms& set = m_Lit[index];
+    if (!set.tried) {
+        set.tried = true;
+        const std::string define = "#define SHADOW_TAPS " + std::to_string(kTaps[tapIndex]) + "\n" +
+                                   (highlights ? "" : ShaderSources::kNoHighlightsDefine);
+        const std::string plain = define + ShaderSources::kLitFragment;
+        const std::string contact = define + ShaderSources::kContactDefine + ShaderSources::kLitFragment;
+        const std::string name = "Lit" + std::to_string(kTaps[tapIndex]) + (highlights ? "" : "Plain");
+        if (!set.plain.Build(name, ShaderSources::kLitVertex, plain.c_str()) ||
+            !set.contact.Build(name + "Contact", ShaderSources::kLitVertex, contact.c_str())) {
+            set.plain.Delete();
+            set.contact.Delete();
+        }
+    }
+    return set.plain.Valid() || index == 0 ? set : m_Lit[0];
 }
 
 void SceneRenderer::Release(bool contextAlive) {
@@ -143,9 +165,16 @@ void SceneRenderer::Release(bool contextAlive) {
         if (m_ShadowTexture)
             glDeleteTextures(1, &m_ShadowTexture);
     } else {
-        m_Lit.Abandon();
-        m_LitContact.Abandon();
         m_Shadow.Abandon();
+    }
+    for (LitPrograms& set : m_Lit) {
+        for (GlShader* program : {&set.plain, &set.contact}) {
+            if (contextAlive)
+                program->Delete();
+            else
+                program->Abandon();
+        }
+        set.tried = false;
     }
     m_Meshes.clear();
     m_ShadowFbo = m_ShadowTexture = 0;
@@ -356,7 +385,8 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
         glViewport(0, 0, frame.width, frame.height);
     }
 
-    for (GlShader* lit : {&m_LitContact, &m_Lit}) {
+    LitPrograms& programs = Lit(settings.quality.shadowTaps, settings.quality.highlights);
+    for (GlShader* lit : {&programs.contact, &programs.plain}) {
         lit->Use();
         lit->Set("u_ViewProjection", frame.viewProjection);
         lit->Set("u_LightViewProjection", lightViewProjection);
@@ -369,10 +399,9 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
         lit->Set("u_ShadowStrength", sun.strength);
         lit->Set("u_ShadowSoftness", sun.softness);
         lit->Set("u_ShadowTexel", shadows ? 1.0f / static_cast<float>(m_ShadowSize) : 0.0f);
-        lit->Set("u_ShadowTaps", settings.quality.shadowTaps);
         lit->Set("u_ShadowMap", 0);
     }
-    GlShader* current = &m_Lit;
+    GlShader* current = &programs.plain;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_ShadowTexture : 0);
     glEnable(GL_CULL_FACE);
@@ -386,7 +415,7 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
             std::array<float, kMaxContactShadows> strengths{};
             const int contactCount = GatherContactShadows(contacts, contactLimit, bounds, item.model,
                                                           spheres.data(), strengths.data());
-            GlShader& lit = contactCount > 0 ? m_LitContact : m_Lit;
+            GlShader& lit = contactCount > 0 ? programs.contact : programs.plain;
             if (&lit != current) {
                 lit.Use();
                 current = &lit;

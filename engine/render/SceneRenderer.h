@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,8 +46,18 @@ private:
                                     const Mesh::Bounds& bounds, const Matrix4& model, Vector4* spheres,
                                     float* strengths);
 
-    GlShader m_Lit;
-    GlShader m_LitContact; // m_Lit with contact shadows, for the surfaces under bodies
+    // The lit program for one count of shadow-map lookups, plain and with contact shadows (for
+    // the surfaces under bodies); built when a quality level first asks for that count.
+    struct LitPrograms {
+        GlShader plain;
+        GlShader contact;
+        bool tried = false;
+    };
+    // The programs for `taps` lookups (1, 4 or 9; others round up), with or without highlights,
+    // or the cheapest set when those do not build.
+    LitPrograms& Lit(int taps, bool highlights);
+
+    std::array<LitPrograms, 6> m_Lit; // 1, 4 and 9 lookups without highlights, then with
     GlShader m_Shadow;
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     std::shared_ptr<Material> m_DefaultMaterial;

@@ -35,7 +35,11 @@ void main() {
 // shadows (spheres around bodies) cover it: that part is built only into the variant drawn on surfaces
 // that take contact shadows (kContactDefine first), so every other surface pays nothing for it.
 const char* const kContactDefine = "#define CONTACT_SHADOWS 1\n";
+const char* const kNoHighlightsDefine = "#define NO_HIGHLIGHTS 1\n";
 const char* const kLitFragment = R"(
+#ifndef SHADOW_TAPS
+#define SHADOW_TAPS 9
+#endif
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
@@ -62,7 +66,6 @@ uniform int u_ShadowsOn;
 uniform float u_ShadowStrength;
 uniform float u_ShadowSoftness;
 uniform float u_ShadowTexel;
-uniform int u_ShadowTaps;
 uniform sampler2DShadow u_ShadowMap;
 #ifdef CONTACT_SHADOWS
 uniform vec4 u_Occluders[4]; // contact shadows: world centre and radius
@@ -90,20 +93,20 @@ float ShadowTerm(vec3 n) {
     float radius = mix(0.5, 2.5, u_ShadowSoftness);
     float lit = 0.0;
     // Each lookup already compares a 2x2 texel patch; fewer lookups cost less on slow drawing.
-    if (u_ShadowTaps <= 1) {
-        lit = texture(u_ShadowMap, vec3(p.xy, p.z - bias));
-    } else if (u_ShadowTaps <= 4) {
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                lit += texture(u_ShadowMap,
-                               vec3(p.xy + (vec2(x, y) - 0.5) * u_ShadowTexel * radius, p.z - bias));
-        lit /= 4.0;
-    } else {
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * u_ShadowTexel * radius, p.z - bias));
-        lit /= 9.0;
-    }
+    // The count is built into the program: a software rasteriser runs every side of a branch.
+#if SHADOW_TAPS <= 1
+    lit = texture(u_ShadowMap, vec3(p.xy, p.z - bias));
+#elif SHADOW_TAPS <= 4
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            lit += texture(u_ShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * u_ShadowTexel * radius, p.z - bias));
+    lit /= 4.0;
+#else
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * u_ShadowTexel * radius, p.z - bias));
+    lit /= 9.0;
+#endif
     return mix(1.0 - u_ShadowStrength, 1.0, lit);
 }
 
@@ -150,12 +153,17 @@ void main() {
     float wrap = 0.35;
     float diffuse = max((dot(n, toLight) + wrap) / (1.0 + wrap), 0.0);
     float shadow = ShadowTerm(n);
+#ifdef NO_HIGHLIGHTS
+    float specular = 0.0;
+    float rim = 0.0;
+#else
     vec3 toEye = normalize(u_CameraPos - v_WorldPos);
     vec3 h = normalize(toLight + toEye);
     float shininess = mix(8.0, 96.0, u_Glossiness);
     float specular = pow(max(dot(n, h), 0.0), shininess) * u_Glossiness * 0.5 * step(0.0, dot(n, toLight));
     float facing = 1.0 - max(dot(n, toEye), 0.0);
     float rim = facing * facing * facing * 0.15;
+#endif
 
 #ifdef CONTACT_SHADOWS
     float contact = ContactLight(n);
@@ -209,8 +217,10 @@ void main() {
 }
 )";
 
-// One program for every UI primitive: u_Mode 0 = rounded rect (optional sprite from the atlas),
-// 1 = text from the signed-distance glyph atlas. Fills clip by horizontal or radial amount.
+// The UI's primitives, one program each (a software rasteriser runs every side of a branch, so
+// each is built with only its own path): UI_TEXT draws text from the signed-distance glyph atlas;
+// otherwise a rounded rect, or UI_SPRITE a sprite from the atlas, clipped by the horizontal
+// fill, or UI_RADIAL by the radial one.
 const char* const kUIVertex = R"(
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
@@ -224,16 +234,16 @@ void main() {
 }
 )";
 
+const char* const kUITextDefine = "#define UI_TEXT 1\n";
+const char* const kUISpriteDefine = "#define UI_SPRITE 1\n";
+const char* const kUIRadialDefine = "#define UI_RADIAL 1\n";
 const char* const kUIFragment = R"(
 in vec2 v_Pixel;
 in vec2 v_Uv;
-uniform int u_Mode;
 uniform vec4 u_Color;
 uniform vec4 u_Rect;
 uniform float u_Radius;
 uniform float u_Fill;
-uniform int u_Radial;
-uniform int u_UseSprite;
 uniform vec4 u_SpriteUv;
 uniform sampler2D u_Atlas;
 uniform sampler2D u_Glyphs;
@@ -245,34 +255,34 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 }
 
 void main() {
-    if (u_Mode == 1) {
-        float d = texture(u_Glyphs, v_Uv).r;
-        float w = max(fwidth(d), 1e-4) * 0.7;
-        float a = smoothstep(0.5 - w, 0.5 + w, d);
-        o_Color = vec4(u_Color.rgb, u_Color.a * a);
-        if (o_Color.a <= 0.0) discard;
-        return;
-    }
+#ifdef UI_TEXT
+    float d = texture(u_Glyphs, v_Uv).r;
+    float w = max(fwidth(d), 1e-4) * 0.7;
+    float a = smoothstep(0.5 - w, 0.5 + w, d);
+    o_Color = vec4(u_Color.rgb, u_Color.a * a);
+    if (o_Color.a <= 0.0) discard;
+#else
     vec2 local = (v_Pixel - u_Rect.xy) / max(u_Rect.zw, vec2(1e-4));
-    if (u_Radial == 1) {
-        vec2 d = local - 0.5;
-        float angle = atan(d.x, d.y);
-        if (angle < 0.0) angle += 6.2831853;
-        if (angle / 6.2831853 > u_Fill) discard;
-    } else if (local.x > u_Fill) {
-        discard;
-    }
+#ifdef UI_RADIAL
+    vec2 d = local - 0.5;
+    float angle = atan(d.x, d.y);
+    if (angle < 0.0) angle += 6.2831853;
+    if (angle / 6.2831853 > u_Fill) discard;
+#else
+    if (local.x > u_Fill) discard;
+#endif
     vec4 color = u_Color;
-    if (u_UseSprite == 1) {
-        color *= texture(u_Atlas, mix(u_SpriteUv.xy, u_SpriteUv.zw, local));
-    } else {
-        vec2 halfSize = u_Rect.zw * 0.5;
-        float r = min(u_Radius, min(halfSize.x, halfSize.y));
-        float dist = RoundedBox(v_Pixel - (u_Rect.xy + halfSize), halfSize, r);
-        color.a *= clamp(0.5 - dist, 0.0, 1.0);
-    }
+#ifdef UI_SPRITE
+    color *= texture(u_Atlas, mix(u_SpriteUv.xy, u_SpriteUv.zw, local));
+#else
+    vec2 halfSize = u_Rect.zw * 0.5;
+    float r = min(u_Radius, min(halfSize.x, halfSize.y));
+    float dist = RoundedBox(v_Pixel - (u_Rect.xy + halfSize), halfSize, r);
+    color.a *= clamp(0.5 - dist, 0.0, 1.0);
+#endif
     if (color.a <= 0.0) discard;
     o_Color = color;
+#endif
 }
 )";
 

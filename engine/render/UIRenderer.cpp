@@ -30,7 +30,9 @@ UIRenderer::~UIRenderer() {
 }
 
 bool UIRenderer::Init() {
-    if (!m_Shader.Build("UI", ShaderSources::kUIVertex, ShaderSources::kUIFragment))
+    // The plain rect's program is built now, so a source that does not compile is known at once.
+    m_Current = nullptr;
+    if (!UseProgram(false, false, false))
         return false;
     glGenVertexArrays(1, &m_Vao);
     glBindVertexArray(m_Vao);
@@ -59,10 +61,46 @@ void UIRenderer::Release(bool contextAlive) {
             glDeleteTextures(1, &m_AtlasTexture);
         if (m_GlyphTexture)
             glDeleteTextures(1, &m_GlyphTexture);
-    } else {
-        m_Shader.Abandon();
     }
+    for (GlShader& program : m_Programs) {
+        if (contextAlive)
+            program.Delete();
+        else
+            program.Abandon();
+    }
+    m_Tried = {};
+    m_Current = nullptr;
     m_Vao = m_Vbo = m_AtlasTexture = m_GlyphTexture = 0;
+}
+
+bool UIRenderer::UseProgram(bool text, bool sprite, bool radial) {
+    const int index = text ? kTextProgram : (sprite ? 1 : 0) + (radial ? 2 : 0);
+    GlShader& program = m_Programs[static_cast<size_t>(index)];
+    if (!m_Tried[static_cast<size_t>(index)]) {
+        m_Tried[static_cast<size_t>(index)] = true;
+        std::string fragment;
+        if (text)
+            fragment = ShaderSources::kUITextDefine;
+        if (sprite)
+            fragment += ShaderSources::kUISpriteDefine;
+        if (radial)
+            fragment += ShaderSources::kUIRadialDefine;
+        fragment += ShaderSources::kUIFragment;
+        if (program.Build("UI" + std::to_string(index), ShaderSources::kUIVertex, fragment.c_str())) {
+            program.Use();
+            program.Set("u_Atlas", 0);
+            program.Set("u_Glyphs", 1);
+            m_Current = &program;
+        }
+    }
+    if (!program.Valid())
+        return false;
+    if (m_Current != &program) {
+        program.Use();
+        m_Current = &program;
+    }
+    program.Set("u_ScreenSize", m_ScreenSize);
+    return true;
 }
 
 // Called with texture unit 1 active: the glyph atlas lives there.
@@ -103,14 +141,15 @@ void UIRenderer::DrawRect(FrameContext& frame, const UIDrawCommand& c) {
         if (!sprite && m_UnknownSprites.insert(c.sprite).second)
             Log::Warning("Render: unknown sprite '" + c.sprite + "'; drawn as a plain rectangle");
     }
-    m_Shader.Set("u_Mode", 0);
-    m_Shader.Set("u_Color", c.color);
-    m_Shader.Set("u_Rect", Vector4(c.rect.x, c.rect.y, c.rect.width, c.rect.height));
-    m_Shader.Set("u_Radius", c.cornerRadius);
-    m_Shader.Set("u_Fill", c.fillAmount);
-    m_Shader.Set("u_Radial", c.radialFill ? 1 : 0);
-    m_Shader.Set("u_UseSprite", sprite ? 1 : 0);
-    m_Shader.Set("u_SpriteUv", uv);
+    if (!UseProgram(false, sprite, c.radialFill))
+        return;
+    m_Current->Set("u_Color", c.color);
+    m_Current->Set("u_Rect", Vector4(c.rect.x, c.rect.y, c.rect.width, c.rect.height));
+    m_Current->Set("u_Fill", c.fillAmount);
+    if (sprite)
+        m_Current->Set("u_SpriteUv", uv);
+    else
+        m_Current->Set("u_Radius", c.cornerRadius);
     const float x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.width, y1 = c.rect.y + c.rect.height;
     m_Vertices = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
                   {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
@@ -164,18 +203,17 @@ void UIRenderer::DrawText(FrameContext& frame, const UIDrawCommand& c) {
     UploadGlyphs();
     glBindTexture(GL_TEXTURE_2D, m_GlyphTexture);
     glActiveTexture(GL_TEXTURE0);
-    m_Shader.Set("u_Mode", 1);
-    m_Shader.Set("u_Color", c.color);
+    if (!UseProgram(true, false, false))
+        return;
+    m_Current->Set("u_Color", c.color);
     Submit(frame, m_Vertices);
 }
 
 void UIRenderer::Draw(FrameContext& frame, const UIDrawList& list) {
     if (list.commands.empty())
         return;
-    m_Shader.Use();
-    m_Shader.Set("u_ScreenSize", Vector2(static_cast<float>(frame.width), static_cast<float>(frame.height)));
-    m_Shader.Set("u_Atlas", 0);
-    m_Shader.Set("u_Glyphs", 1);
+    m_ScreenSize = Vector2(static_cast<float>(frame.width), static_cast<float>(frame.height));
+    m_Current = nullptr; // other passes used programs of their own since
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_AtlasTexture);
     glDisable(GL_DEPTH_TEST);
@@ -183,7 +221,10 @@ void UIRenderer::Draw(FrameContext& frame, const UIDrawList& list) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m_Vao);
-    for (const UIDrawCommand& c : list.commands) {
+    // What an opaque full-screen rect hides is not drawn.
+    const size_t cover = list.LastCover(m_ScreenSize.x, m_ScreenSize.y);
+    for (size_t i = cover == UIDrawList::kNoCover ? 0 : cover; i < list.commands.size(); ++i) {
+        const UIDrawCommand& c = list.commands[i];
         if (c.kind == UIDrawCommand::Kind::Rect)
             DrawRect(frame, c);
         else

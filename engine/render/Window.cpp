@@ -164,6 +164,13 @@ void Window::SetVSync(bool on) {
         Log::Warning(std::string("Window: cannot change the swap interval: ") + SDL_GetError());
 }
 
+double Window::RefreshInterval() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(AsSdl(m_Window), &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+
 void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(AsSdl(m_Window), title.c_str());
 }

@@ -40,6 +40,8 @@ public:
     void SwapBuffers();
     // Tries to turn vertical sync on or off (not every driver allows it).
     void SetVSync(bool on);
+    // Seconds between two refreshes of the display the window is on; 1/60 when it does not say.
+    double RefreshInterval() const;
     void SetTitle(const std::string& title);
     // Keeps pz::Screen at this size whatever the drawable's size: the frame is drawn at it and
     // scaled into the window. A replayed input script then sees the same screen in any window,

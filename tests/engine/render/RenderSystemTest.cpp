@@ -159,6 +159,17 @@ TEST_F(RenderSystemTest, OffscreenFrameShowsSceneShadowAndUI) {
     coin.sprite = "coin";
     coin.color = {1, 0.8f, 0, 1};
     m_UI.commands.push_back(coin);
+    // Half a bar filled from the left, and a quarter of a disc clockwise from the top.
+    UIDrawCommand bar;
+    bar.rect = {10, 60, 60, 20};
+    bar.color = {1, 0, 1, 1};
+    bar.fillAmount = 0.5f;
+    m_UI.commands.push_back(bar);
+    UIDrawCommand dial = bar;
+    dial.rect = {100, 60, 40, 40};
+    dial.fillAmount = 0.25f;
+    dial.radialFill = true;
+    m_UI.commands.push_back(dial);
 
     // Every quality level draws the same frame at the screen's size: a cheaper scene, never a
     // different one, and the UI as sharp.
@@ -200,6 +211,13 @@ TEST_F(RenderSystemTest, OffscreenFrameShowsSceneShadowAndUI) {
         EXPECT_LT(coinCentre.b, 0.2f);
         EXPECT_NE(image.At(101, 11).r, coinCentre.r); // the round coin leaves its corners to the floor
 
+        auto magenta = [](const Color& c) { return c.r > 0.9f && c.b > 0.9f && c.g < 0.1f; };
+        EXPECT_TRUE(magenta(image.At(20, 70))) << "the filled half of the bar";
+        EXPECT_FALSE(magenta(image.At(60, 70))) << "the empty half of the bar";
+        EXPECT_TRUE(magenta(image.At(130, 90))) << "the dial's first quarter, top right";
+        EXPECT_FALSE(magenta(image.At(110, 90))) << "the dial's last quarter, top left";
+        EXPECT_FALSE(magenta(image.At(130, 70))) << "the dial's second quarter, bottom right";
+
         int bright = 0;
         for (int y = 260; y < 310; ++y)
             for (int x = 90; x < 170; ++x)
@@ -207,6 +225,50 @@ TEST_F(RenderSystemTest, OffscreenFrameShowsSceneShadowAndUI) {
         EXPECT_GT(bright, 40) << "text pixels";
         EXPECT_GT(m_Render->LastDrawCalls(), 3);
     }
+}
+
+// A menu's opaque backdrop over the whole screen hides the scene: the frame is the backdrop and
+// what is drawn over it, at every quality level, with no draw call spent on what it hides.
+TEST_F(RenderSystemTest, AnOpaqueBackdropHidesTheSceneAndWhatCameBefore) {
+    std::string error;
+    if (!OpenWindow(&error))
+        GTEST_SKIP() << "No GL context can be made here: " << error;
+    AddRenderSystem();
+    BuildScene();
+    UIDrawCommand under;
+    under.rect = {10, 10, 60, 30};
+    under.color = {0, 0, 1, 1};
+    UIDrawCommand backdrop;
+    backdrop.rect = {0, 0, 180, 320};
+    backdrop.color = {0.3f, 0.1f, 0.2f, 1};
+    UIDrawCommand button;
+    button.rect = {40, 140, 100, 40};
+    button.color = {1, 1, 0, 1};
+    m_UI.commands = {under, backdrop, button};
+    const Vector3 boxCentre = m_Camera->WorldToScreenPoint({0, 0.5f, 0});
+    for (RenderQuality::Level level :
+         {RenderQuality::Level::High, RenderQuality::Level::Medium, RenderQuality::Level::Low}) {
+        SCOPED_TRACE(RenderQuality::Name(level));
+        m_Render->SetQuality(level);
+        Step(1);
+        EXPECT_EQ(m_Render->LastDrawCalls(), 2) << "the backdrop and the button only";
+        ASSERT_TRUE(m_Render->SaveScreenshot(Shot("backdrop.png")));
+        const Image image = LoadPng(Shot("backdrop.png"));
+        for (const Vector2& p : {Vector2(2, 318), Vector2(40, 25), Vector2(boxCentre.x, 60)}) {
+            const Color c = image.At(p.x, p.y);
+            EXPECT_NEAR(c.r, 0.3f, 0.01f) << p.x << "," << p.y;
+            EXPECT_NEAR(c.g, 0.1f, 0.01f) << p.x << "," << p.y;
+            EXPECT_NEAR(c.b, 0.2f, 0.01f) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(image.At(90, 160), Color(1, 1, 0, 1));
+    }
+    // Once the backdrop goes, the scene is back.
+    m_UI.commands = {under};
+    Step(1);
+    ASSERT_TRUE(m_Render->SaveScreenshot(Shot("backdrop-gone.png")));
+    const Image image = LoadPng(Shot("backdrop-gone.png"));
+    EXPECT_GT(image.At(boxCentre.x, boxCentre.y).r, 0.3f);
+    EXPECT_LT(image.At(boxCentre.x, boxCentre.y).g, 0.15f);
 }
 
 TEST_F(RenderSystemTest, SurvivesItsWindowBeingReplaced) {

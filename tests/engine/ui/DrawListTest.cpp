@@ -181,3 +181,69 @@ TEST_F(DrawListTest, TextMeasureDefaultsToFixedAdvanceAndCanBeReplaced) {
     t->SetFontSize(7);
     EXPECT_EQ(t->PreferredSize(), Vector2(3, 7));
 }
+
+// Only an opaque plain rect that reaches every pixel hides what is drawn before it; anything that
+// lets one pixel through (a translucent colour, a sprite's transparent parts, a partial fill, a
+// rounded corner on the screen, a gap at an edge) does not.
+TEST(DrawListCoverTest, OnlyAnOpaquePlainRectOverTheWholeScreenCovers) {
+    const auto backdrop = [] {
+        UIDrawCommand c;
+        c.rect = {0, 0, 720, 1280};
+        c.color = {0.2f, 0.1f, 0.1f, 1};
+        return c;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(UIDrawCommand&);
+        bool covers;
+    };
+    const Case cases[] = {
+        {"exactly the screen", [](UIDrawCommand&) {}, true},
+        {"past every edge",
+         [](UIDrawCommand& c) {
+             c.rect = {-10, -10, 740, 1300};
+         },
+         true},
+        {"rounded corners off the screen",
+         [](UIDrawCommand& c) {
+             c.rect = {-20, -20, 760, 1320};
+             c.cornerRadius = 20;
+         },
+         true},
+        {"rounded corners on the screen", [](UIDrawCommand& c) { c.cornerRadius = 4; }, false},
+        {"translucent", [](UIDrawCommand& c) { c.color.a = 0.99f; }, false},
+        {"a sprite", [](UIDrawCommand& c) { c.sprite = "circle"; }, false},
+        {"partly filled", [](UIDrawCommand& c) { c.fillAmount = 0.999f; }, false},
+        {"filled radially", [](UIDrawCommand& c) { c.radialFill = true; }, false},
+        {"a pixel short at the top", [](UIDrawCommand& c) { c.rect.height = 1279; }, false},
+        {"a pixel in from the left",
+         [](UIDrawCommand& c) {
+             c.rect = {1, 0, 720, 1280};
+         },
+         false},
+        {"text",
+         [](UIDrawCommand& c) {
+             c.kind = UIDrawCommand::Kind::Text;
+             c.text = "PAUSED";
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        UIDrawList list;
+        UIDrawCommand below;
+        below.rect = {10, 10, 50, 50};
+        list.commands.push_back(below);
+        UIDrawCommand cover = backdrop();
+        k.change(cover);
+        list.commands.push_back(cover);
+        list.commands.push_back(below); // drawn over the backdrop: never a cover itself
+        EXPECT_EQ(list.LastCover(720, 1280), k.covers ? 1u : UIDrawList::kNoCover);
+    }
+
+    // Of two covers the later one counts: nothing before it shows.
+    UIDrawList two;
+    two.commands = {backdrop(), UIDrawCommand{}, backdrop()};
+    EXPECT_EQ(two.LastCover(720, 1280), 2u);
+    EXPECT_EQ(UIDrawList{}.LastCover(720, 1280), UIDrawList::kNoCover);
+}
