@@ -45,7 +45,7 @@ bool Cheats::WinLevel() {
     const int score = ScoreFeedback::GetTotalCoins();
     Record("WinLevel", {{"level", GameInstance::Level()}, {"score", score}});
     level->SetEnabled(false); // its own end check must not end the attempt a second time
-    Gameflow::SignalSuccess(score, 0);
+    Gameflow::SignalSuccess(score);
     return true;
 }
 

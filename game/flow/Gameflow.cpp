@@ -350,7 +350,7 @@ bool Gameflow::AcceptEnding(bool success, bool handleFlow) {
     return false;
 }
 
-bool Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
+bool Gameflow::SignalSuccess(int score, bool handleFlow) {
     if (!AcceptEnding(true, handleFlow))
         return false;
     LogEndAnalytics(true, score);
@@ -363,7 +363,7 @@ bool Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
     Gameflow* flow = Flow("SignalSuccess");
     const float delay = GameSettings::Instance() ? GameSettings::Instance()->WinDelay : 0.0f;
     if (flow)
-        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, true, score));
+        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, true));
     return true;
 }
 
@@ -378,17 +378,17 @@ bool Gameflow::SignalFailure(int score, int param, float delay) {
     if (delay < 0)
         delay = GameSettings::Instance() ? GameSettings::Instance()->LoseDelay : 0.0f;
     if (Gameflow* flow = Flow("SignalFailure"))
-        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, false, score));
+        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, false));
     return true;
 }
 
-Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won, int score) {
+Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won) {
     co_await WaitForSeconds(delay);
     if (Gameflow* flow = self.Get())
-        flow->EndActionPhase(score, won, true);
+        flow->EndActionPhase(won, true);
 }
 
-void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
+void Gameflow::EndActionPhase(bool levelSuccess, bool showResults) {
     GameInstance::Active = false;
     s_Ending = Ending::PhaseEnded;
     EventLog::Write("flow", {{"event", "OnActionPhaseEnd"}, {"levelSuccess", levelSuccess}});
@@ -418,7 +418,7 @@ void Gameflow::LoadResults(bool levelSuccess, bool showResults) {
 void Gameflow::ExitGameplay() {
     Interrupt();
     if (Gameflow* flow = Flow("ExitGameplay"))
-        flow->EndActionPhase(0, false, false);
+        flow->EndActionPhase(false, false);
 }
 
 void Gameflow::Interrupt() {

@@ -71,22 +71,22 @@ public:
 
     // Opens an attempt: its outcome is undecided until the first success or failure signal.
     static void StartActionPhase(int level);
-    // The attempt is won (param is unused): success event, then with handleFlow the win delay
+    // The attempt is won, with score coins: success event, then with handleFlow the win delay
     // and the end of the phase. Only the first signal of an attempt decides it; a later one is
     // logged and does nothing. Once the phase has ended, a screen may still turn the attempt
     // into a win without handleFlow (the failure screen's skip) and routes on itself. Returns
     // whether this call decided the outcome.
-    static bool SignalSuccess(int score, int param, bool handleFlow = true);
+    static bool SignalSuccess(int score, bool handleFlow = true);
     // The attempt is lost, param giving why (0 the owner came home, -1 no props left): failure
     // event, then the lose delay (a negative delay: LoseDelay) and the end of the phase. Refused
     // as SignalSuccess is once the outcome is decided or the phase has ended.
     static bool SignalFailure(int score, int param, float delay = -1.0f);
     // The outcome of the current attempt has been signalled, or its phase has ended.
     static bool OutcomeDecided() { return s_Ending != Ending::Open; }
-    void EndActionPhase(int score, bool levelSuccess, bool showResults);
+    void EndActionPhase(bool levelSuccess, bool showResults);
     void LoadResults(bool levelSuccess, bool showResults);
     // Waits delay game seconds, then ends the action phase; ends early when self is gone.
-    static Routine TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won, int score);
+    static Routine TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won);
     static void ExitGameplay();
     static void Interrupt();
     static void PauseGame();

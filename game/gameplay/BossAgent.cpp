@@ -22,7 +22,7 @@ const Template* BossAgent::Hit(float damage) {
         {{"event", "hit"}, {"boss", GetGameObject().Name()}, {"damage", damage}, {"hitPoints", HitPoints}});
     ShowOnMeter(false);
     if (HitPoints <= 0.0f) {
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0, true);
+        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), true);
         StopMovement();
     }
     return HurtVFX;

@@ -85,7 +85,7 @@ void CasketballHoop::Score(StatsAccumulator& prop) {
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (level && level->CatsketBallTarget > 0 && Nets >= level->CatsketBallTarget) {
         m_Decided = true;
-        Gameflow::SignalSuccess(0, 0, true);
+        Gameflow::SignalSuccess(0, true);
     }
 }
 

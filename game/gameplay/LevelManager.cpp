@@ -209,7 +209,7 @@ void LevelManager::Update() {
         // for ever.
         if (!FlightsOver(SuccessFlightWait(), "the last star"))
             return;
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0);
+        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins());
         SetEnabled(false);
         return;
     }
@@ -221,7 +221,7 @@ void LevelManager::Update() {
     if (level && !level->coinRush.empty()) {
         // A coin rush is always won; its score is the coins picked up.
         SetEnabled(false);
-        Gameflow::SignalSuccess(static_cast<int>(GameInstance::Get("CollectedCoins")), 0);
+        Gameflow::SignalSuccess(static_cast<int>(GameInstance::Get("CollectedCoins")));
         return;
     }
     // A prop still flying may yet take the last star; the owner waits for it only a moment.

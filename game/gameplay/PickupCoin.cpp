@@ -50,7 +50,7 @@ void PickupCoin::OnTriggerEnter(Collider& other) {
     GameInstance::Add("CollectedCoins", static_cast<float>(m_Amount));
     if (GameInstance::Add("CoinsLeft", -1.0f) == 0.0f) {
         GameInstance::Attempts = 0;
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0, true);
+        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), true);
     }
 }
 

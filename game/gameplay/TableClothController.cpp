@@ -161,7 +161,7 @@ void TableClothController::Update() {
     const int target = TableClothTarget();
     if (target > 0 && GameInstance::Get("Fractured") >= static_cast<float>(target)) {
         SetEnabled(false);
-        Gameflow::SignalSuccess(0, 0, true);
+        Gameflow::SignalSuccess(0, true);
     }
 }
 

@@ -80,10 +80,10 @@ void AdSkip::OnMeterDone(const std::string& id) {
         return;
     if (m_InGame) {
         OnTrigger.Raise();
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 1, true);
+        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), true);
         Gameflow::ResumeGame();
     } else {
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 1, false);
+        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), false);
         FlowChange::Set(FlowChange::Change::Replace, "ResultScreen");
     }
 }

@@ -70,7 +70,7 @@ TEST_F(FlowLifetimeTest, TheBootSequenceEndsWhenItsFlowIsFreedMidway) {
 TEST_F(FlowLifetimeTest, APendingEndOfTheActionPhaseEndsWithItsFlow) {
     MakeFlow("LifetimeTest");
     GameInstance::Active = true;
-    Gameflow::SignalSuccess(10, 0);
+    Gameflow::SignalSuccess(10);
     ASSERT_TRUE(m_Flow->HasPendingEnd());
     FreeFlow();
     Simulate(2.0);
@@ -103,7 +103,7 @@ TEST_F(FlowLifetimeTest, AnInterstitialAnsweringAfterItsFlowIsFreedRoutesNowhere
         SCOPED_TRACE(c.name);
         MakeFlow("LifetimeTest");
         GameInstance::NextInterstitial = 0;
-        m_Flow->EndActionPhase(10, true, true);
+        m_Flow->EndActionPhase(true, true);
         ASSERT_EQ(m_Provider->labels.back(), "InterstitialEndOfLevel");
         ASSERT_TRUE(m_Provider->pending) << "the interstitial is still playing";
         if (c.freeFirst)

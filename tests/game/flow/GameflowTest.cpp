@@ -160,7 +160,7 @@ TEST_F(GameflowTest, OneWonAttemptRaisesEveryEventInOrder) {
     EXPECT_EQ(GameInstance::Attempts, 1);
     Gameflow::PauseGame();
     Gameflow::ResumeGame();
-    Gameflow::SignalSuccess(42, 7);
+    Gameflow::SignalSuccess(42);
     EXPECT_EQ(GameInstance::Result, 1);
     EXPECT_EQ(GameInstance::Score, 42);
     Simulate(0.9);
@@ -192,7 +192,7 @@ TEST_F(GameflowTest, InterruptAndExitCancelThePendingEnd) {
     Settings().WinDelay = 1.0f;
     Boot();
     Gameflow::StartActionPhase(0);
-    Gameflow::SignalSuccess(10, 0);
+    Gameflow::SignalSuccess(10);
     EXPECT_TRUE(Flow().HasPendingEnd());
     Gameflow::Interrupt();
     EXPECT_FALSE(Flow().HasPendingEnd());
@@ -202,12 +202,12 @@ TEST_F(GameflowTest, InterruptAndExitCancelThePendingEnd) {
 
     // Without handling the flow, success opens nothing either.
     Gameflow::StartActionPhase(0);
-    Gameflow::SignalSuccess(10, 0, false);
+    Gameflow::SignalSuccess(10, false);
     EXPECT_FALSE(Flow().HasPendingEnd());
 
     // Exit after a success: the phase ends lost at once and the front end opens, no results.
     Gameflow::StartActionPhase(0);
-    Gameflow::SignalSuccess(10, 0);
+    Gameflow::SignalSuccess(10);
     Gameflow::ExitGameplay();
     EXPECT_EQ(m_Events.back(), "Reset");
     EXPECT_EQ(m_Events[m_Events.size() - 2], "End(lost)");
@@ -277,13 +277,13 @@ struct EndingPath {
     int result; // GameInstance::Result, the failure screen's reason
 };
 const EndingPath kEndingPaths[] = {
-    {"the last star", [] { return Gameflow::SignalSuccess(12, 0); }, true, 1},
-    {"a coin rush's time", [] { return Gameflow::SignalSuccess(37, 0); }, true, 1},
-    {"a coin rush's last coin", [] { return Gameflow::SignalSuccess(12, 0, true); }, true, 1},
-    {"the boss's last hit", [] { return Gameflow::SignalSuccess(12, 0, true); }, true, 1},
-    {"the hoops' target", [] { return Gameflow::SignalSuccess(0, 0, true); }, true, 1},
-    {"the cloth's target", [] { return Gameflow::SignalSuccess(0, 0, true); }, true, 1},
-    {"the in-level skip", [] { return Gameflow::SignalSuccess(12, 1, true); }, true, 1},
+    {"the last star", [] { return Gameflow::SignalSuccess(12); }, true, 1},
+    {"a coin rush's time", [] { return Gameflow::SignalSuccess(37); }, true, 1},
+    {"a coin rush's last coin", [] { return Gameflow::SignalSuccess(12, true); }, true, 1},
+    {"the boss's last hit", [] { return Gameflow::SignalSuccess(12, true); }, true, 1},
+    {"the hoops' target", [] { return Gameflow::SignalSuccess(0, true); }, true, 1},
+    {"the cloth's target", [] { return Gameflow::SignalSuccess(0, true); }, true, 1},
+    {"the in-level skip", [] { return Gameflow::SignalSuccess(12, true); }, true, 1},
     {"the owner's arrival", [] { return Gameflow::SignalFailure(12, 0); }, false, 0},
     {"no props left", [] { return Gameflow::SignalFailure(12, -1, -1.0f); }, false, -1},
 };
@@ -335,9 +335,9 @@ TEST_F(GameflowTest, TheFailureScreensSkipTurnsTheEndedAttemptIntoAWinOnce) {
     ASSERT_EQ(Scenes().back(), "ResultFail");
     ClearEvents();
     // The skip routes the screens itself; a prop landing on the table now still decides nothing.
-    EXPECT_FALSE(Gameflow::SignalSuccess(12, 0, true));
-    EXPECT_TRUE(Gameflow::SignalSuccess(12, 1, false));
-    EXPECT_FALSE(Gameflow::SignalSuccess(12, 1, false)) << "a second press";
+    EXPECT_FALSE(Gameflow::SignalSuccess(12, true));
+    EXPECT_TRUE(Gameflow::SignalSuccess(12, false));
+    EXPECT_FALSE(Gameflow::SignalSuccess(12, false)) << "a second press";
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Success"}));
     EXPECT_EQ(GameInstance::Result, 1);
     EXPECT_FALSE(Flow().EndDelayRunning());

@@ -294,7 +294,7 @@ TEST_F(PlayScreensTest, RefusingFromThePrivacyButtonStopsAnalyticsAndAdConsentIn
 TEST_F(PlayScreensTest, NoPauseDuringTheWinDelay) {
     Settings().WinDelay = 1.0f;
     Play();
-    Gameflow::SignalSuccess(10, 0);
+    Gameflow::SignalSuccess(10);
     EXPECT_FALSE(PauseScreen::Pause("button"));
     EXPECT_TRUE(m_Log->Contains(LogLevel::Info, "Pause (button) refused: the attempt is ending."));
     Simulate(1.5);
