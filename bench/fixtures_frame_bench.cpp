@@ -39,6 +39,7 @@
 #include "game/gameplay/CasketballHoop.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/StatsAccumulator.h"
+#include "game/player/PlaySession.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void BM_FixturesFrame(benchmark::State& state) {
         }
     }
     pz::GameInstance::SetCurrentLevel(&level);
-    pz::GameInstance::Active = true;
+    pz::PlaySession::Current().Active = true;
     for (int i = 0; i < n; ++i) {
         pz::GameObject* go = pz::Resources::Instantiate(hoops ? "CasketballHoop" : "Barrier");
         go->GetTransform().SetPosition(GridPoint(i, n));

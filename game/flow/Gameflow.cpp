@@ -20,6 +20,7 @@
 #include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/ObjectiveDatabase.h"
 #include "game/meta/PushNotification.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
 #include "game/publisher_sdk/QuorvanePromo.h"
@@ -313,20 +314,18 @@ int Gameflow::ExpectedFades(Scene scene) const {
 // ---- action phase ----
 
 void Gameflow::StartActionPhase(int level) {
+    PlaySession& session = PlaySession::Current();
     GameSettings* settings = GameSettings::Instance();
     if (settings &&
         settings->RateGameSettings.timing == GameSettings::RequestStoreReview::Timing::GameplayStart &&
-        GameInstance::Result > 0 && PlayerData::Instance())
+        session.Result > 0 && PlayerData::Instance())
         PlayerData::Instance()->RequestStoreReview();
-    GameInstance::Active = true;
-    GameInstance::SetLevel(level);
-    GameInstance::Stars = 0;
-    GameInstance::Result = 0;
-    GameInstance::Attempts += 1;
+    session.SetLevel(level);
+    session.BeginAttempt();
     s_Ending = Ending::Open;
     PopAllScreens();
     EventLog::Write("flow",
-                    {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", GameInstance::Attempts}});
+                    {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", session.Attempts}});
     OnActionPhaseStart.Raise();
     ShowLevelIntro();
 }
@@ -354,8 +353,7 @@ bool Gameflow::SignalSuccess(int score, bool handleFlow) {
     if (!AcceptEnding(true, handleFlow))
         return false;
     LogEndAnalytics(true, score);
-    GameInstance::Result = 1;
-    GameInstance::Score = score;
+    PlaySession::Current().Result = 1;
     EventLog::Write("flow", {{"event", "OnActionPhaseSuccess"}, {"score", score}});
     OnActionPhaseSuccess.Raise();
     if (!handleFlow)
@@ -371,8 +369,7 @@ bool Gameflow::SignalFailure(int score, int param, float delay) {
     if (!AcceptEnding(false, true))
         return false;
     LogEndAnalytics(false, score);
-    GameInstance::Score = score;
-    GameInstance::Result = param;
+    PlaySession::Current().Result = param;
     EventLog::Write("flow", {{"event", "OnActionPhaseFailure"}, {"score", score}, {"result", param}});
     OnActionPhaseFailure.Raise();
     if (delay < 0)
@@ -389,7 +386,7 @@ Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool 
 }
 
 void Gameflow::EndActionPhase(bool levelSuccess, bool showResults) {
-    GameInstance::Active = false;
+    PlaySession::Current().Active = false;
     s_Ending = Ending::PhaseEnded;
     EventLog::Write("flow", {{"event", "OnActionPhaseEnd"}, {"levelSuccess", levelSuccess}});
     OnActionPhaseEnd.Raise(levelSuccess);

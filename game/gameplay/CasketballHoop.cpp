@@ -11,9 +11,9 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/gameplay/SinMovement.h"
 #include "game/gameplay/StatsAccumulator.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/hud/StarPanel.h"
 #include "game/meta/HapticFeedbackManager.h"
 

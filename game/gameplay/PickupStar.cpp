@@ -20,6 +20,7 @@
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/hud/StarPanel.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/widgets/UITranslation.h"
 
@@ -114,7 +115,7 @@ void PickupStar::Collect(Collider& other) {
         GA::DesignEvent("FirstTarget:" + GA::FormatLevel(GameInstance::Level()));
     if (Collected >= LevelStarCount()) {
         OnLastStarPickedUp.Raise();
-        GameInstance::Attempts = 0;
+        PlaySession::Current().Attempts = 0;
     }
 
     HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::Success);

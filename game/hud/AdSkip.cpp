@@ -8,7 +8,7 @@
 #include "game/flow/FlowChange.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -40,7 +40,7 @@ bool AdSkip::ShouldDisplay() const {
     AdProvider* provider = AdProvider::Instance();
     if (m_DisableUntilAdReady && provider && !provider->IsRewardedAdAvailable())
         return false;
-    return !m_InGame || (GameInstance::Attempts > 1 && GameInstance::Active);
+    return !m_InGame || (PlaySession::Current().Attempts > 1 && PlaySession::Current().Active);
 }
 
 void AdSkip::RefreshVisibility() {
@@ -62,7 +62,7 @@ void AdSkip::Update() {
 void AdSkip::OnPressed() {
     if (m_InGame)
         Gameflow::PauseGame();
-    AdsPlayer::ResumeGameAfterAdRewardProgressClaim = GameInstance::Active;
+    AdsPlayer::ResumeGameAfterAdRewardProgressClaim = PlaySession::Current().Active;
     AdsPlayer::Play(true, kSkipId, AdsPlayer::For(this, [](AdSkip& skip, bool paid) {
                         if (paid) {
                             RVReward::Play(kSkipId);
@@ -80,10 +80,10 @@ void AdSkip::OnMeterDone(const std::string& id) {
         return;
     if (m_InGame) {
         OnTrigger.Raise();
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), true);
+        Gameflow::SignalSuccess(PlaySession::Current().Score.TrickCoins(), true);
         Gameflow::ResumeGame();
     } else {
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), false);
+        Gameflow::SignalSuccess(PlaySession::Current().Score.TrickCoins(), false);
         FlowChange::Set(FlowChange::Change::Replace, "ResultScreen");
     }
 }

@@ -10,6 +10,7 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -61,7 +62,7 @@ void BossMeter::OnActionPhaseReset() {
             m_Meter->SetDirection(Slider::Direction::RightToLeft);
         return;
     }
-    GameInstance::Set("Fractured", 0.0f);
+    PlaySession::Current().Fractured = 0;
     SetInitialValues(0.0f, static_cast<float>(level->TableClothTarget));
     UpdateTableclothLabel();
     if (m_Meter)
@@ -69,7 +70,7 @@ void BossMeter::OnActionPhaseReset() {
 }
 
 void BossMeter::UpdateTableclothLabel() {
-    const int broken = static_cast<int>(GameInstance::Get("Fractured"));
+    const int broken = PlaySession::Current().Fractured;
     Set(static_cast<float>(broken));
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (m_TableclothLabel)

@@ -8,7 +8,8 @@
 #include "engine/input/PointerSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/gameplay/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerCoins.h"
 #include "game/screens/FillBox.h"
 #include "game/screens/ResultFail.h"
@@ -144,16 +145,16 @@ TEST_F(ResultScreenTest, ATapDuringTheCountPaysWhatTheFullCountPays) {
         Player().Level = 3;
         GameInstance::SetLevel(3);
         GameInstance::SetCurrentLevel(&m_Level);
-        Gameflow::OnActionPhaseStart.Raise(); // the level's tricks start from none
-        GameInstance::Active = true;
+        PlaySession::Current().BeginAttempt(); // the level's tricks start from none
+        Gameflow::OnActionPhaseStart.Raise();
         for (int i = 0; i < 3; ++i)
             ScoreFeedback::HitCeiling();
         ScoreFeedback::Overhang();
         ScoreFeedback::BackOnTheTable();
         for (int i = 0; i < 4; ++i)
             ScoreFeedback::FlipShot(400);
-        GameInstance::Active = false;
-        ASSERT_EQ(ScoreFeedback::GetAllFeedbacks().size(), 9u);
+        PlaySession::Current().Active = false;
+        ASSERT_EQ(PlaySession::Current().Score.Lines().size(), 9u);
 
         ResultScreen& screen = ShowResult();
         ResultScreenFeedbackList* list = GameObject::FindObjectOfType<ResultScreenFeedbackList>();
@@ -195,7 +196,7 @@ TEST_F(ResultScreenTest, TheStarRowShowsOnlyForARatedAttempt) {
         SCOPED_TRACE(stars);
         GameInstance::SetLevel(3);
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::Stars = stars;
+        PlaySession::Current().Stars = stars;
         ResultScreen& screen = ShowResult();
         ASSERT_EQ(screen.m_Stars.size(), 3u);
         for (const Ref<CanvasGroup>& slot : screen.m_Stars)
@@ -206,7 +207,7 @@ TEST_F(ResultScreenTest, TheStarRowShowsOnlyForARatedAttempt) {
         Simulate(6.0);
         BackToFrontEnd();
     }
-    GameInstance::Stars = 0;
+    PlaySession::Current().Stars = 0;
 }
 
 // A game ended during the roll restarts from the save: the coins are there once, and the level
@@ -315,7 +316,7 @@ TEST_F(ResultScreenTest, TheKeyScheduleFollowsACollectedOrMissedKey) {
         Player().NextKeyLevel = c.nextKeyLevel;
         GameInstance::SetLevel(c.level);
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::CollectedKey = c.collected;
+        PlaySession::Current().CollectedKey = c.collected;
         ResultScreen& screen = ShowResult();
         screen.OnContinue();
         EXPECT_EQ(Player().Keys, c.keys);
@@ -366,7 +367,7 @@ TEST_F(ResultScreenTest, TheFailureScreenNamesTheReasonAndReplaysTheLevel) {
     for (int result : {0, -1}) {
         SCOPED_TRACE(result);
         Player().Currency = 5;
-        GameInstance::Result = result;
+        PlaySession::Current().Result = result;
         Gameflow::ChangeScreen("ResultFail");
         Simulate(0.5);
         EXPECT_EQ(TextOf("LevelLabel"), "LEVEL 4");
