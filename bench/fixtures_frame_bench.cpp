@@ -146,8 +146,8 @@ void BM_FixturesFrame(benchmark::State& state) {
         }
     }
     state.counters["pairs"] = static_cast<double>(pairs) / static_cast<double>(std::max(frame, 1));
-    state.counters["nets"] = pz::CasketballHoop::Nets;
-    pz::CasketballHoop::Nets = 0;
+    state.counters["nets"] = pz::PlaySession::Current().Nets;
+    pz::PlaySession::Current().Nets = 0;
     pz::GameInstance::ResetForTests();
     engine.RemoveSystem(&physics);
 }

@@ -21,7 +21,9 @@ class CustomizationDatabase;
 
 // The hub of the game: the boot sequence, the stack of screens (scenes loaded additively above
 // the game scenes) and the action phase, one level attempt, whose static events nearly every
-// other subsystem listens to. Main thread only. The static operations act on Instance().
+// other subsystem listens to. The attempt's own state (level, counters, score) is the play
+// session's (PlaySession); the flow opens and ends it. Main thread only. The static operations
+// act on Instance(), the one flow, set by Init from the boot systems.
 class Gameflow : public QelBootstrap::BootstrapSystem {
 public:
     static Gameflow* Instance() { return s_Instance; }
@@ -128,6 +130,9 @@ private:
     // Whether a signal may decide the outcome now; logs the one refused.
     static bool AcceptEnding(bool success, bool handleFlow);
 
+    // Owned by the flow: the boot systems' Gameflow sets s_Instance in Init and clears it when
+    // destroyed; the loading screen sets s_LoadingDone (OnLoadingDone) once "Game" has loaded;
+    // s_Ending moves only through StartActionPhase, AcceptEnding and EndActionPhase.
     static Gameflow* s_Instance;
     static bool s_LoadingDone;
     static Ending s_Ending;

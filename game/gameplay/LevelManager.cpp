@@ -240,7 +240,7 @@ void LevelManager::OnActionPhaseSuccess() {
     }
     StopOwner();
     if (OwnerAgent* owner = m_Owner.Get())
-        owner->PlayWinAnimation(PickupStar::Collected);
+        owner->PlayWinAnimation(PlaySession::Current().StarsPickedUp);
     StopForEnd(true);
     m_WinSFX.Play();
 }

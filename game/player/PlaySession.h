@@ -47,6 +47,8 @@ public:
     int CollectedCoins = 0; // coins picked up in a coin rush
     int CoinsLeft = 0;      // coin-rush coins still on the table
     int Fractured = 0;      // props broken in the attempt
+    int StarsPickedUp = 0;  // stars collected in the level (PickupStar)
+    int Nets = 0;           // props thrown through a hoop, all hoops together (CasketballHoop)
 
     // The tricks awarded in the attempt, and the payout of a won level.
     ScoreModel Score;

@@ -286,7 +286,7 @@ TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
     EXPECT_EQ(shown(), 1);
 
     HitStar(0); // 0.5 s of the delay pass while the prop falls
-    EXPECT_EQ(PickupStar::Collected, 1);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1);
     Time::SetTimeScale(0.0f); // the delay counts real time, not game time
     Simulate(0.9);
     EXPECT_FALSE(LevelManager::Stars[1]->GetGameObject().ActiveSelf());
@@ -294,7 +294,7 @@ TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
     EXPECT_TRUE(LevelManager::Stars[1]->GetGameObject().ActiveSelf());
     EXPECT_TRUE(LevelManager::Stars[1]->GetCollider()->Enabled());
     EXPECT_FALSE(LevelManager::Stars[2]->GetGameObject().ActiveSelf());
-    EXPECT_EQ(PickupStar::Collected, 1) << "the count is kept for the later stars";
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1) << "the count is kept for the later stars";
     EXPECT_EQ(m_Manager->ActivatedStars(), 2);
     Time::SetTimeScale(1.0f);
 
@@ -305,7 +305,7 @@ TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
     Simulate(2.0);
     EXPECT_EQ(shown(), 1) << "the pending star of the old attempt never shows";
     EXPECT_EQ(m_Manager->ActivatedStars(), 1);
-    EXPECT_EQ(PickupStar::Collected, 0);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 0);
 }
 
 TEST_F(LevelManagerTest, TheEndOfAnAttemptMovesTheObjectives) {

@@ -129,7 +129,7 @@ TEST_F(PickupTest, ThreeStarsCountPitchAndWinOnce) {
     for (int i = 0; i < 3; ++i) {
         Drop(stars[static_cast<size_t>(i)]->GetTransform().Position());
         Fall();
-        EXPECT_EQ(PickupStar::Collected, i + 1);
+        EXPECT_EQ(PlaySession::Current().StarsPickedUp, i + 1);
         EXPECT_FLOAT_EQ(stars[static_cast<size_t>(i)]->m_PickupSFX.MinPitch, expectedPitch[i]);
         EXPECT_FLOAT_EQ(stars[static_cast<size_t>(i)]->m_PickupSFX.MaxPitch, expectedPitch[i]);
         EXPECT_FALSE(stars[static_cast<size_t>(i)]->Enabled()) << "a collected star is off";
@@ -315,7 +315,7 @@ TEST_F(PickupTest, OnlyPropsTakePickupsNotTheKinematicFurnitureThatSweepsThrough
         body->SetPosition({2.0f + 0.1f * static_cast<float>(i), 1.0f, 0.0f});
         Step();
     }
-    EXPECT_EQ(PickupStar::Collected, 0);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 0);
     EXPECT_FALSE(PlaySession::Current().CollectedKey);
     EXPECT_EQ(PlaySession::Current().CollectedCoins, 0);
 
@@ -323,7 +323,7 @@ TEST_F(PickupTest, OnlyPropsTakePickupsNotTheKinematicFurnitureThatSweepsThrough
          {star->GetTransform().Position(), key->GetTransform().Position(), coin->GetTransform().Position()})
         Drop(at);
     Fall();
-    EXPECT_EQ(PickupStar::Collected, 1);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1);
     EXPECT_TRUE(PlaySession::Current().CollectedKey);
     EXPECT_EQ(PlaySession::Current().CollectedCoins, 1);
 }
