@@ -188,6 +188,39 @@ TEST_F(ResultScreenTest, ATapDuringTheCountPaysWhatTheFullCountPays) {
     m_Engine->RemoveSystem(&input);
 }
 
+// The payout is the model's, not the trick list's: a result screen with no list to count the
+// tricks up used to pay only the base reward, leaving out a coin rush's coins and every trick.
+TEST_F(ResultScreenTest, AScreenWithoutATrickListPaysTheWholePayout) {
+    m_Level.enableCoinFeed = true;
+    PlayerData::SetInstance(PlayerData::CreateNew());
+    Player().Currency = 10;
+    Player().Level = 3;
+    GameInstance::SetLevel(3);
+    GameInstance::SetCurrentLevel(&m_Level);
+    PlaySession& session = PlaySession::Current();
+    session.BeginAttempt();
+    Gameflow::OnActionPhaseStart.Raise();
+    ScoreFeedback::BackOnTheTable(); // a boomerang: 25 coins
+    session.Active = false;
+    session.CollectedCoins = 37; // a coin rush pays its coins instead of the base reward
+    const int payout = 37 + 25;
+    ASSERT_EQ(session.Payout().total, payout);
+
+    GameObject* card = GameObject::Create("BareResultCard");
+    ResultScreen* screen = card->AddComponent<ResultScreen>();
+    Step();
+    EXPECT_EQ(screen->GetReward(), 37) << "the base the model gives";
+    screen->OnContinue();
+    ASSERT_TRUE(screen->CashedIn());
+    EXPECT_EQ(screen->GetReward(), payout);
+    EXPECT_EQ(Player().Currency, 10 + payout);
+    EXPECT_EQ(Saved().Currency, 10 + payout);
+    session.CollectedCoins = 0;
+    Destroy(card);
+    Simulate(2.0);
+    BackToFrontEnd();
+}
+
 // Attempts are not rated today, so the star row stays away rather than showing three dark stars
 // over a won level; a rated attempt shows it, lit up to its rating, with the stars' bonus.
 TEST_F(ResultScreenTest, TheStarRowShowsOnlyForARatedAttempt) {
