@@ -62,15 +62,19 @@ void BossMeter::OnActionPhaseReset() {
             m_Meter->SetDirection(Slider::Direction::RightToLeft);
         return;
     }
-    PlaySession::Current().Fractured = 0;
+    // A new table starts from none broken; the count itself is the table's to start
+    // (TableClothController::SetUpTable), the meter only shows it.
     SetInitialValues(0.0f, static_cast<float>(level->TableClothTarget));
-    UpdateTableclothLabel();
+    ShowTableclothCount(0);
     if (m_Meter)
         m_Meter->SetDirection(Slider::Direction::LeftToRight);
 }
 
 void BossMeter::UpdateTableclothLabel() {
-    const int broken = PlaySession::Current().Fractured;
+    ShowTableclothCount(PlaySession::Current().Fractured);
+}
+
+void BossMeter::ShowTableclothCount(int broken) {
     Set(static_cast<float>(broken));
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (m_TableclothLabel)

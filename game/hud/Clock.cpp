@@ -45,7 +45,7 @@ void Clock::Update() {
     const float t = PlaySession::Current().TimeLeft;
     const LevelSettings* level = GameInstance::CurrentLevel();
     const float timer = level ? level->timer : 0.0f;
-    // Until the first touch sets the owner off, "TimeLeft" holds a placeholder above any timer:
+    // Until the first touch sets the owner off, the session's TimeLeft holds a placeholder above any timer:
     // the dial shows the full walk.
     if (m_TimerLabel)
         m_TimerLabel->SetText(FormatTimeLeft(std::min(t, timer)));
