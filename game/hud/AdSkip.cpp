@@ -6,7 +6,6 @@
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/RVReward.h"
 #include "game/flow/FlowChange.h"
-#include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/player/PlaySession.h"
 

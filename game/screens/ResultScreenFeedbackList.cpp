@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameInstance.h"
 #include "game/hud/FeedbackLabel.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/player/PlaySession.h"
