@@ -58,15 +58,23 @@ public:
     // Becomes Instance and launches the boot sequence through the routine starter.
     void Init() override;
 
+    // The loading screen has finished; the boot sequence waits for it before adding "GameUI".
     static bool LoadingDone() { return s_LoadingDone; }
     static void OnLoadingDone();
 
+    // The screen stack. Push loads screen id above the others and hides hiddenCanvas (the menu
+    // under it) until the screen is popped; Change pops the top screen (or, with clearStack,
+    // all) and pushes id in its place; Pop closes the top screen, showing the hidden menu again
+    // when revealPreviousMenu; PopAll closes every screen. A screen with no builder is refused
+    // with an error and nothing changes. A closing screen waits for the fade-outs it
+    // expects (ChangeExpectedFades) before it unloads; CloseScene closes any one scene that way.
     static bool PushScreen(const std::string& id, CanvasGroup* hiddenCanvas);
     static bool ChangeScreen(const std::string& id, bool clearStack = false);
     static void PopScreen(bool revealPreviousMenu);
     static void PopAllScreens();
     static void CloseScene(Scene scene);
     static void ChangeExpectedFades(Scene scene, int delta);
+    // The topmost loaded scene.
     static Scene CurrentScene();
     // The topmost scene, and whether it is a screen (above the game scenes).
     bool GetCurrentScene(Scene& current) const;
@@ -89,16 +97,23 @@ public:
     void LoadResults(bool levelSuccess, bool showResults);
     // Waits delay game seconds, then ends the action phase; ends early when self is gone.
     static Routine TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won);
+    // Leaves the attempt for the front end: the pending end is cancelled and the phase ends lost
+    // with no result screen.
     static void ExitGameplay();
+    // Cancels the pending end of the phase (the win or lose delay), if any.
     static void Interrupt();
+    // Raise OnPauseGame, OnResumeGame and OnActionPhaseReset (the table built afresh), logged.
     static void PauseGame();
     static void ResumeGame();
     static void ResetGame();
+    // A new player gets the first-time experience, anyone else the reset.
     static void ResetAndInit();
+    // The level's progression start and its completion or failure with score, to analytics.
     static void LogStartAnalytics();
     static void LogEndAnalytics(bool success, int score);
     // Analytics parameters of the current level; no value past the known indices.
     virtual std::optional<std::string> GetStartParameter(int index) const;
+    // Raises OnShowLevelIntro unless the level is the first-time one.
     static void ShowLevelIntro();
 
     // Inspection for tools and tests.
