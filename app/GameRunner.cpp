@@ -38,6 +38,7 @@
 #include "game/data/CollectorContent.h"
 #include "game/data/JsonFields.h"
 #include "game/flow/GameInstance.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
 #include "game/publisher_sdk/QuorvaneSDK.h"
@@ -125,7 +126,7 @@ bool Start(const AppOptions& o, bool& refused) {
         // Like the level selector: play from this level without touching the save.
         PlayerData::Instance()->Level = *o.level;
         GameInstance::SetLevel(*o.level);
-        GameInstance::Attempts = 0;
+        PlaySession::Current().Attempts = 0;
         // A development jump lands on the level: the daily-reward menu does not open by itself
         // over it (its button and badge still show), so scripted level runs play as recorded.
         DailyRewardAlert::s_AutoDisplay = false;

@@ -39,6 +39,7 @@
 #include "game/gameplay/CasketballHoop.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/StatsAccumulator.h"
+#include "game/player/PlaySession.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void BM_FixturesFrame(benchmark::State& state) {
         }
     }
     pz::GameInstance::SetCurrentLevel(&level);
-    pz::GameInstance::Active = true;
+    pz::PlaySession::Current().Active = true;
     for (int i = 0; i < n; ++i) {
         pz::GameObject* go = pz::Resources::Instantiate(hoops ? "CasketballHoop" : "Barrier");
         go->GetTransform().SetPosition(GridPoint(i, n));
@@ -145,8 +146,8 @@ void BM_FixturesFrame(benchmark::State& state) {
         }
     }
     state.counters["pairs"] = static_cast<double>(pairs) / static_cast<double>(std::max(frame, 1));
-    state.counters["nets"] = pz::CasketballHoop::Nets;
-    pz::CasketballHoop::Nets = 0;
+    state.counters["nets"] = pz::PlaySession::Current().Nets;
+    pz::PlaySession::Current().Nets = 0;
     pz::GameInstance::ResetForTests();
     engine.RemoveSystem(&physics);
 }

@@ -27,7 +27,8 @@
 #include "game/gameplay/PhysicsCollider.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/PropRespawner.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/gameplay/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void BM_PropTableFrame(benchmark::State& state) {
     level.props = pz::content::PropTemplateNames();
     level.loopProps = true;
     pz::GameInstance::SetCurrentLevel(&level);
-    pz::GameInstance::Active = true;
+    pz::PlaySession::Current().Active = true;
     using E = pz::ScoreFeedback::Event;
     pz::GameObject::Create("Score")->AddComponent<pz::ScoreFeedback>()->m_Entries = {
         {E::Jab, "Jab", 0},
@@ -152,7 +153,7 @@ void BM_RestingPropsFrame(benchmark::State& state) {
     pz::SceneManager::LoadScene("PropBench");
     pz::LevelSettings level;
     pz::GameInstance::SetCurrentLevel(&level);
-    pz::GameInstance::Active = true;
+    pz::PlaySession::Current().Active = true;
     pz::GameObject::Create("Score")->AddComponent<pz::ScoreFeedback>();
     pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
     pz::GameObject* top = pz::GameObject::Create("Table");

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/hud/ScoreFeedback.h"
+#include "game/gameplay/ScoreFeedback.h"
 
 namespace pz {
 class GameObject;

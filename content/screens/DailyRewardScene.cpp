@@ -15,6 +15,7 @@
 #include "game/flow/FlowChange.h"
 #include "game/flow/GameInstance.h"
 #include "game/meta/DailyRewardDatabase.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerCoins.h"
 #include "game/screens/DailyRewardPanel.h"
 #include "game/widgets/AnimationCurve.h"
@@ -220,8 +221,8 @@ void BuildDailyRewardScene() {
 
     MakeButton("CloseDailyRewards", c, {{0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 100.0f}}, palette::Coral,
                "CLOSE", 54.0f, palette::Cream, [] {
-                   FlowChange::Set(GameInstance::Active ? FlowChange::Change::ResumeGame
-                                                        : FlowChange::Change::Pop);
+                   FlowChange::Set(PlaySession::Current().Active ? FlowChange::Change::ResumeGame
+                                                                 : FlowChange::Change::Pop);
                });
 }
 

@@ -81,9 +81,9 @@ public:
     void StopAllRoutines();
 
     // Contact reports, delivered after the physics step that found them.
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
-    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
 protected:
     Component();

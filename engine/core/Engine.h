@@ -19,9 +19,9 @@ class Resources;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}          // before the physics steps: sample input
-    virtual void PhysicsStep(float dt) {} // after the physics-step hooks; report contacts here
-    virtual void EndFrame() {}            // after destruction: draw
+    virtual void BeginFrame() {}              // before the physics steps: sample input
+    virtual void PhysicsStep(float /*dt*/) {} // after the physics-step hooks; report contacts here
+    virtual void EndFrame() {}                // after destruction: draw
 };
 
 struct EngineConfig {

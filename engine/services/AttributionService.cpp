@@ -13,7 +13,7 @@ bool g_Started = false;
 bool g_Keyed = false;
 } // namespace
 
-void AttributionService::Initialize(const std::string& developerKey, const std::string& appId) {
+void AttributionService::Initialize(const std::string& developerKey) {
     g_Initialized = true;
     g_Keyed = !developerKey.empty();
 }

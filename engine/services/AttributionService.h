@@ -12,8 +12,8 @@ class AttributionService {
 public:
     using Params = std::map<std::string, std::string>;
 
-    // Keeps the developer key and application id; the callback receiver is the caller.
-    static void Initialize(const std::string& developerKey, const std::string& appId);
+    // Notes whether a developer key was given; the callback receiver is the caller.
+    static void Initialize(const std::string& developerKey);
     // Starts sending (and the shared uplink); needs Initialize first.
     static void Start();
     static bool IsStarted();

@@ -24,26 +24,26 @@ public:
     class InterstitialListener {
     public:
         virtual ~InterstitialListener() = default;
-        virtual void OnShow(const std::string& placement, const ImpressionData& impression) {}
-        virtual void OnClick(const std::string& placement) {}
-        virtual void OnHide(const std::string& placement) {}
-        virtual void OnShowFailure(const std::string& placement, const ImpressionData& impression) {}
-        virtual void OnAvailable(const std::string& placement) {}
-        virtual void OnUnavailable(const std::string& placement) {}
-        virtual void OnRequestStart(const std::string& placement) {}
+        virtual void OnShow(const std::string& /*placement*/, const ImpressionData& /*impression*/) {}
+        virtual void OnClick(const std::string& /*placement*/) {}
+        virtual void OnHide(const std::string& /*placement*/) {}
+        virtual void OnShowFailure(const std::string& /*placement*/, const ImpressionData& /*impression*/) {}
+        virtual void OnAvailable(const std::string& /*placement*/) {}
+        virtual void OnUnavailable(const std::string& /*placement*/) {}
+        virtual void OnRequestStart(const std::string& /*placement*/) {}
     };
     class RewardedListener : public InterstitialListener {
     public:
-        virtual void OnCompletion(const std::string& placement, bool userRewarded) {}
+        virtual void OnCompletion(const std::string& /*placement*/, bool /*userRewarded*/) {}
     };
     class BannerListener {
     public:
         virtual ~BannerListener() = default;
-        virtual void OnError(const std::string& placement, const std::string& error) {}
-        virtual void OnLoad(const std::string& placement) {}
-        virtual void OnShow(const std::string& placement, const ImpressionData& impression) {}
-        virtual void OnClick(const std::string& placement) {}
-        virtual void OnRequestStart(const std::string& placement) {}
+        virtual void OnError(const std::string& /*placement*/, const std::string& /*error*/) {}
+        virtual void OnLoad(const std::string& /*placement*/) {}
+        virtual void OnShow(const std::string& /*placement*/, const ImpressionData& /*impression*/) {}
+        virtual void OnClick(const std::string& /*placement*/) {}
+        virtual void OnRequestStart(const std::string& /*placement*/) {}
     };
 
     // Brings the house inventory up from the remote values (once per process; later calls do

@@ -31,7 +31,7 @@ public:
     virtual bool ShowRewardedAd(const std::string& label, Callback callback) = 0;
     virtual bool IsRewardedAdAvailable() = 0;
     virtual void InitializeBannerAds() {}
-    virtual void SetBannerVisibility(bool visible) {}
+    virtual void SetBannerVisibility(bool /*visible*/) {}
 
     // An attribution hook that does nothing but record the request in the event log (the
     // attribution service hears from the analytics manager instead).

@@ -7,9 +7,9 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/LevelManager.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/player/ActiveCheats.h"
 #include "game/player/Counter.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
 #include "game/player/Wallet.h"
@@ -42,10 +42,10 @@ bool Cheats::WinLevel() {
         Log::Warning("Cheats: WinLevel needs a level in play; start one first");
         return false;
     }
-    const int score = ScoreFeedback::GetTotalCoins();
+    const int score = PlaySession::Current().Score.TrickCoins();
     Record("WinLevel", {{"level", GameInstance::Level()}, {"score", score}});
     level->SetEnabled(false); // its own end check must not end the attempt a second time
-    Gameflow::SignalSuccess(score, 0);
+    Gameflow::SignalSuccess(score);
     return true;
 }
 
@@ -80,7 +80,7 @@ bool Cheats::JumpToLevel(int level) {
     Record("JumpToLevel", {{"level", level}});
     PlayerData::Instance()->Level = level;
     GameInstance::SetLevel(level);
-    GameInstance::Attempts = 0;
+    PlaySession::Current().Attempts = 0;
     ShowFrontEnd();
     return true;
 }
@@ -97,7 +97,7 @@ bool Cheats::ResetSave() {
     Record("ResetSave");
     SaveSystem::Load(); // no file: a new player's record, saved at once, as on a first run
     GameInstance::SetLevel(PlayerData::Instance() ? PlayerData::Instance()->Level : 0);
-    GameInstance::Attempts = 0;
+    PlaySession::Current().Attempts = 0;
     ShowFrontEnd();
     return true;
 }

@@ -53,7 +53,6 @@ void FlowChange::Set(Change type, const std::string& ID, CanvasGroup* hideCanvas
         Gameflow::ResumeGame();
         break;
     case Change::StopGameNoResult:
-        GameInstance::Score = 0;
         Gameflow::ExitGameplay();
         break;
     case Change::StartNextLevel:

@@ -16,53 +16,43 @@
 
 namespace pz {
 
-namespace {
-
-// The record stands below the flow and reaches this state only through PlaySession. Registered
-// while the program starts, so the record never sees another session once this file is linked;
-// the ad player (also below) pushes the interstitial timer back through the same registration,
-// and the promotional square counts its result screens in this state.
-class GameInstanceSession final : public PlaySession {
-public:
-    GameInstanceSession() {
-        PlaySession::Register(this);
+// The session and the ad player stand below the flow and reach the level database and the
+// interstitial timer only through what is registered here, while the program starts, so they
+// never see another once this file is linked; the promotional square counts its result screens
+// in this state the same way.
+struct GameInstanceRegistration {
+    GameInstanceRegistration() {
+        PlaySession::SetLevelResolver(&GameInstance::Resolve);
         AdsPlayer::SetInterstitialDelayRefresh(&GameInstance::RefreshInterstitialDelay);
         ThumbnailCrossPromo::BindCounter(&GameInstance::GamesSinceLastThumbnail);
     }
-    int Level() const override { return GameInstance::Level(); }
-    void SetLevel(int level) override { GameInstance::SetLevel(level); }
-    void ResetAttempts() override { GameInstance::Attempts = 0; }
 };
 
-const GameInstanceSession s_Session;
-
+namespace {
+const GameInstanceRegistration s_Registration;
 } // namespace
 
-void GameInstance::SetLevel(int value) {
+PlaySession::ResolvedLevel GameInstance::Resolve(int value) {
     // Setting the same missing level again (the boot, then the first attempt) says nothing new.
-    if (value != m_CachedLevel)
+    if (value != PlaySession::Current().Level())
         s_WarnedNoLevel = false;
-    m_CachedLevel = value;
-    m_CurrentLevel = GetCurrentLevel();
-    if (!m_CurrentLevel || m_CurrentLevel->ContentFaults.empty())
-        return;
+    const LevelSettings* record = RecordOf(value);
+    if (!record || record->ContentFaults.empty())
+        return {value, record};
     // A level with a content fault is not played: the player goes on to the next level of the
     // progression that loaded clean, so a broken level never holds them up.
-    const LevelSettings& faulty = *m_CurrentLevel;
+    const LevelSettings& faulty = *record;
     const int clean = NextCleanLevel(value);
     Log::Error(
         "GameInstance: level " + DTO::Quoted(faulty.LevelID) + " (raw level " + std::to_string(value) +
         ") is not played: " + faulty.ContentFaults.front() +
         (clean < 0 ? "; no later level loaded clean" : "; playing raw level " + std::to_string(clean)));
-    if (clean < 0) {
-        m_CurrentLevel = nullptr;
-        return;
-    }
+    if (clean < 0)
+        return {value, nullptr};
     // The player's record moves on with the flow, or winning would not advance it.
     if (PlayerData* player = PlayerData::Instance(); player && player->Level == value)
         player->Level = clean;
-    m_CachedLevel = clean;
-    m_CurrentLevel = GetCurrentLevel();
+    return {clean, RecordOf(clean)};
 }
 
 int GameInstance::NextCleanLevel(int rawLevel) {
@@ -83,22 +73,13 @@ int GameInstance::NextCleanLevel(int rawLevel) {
 
 const LevelSettings* GameInstance::CurrentLevel() {
     // Read every frame by the table; one line per level set is enough.
-    if (!m_CurrentLevel && !s_WarnedNoLevel) {
+    const LevelSettings* record = PlaySession::Current().Record();
+    if (!record && !s_WarnedNoLevel) {
         s_WarnedNoLevel = true;
         Log::Warning("No Current level - this should not happen. Application version = " +
                      Application::Version());
     }
-    return m_CurrentLevel;
-}
-
-float GameInstance::Get(const std::string& key) {
-    const auto it = m_Values.find(key);
-    return it == m_Values.end() ? 0.0f : it->second;
-}
-
-float GameInstance::Set(const std::string& key, float val) {
-    m_Values[key] = val;
-    return val;
+    return record;
 }
 
 void GameInstance::InitializeDatabases() {
@@ -182,17 +163,17 @@ const LevelPackSettings* GameInstance::GetCurrentLevelPack(int rawLevel, bool& l
     return nullptr; // unreachable: rawLevel < loopLength
 }
 
-const LevelSettings* GameInstance::GetCurrentLevel() {
+LevelSettings* GameInstance::RecordOf(int rawLevel) {
     InitializeDatabases();
     bool looped = false;
     int index = 0;
-    const LevelPackSettings* pack = GetCurrentLevelPack(m_CachedLevel, looped, index);
+    const LevelPackSettings* pack = GetCurrentLevelPack(rawLevel, looped, index);
     if (!pack)
         return nullptr;
     LevelSettings* level = FindLevel(pack->levels[static_cast<size_t>(index)]);
     if (level && looped) {
         // Kept on the shared record for the rest of the process.
-        level->displayString = "LEVEL " + std::to_string(m_CachedLevel);
+        level->displayString = "LEVEL " + std::to_string(rawLevel);
         if (level->timer == 0.0f && s_Levels.size() > 1)
             level->timer = s_Levels[1].timer;
     }
@@ -207,12 +188,12 @@ const std::vector<LocationSettings>& GameInstance::AllLocations() {
 const LocationSettings* GameInstance::CurrentLocation() {
     bool looped = false;
     int index = 0;
-    if (const LevelPackSettings* pack = GetCurrentLevelPack(m_CachedLevel, looped, index)) {
+    if (const LevelPackSettings* pack = GetCurrentLevelPack(Level(), looped, index)) {
         for (const LocationSettings& location : s_Locations)
             if (location.LocationID == pack->location)
                 return &location;
     }
-    Log::Error("Unable to find a location for Level " + std::to_string(m_CachedLevel) + "!");
+    Log::Error("Unable to find a location for Level " + std::to_string(Level()) + "!");
     return nullptr;
 }
 
@@ -288,21 +269,13 @@ bool GameInstance::IsDailyRewardAvailable() {
         return false;
     GameSettings::DailyRewardsSettings& daily = settings->DailyRewards;
     return (daily.Repopulate || player->DailyRewardsCollected <= 7) && daily.Enabled &&
-           m_CachedLevel >= daily.DailyRewardLevel() && TimeUntilNextDailyReward() == 0;
+           Level() >= daily.DailyRewardLevel() && TimeUntilNextDailyReward() == 0;
 }
 
 void GameInstance::ResetForTests() {
-    Active = false;
-    Attempts = 0;
-    Score = 0;
-    Stars = 0;
-    Result = 0;
-    CollectedKey = false;
     NextInterstitial = 0;
     GamesSinceLastThumbnail = 0;
-    m_Values.clear();
-    m_CurrentLevel = nullptr;
-    m_CachedLevel = 0;
+    PlaySession::Current().Reset();
     s_Loaded = false;
     s_WarnedNoLevel = false;
     s_Levels.clear();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,42 +9,37 @@
 #include "game/data/LevelSettings.h"
 #include "game/data/LocationSettings.h"
 #include "game/data/ProgressionSettings.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
-// The state of this run that is never saved: the level being played and its record, the
-// counters of the attempt, named values shared by the table's components, and interstitial and
-// daily-reward timing. Owns the level content, loaded on first use and kept for the process.
-// A raw level number counts levels from 0 across the progression's packs; after the last
-// level, play loops through every pack but the first. Main thread only.
+// The level database and the timing between levels: owns the level content (progression,
+// packs, locations, levels), loaded on first use and kept for the process, resolves the play
+// session's raw level number to its record (registered as the session's resolver while the
+// program starts), and times interstitials and daily rewards. The run's own state (the level
+// being played, the attempt, what it collected, its score) is the PlaySession's. A raw level
+// number counts levels from 0 across the progression's packs; after the last level, play loops
+// through every pack but the first. Main thread only.
 class GameInstance {
 public:
-    static inline bool Active = false; // an action phase is running
-    static inline int Attempts = 0;    // attempts at the current level since it was last won
-    static inline int Score = 0;       // coins of the attempt as reported at its end
-    static inline int Stars = 0;       // star rating of the attempt
-    static inline int Result = 0;      // 1 won, 0 owner arrived, -1 no props left
-    static inline bool CollectedKey = false;
+    // Interstitial timing, owned here: written by RefreshInterstitialDelay (the flow at boot,
+    // AdsPlayer after an ad), read by ShouldShowInterstitial.
     static inline int64_t NextInterstitial = 0; // wall-clock ticks before which none is shown
+    // Result screens since the promotional square last showed; owned by ThumbnailCrossPromo,
+    // which is bound to it while the program starts.
     static inline int GamesSinceLastThumbnail = 0;
 
-    // The raw level number being played.
-    static int Level() { return m_CachedLevel; }
-    // Sets the raw level number and re-resolves CurrentLevel(). A level with a content fault is
-    // skipped, after an error, for the next one that loaded clean (the player's record too).
-    static void SetLevel(int value);
+    // The raw level number being played (the session's).
+    static int Level() { return PlaySession::Current().Level(); }
+    // Sets the session's raw level number and resolves its record. A level with a content fault
+    // is skipped, after an error, for the next one that loaded clean (the player's record too).
+    static void SetLevel(int value) { PlaySession::Current().SetLevel(value); }
 
     // The current level's record; null (after a warning) when there is none.
     static const LevelSettings* CurrentLevel();
-    static void SetCurrentLevel(const LevelSettings* level) { m_CurrentLevel = level; }
+    static void SetCurrentLevel(const LevelSettings* level) { PlaySession::Current().SetRecord(level); }
     // The record of Level(); a looped level's displayString and zero timer are rewritten in place.
-    static const LevelSettings* GetCurrentLevel();
-
-    // Named values: "TimeLeft", "CollectedCoins", "CoinsLeft", "Fractured". Absent keys read 0.
-    static void Clear() { m_Values.clear(); }
-    static float Get(const std::string& key);
-    static float Set(const std::string& key, float val);
-    static float Add(const std::string& key, float val) { return Set(key, Get(key) + val); }
+    static const LevelSettings* GetCurrentLevel() { return RecordOf(Level()); }
 
     // The pack holding rawLevel, with whether it lies in a looped pass and its index in the pack;
     // null (after an error) when the content cannot place it.
@@ -72,18 +66,23 @@ public:
     // Ticks until the next daily reward; 0 when it is due.
     static int64_t TimeUntilNextDailyReward();
 
-    // Back to the state at application start, content unloaded (tests, tools).
+    // Back to the state at application start, the play session's too, content unloaded (tests,
+    // tools).
     static void ResetForTests();
 
 private:
+    friend struct GameInstanceRegistration;
+    // The session's resolver: what SetLevel plays for rawLevel.
+    static PlaySession::ResolvedLevel Resolve(int rawLevel);
+    // The record of a raw level number; a looped level's displayString and zero timer are
+    // rewritten in place.
+    static LevelSettings* RecordOf(int rawLevel);
     static LevelSettings* FindLevel(const std::string& levelID);
     static const LevelPackSettings* FindPack(const std::string& packID);
     // The first raw level after rawLevel whose record loaded clean; -1 when there is none.
     static int NextCleanLevel(int rawLevel);
 
-    static inline std::map<std::string, float> m_Values;
-    static inline const LevelSettings* m_CurrentLevel = nullptr;
-    static inline int m_CachedLevel = 0;
+    // The level content, loaded once per process.
     static inline bool s_Loaded = false;
     static inline bool s_WarnedNoLevel = false;
     static inline std::vector<LevelSettings> s_Levels;

@@ -20,6 +20,7 @@
 #include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/ObjectiveDatabase.h"
 #include "game/meta/PushNotification.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
 #include "game/publisher_sdk/QuorvanePromo.h"
@@ -313,20 +314,18 @@ int Gameflow::ExpectedFades(Scene scene) const {
 // ---- action phase ----
 
 void Gameflow::StartActionPhase(int level) {
+    PlaySession& session = PlaySession::Current();
     GameSettings* settings = GameSettings::Instance();
     if (settings &&
         settings->RateGameSettings.timing == GameSettings::RequestStoreReview::Timing::GameplayStart &&
-        GameInstance::Result > 0 && PlayerData::Instance())
+        session.Result > 0 && PlayerData::Instance())
         PlayerData::Instance()->RequestStoreReview();
-    GameInstance::Active = true;
-    GameInstance::SetLevel(level);
-    GameInstance::Stars = 0;
-    GameInstance::Result = 0;
-    GameInstance::Attempts += 1;
+    session.SetLevel(level);
+    session.BeginAttempt();
     s_Ending = Ending::Open;
     PopAllScreens();
     EventLog::Write("flow",
-                    {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", GameInstance::Attempts}});
+                    {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", session.Attempts}});
     OnActionPhaseStart.Raise();
     ShowLevelIntro();
 }
@@ -350,12 +349,11 @@ bool Gameflow::AcceptEnding(bool success, bool handleFlow) {
     return false;
 }
 
-bool Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
+bool Gameflow::SignalSuccess(int score, bool handleFlow) {
     if (!AcceptEnding(true, handleFlow))
         return false;
     LogEndAnalytics(true, score);
-    GameInstance::Result = 1;
-    GameInstance::Score = score;
+    PlaySession::Current().Result = 1;
     EventLog::Write("flow", {{"event", "OnActionPhaseSuccess"}, {"score", score}});
     OnActionPhaseSuccess.Raise();
     if (!handleFlow)
@@ -363,7 +361,7 @@ bool Gameflow::SignalSuccess(int score, int param, bool handleFlow) {
     Gameflow* flow = Flow("SignalSuccess");
     const float delay = GameSettings::Instance() ? GameSettings::Instance()->WinDelay : 0.0f;
     if (flow)
-        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, true, score));
+        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, true));
     return true;
 }
 
@@ -371,25 +369,24 @@ bool Gameflow::SignalFailure(int score, int param, float delay) {
     if (!AcceptEnding(false, true))
         return false;
     LogEndAnalytics(false, score);
-    GameInstance::Score = score;
-    GameInstance::Result = param;
+    PlaySession::Current().Result = param;
     EventLog::Write("flow", {{"event", "OnActionPhaseFailure"}, {"score", score}, {"result", param}});
     OnActionPhaseFailure.Raise();
     if (delay < 0)
         delay = GameSettings::Instance() ? GameSettings::Instance()->LoseDelay : 0.0f;
     if (Gameflow* flow = Flow("SignalFailure"))
-        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, false, score));
+        flow->m_CurrentRoutine = RoutineStarter::Launch(TriggerEndOfActionPhase(flow, delay, false));
     return true;
 }
 
-Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won, int score) {
+Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won) {
     co_await WaitForSeconds(delay);
     if (Gameflow* flow = self.Get())
-        flow->EndActionPhase(score, won, true);
+        flow->EndActionPhase(won, true);
 }
 
-void Gameflow::EndActionPhase(int score, bool levelSuccess, bool showResults) {
-    GameInstance::Active = false;
+void Gameflow::EndActionPhase(bool levelSuccess, bool showResults) {
+    PlaySession::Current().Active = false;
     s_Ending = Ending::PhaseEnded;
     EventLog::Write("flow", {{"event", "OnActionPhaseEnd"}, {"levelSuccess", levelSuccess}});
     OnActionPhaseEnd.Raise(levelSuccess);
@@ -418,7 +415,7 @@ void Gameflow::LoadResults(bool levelSuccess, bool showResults) {
 void Gameflow::ExitGameplay() {
     Interrupt();
     if (Gameflow* flow = Flow("ExitGameplay"))
-        flow->EndActionPhase(0, false, false);
+        flow->EndActionPhase(false, false);
 }
 
 void Gameflow::Interrupt() {

@@ -21,7 +21,9 @@ class CustomizationDatabase;
 
 // The hub of the game: the boot sequence, the stack of screens (scenes loaded additively above
 // the game scenes) and the action phase, one level attempt, whose static events nearly every
-// other subsystem listens to. Main thread only. The static operations act on Instance().
+// other subsystem listens to. The attempt's own state (level, counters, score) is the play
+// session's (PlaySession); the flow opens and ends it. Main thread only. The static operations
+// act on Instance(), the one flow, set by Init from the boot systems.
 class Gameflow : public QelBootstrap::BootstrapSystem {
 public:
     static Gameflow* Instance() { return s_Instance; }
@@ -56,47 +58,62 @@ public:
     // Becomes Instance and launches the boot sequence through the routine starter.
     void Init() override;
 
+    // The loading screen has finished; the boot sequence waits for it before adding "GameUI".
     static bool LoadingDone() { return s_LoadingDone; }
     static void OnLoadingDone();
 
+    // The screen stack. Push loads screen id above the others and hides hiddenCanvas (the menu
+    // under it) until the screen is popped; Change pops the top screen (or, with clearStack,
+    // all) and pushes id in its place; Pop closes the top screen, showing the hidden menu again
+    // when revealPreviousMenu; PopAll closes every screen. A screen with no builder is refused
+    // with an error and nothing changes. A closing screen waits for the fade-outs it
+    // expects (ChangeExpectedFades) before it unloads; CloseScene closes any one scene that way.
     static bool PushScreen(const std::string& id, CanvasGroup* hiddenCanvas);
     static bool ChangeScreen(const std::string& id, bool clearStack = false);
     static void PopScreen(bool revealPreviousMenu);
     static void PopAllScreens();
     static void CloseScene(Scene scene);
     static void ChangeExpectedFades(Scene scene, int delta);
+    // The topmost loaded scene.
     static Scene CurrentScene();
     // The topmost scene, and whether it is a screen (above the game scenes).
     bool GetCurrentScene(Scene& current) const;
 
     // Opens an attempt: its outcome is undecided until the first success or failure signal.
     static void StartActionPhase(int level);
-    // The attempt is won (param is unused): success event, then with handleFlow the win delay
+    // The attempt is won, with score coins: success event, then with handleFlow the win delay
     // and the end of the phase. Only the first signal of an attempt decides it; a later one is
     // logged and does nothing. Once the phase has ended, a screen may still turn the attempt
     // into a win without handleFlow (the failure screen's skip) and routes on itself. Returns
     // whether this call decided the outcome.
-    static bool SignalSuccess(int score, int param, bool handleFlow = true);
+    static bool SignalSuccess(int score, bool handleFlow = true);
     // The attempt is lost, param giving why (0 the owner came home, -1 no props left): failure
     // event, then the lose delay (a negative delay: LoseDelay) and the end of the phase. Refused
     // as SignalSuccess is once the outcome is decided or the phase has ended.
     static bool SignalFailure(int score, int param, float delay = -1.0f);
     // The outcome of the current attempt has been signalled, or its phase has ended.
     static bool OutcomeDecided() { return s_Ending != Ending::Open; }
-    void EndActionPhase(int score, bool levelSuccess, bool showResults);
+    void EndActionPhase(bool levelSuccess, bool showResults);
     void LoadResults(bool levelSuccess, bool showResults);
     // Waits delay game seconds, then ends the action phase; ends early when self is gone.
-    static Routine TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won, int score);
+    static Routine TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool won);
+    // Leaves the attempt for the front end: the pending end is cancelled and the phase ends lost
+    // with no result screen.
     static void ExitGameplay();
+    // Cancels the pending end of the phase (the win or lose delay), if any.
     static void Interrupt();
+    // Raise OnPauseGame, OnResumeGame and OnActionPhaseReset (the table built afresh), logged.
     static void PauseGame();
     static void ResumeGame();
     static void ResetGame();
+    // A new player gets the first-time experience, anyone else the reset.
     static void ResetAndInit();
+    // The level's progression start and its completion or failure with score, to analytics.
     static void LogStartAnalytics();
     static void LogEndAnalytics(bool success, int score);
     // Analytics parameters of the current level; no value past the known indices.
     virtual std::optional<std::string> GetStartParameter(int index) const;
+    // Raises OnShowLevelIntro unless the level is the first-time one.
     static void ShowLevelIntro();
 
     // Inspection for tools and tests.
@@ -128,6 +145,9 @@ private:
     // Whether a signal may decide the outcome now; logs the one refused.
     static bool AcceptEnding(bool success, bool handleFlow);
 
+    // Owned by the flow: the boot systems' Gameflow sets s_Instance in Init and clears it when
+    // destroyed; the loading screen sets s_LoadingDone (OnLoadingDone) once "Game" has loaded;
+    // s_Ending moves only through StartActionPhase, AcceptEnding and EndActionPhase.
     static Gameflow* s_Instance;
     static bool s_LoadingDone;
     static Ending s_Ending;

@@ -4,6 +4,7 @@
 
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -31,7 +32,7 @@ std::optional<std::string> PawzollaGameflow::GetStartParameter(int index) const 
     case 1:
         return LevelMode(GameInstance::CurrentLevel());
     case 2:
-        return std::to_string(GameInstance::Attempts);
+        return std::to_string(PlaySession::Current().Attempts);
     default:
         return std::nullopt;
     }

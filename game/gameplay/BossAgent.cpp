@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/flow/Gameflow.h"
 #include "game/hud/BossMeter.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -22,7 +22,7 @@ const Template* BossAgent::Hit(float damage) {
         {{"event", "hit"}, {"boss", GetGameObject().Name()}, {"damage", damage}, {"hitPoints", HitPoints}});
     ShowOnMeter(false);
     if (HitPoints <= 0.0f) {
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0, true);
+        Gameflow::SignalSuccess(PlaySession::Current().Score.TrickCoins(), true);
         StopMovement();
     }
     return HurtVFX;

@@ -11,11 +11,12 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/gameplay/SinMovement.h"
 #include "game/gameplay/StatsAccumulator.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/hud/StarPanel.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -74,18 +75,20 @@ void CasketballHoop::Score(StatsAccumulator& prop) {
         m_VFXIndex = (m_VFXIndex + 1) % static_cast<int>(m_VFXs.size());
     }
     m_SFX.Play("AudioSource");
-    StarPanel::LightUpPanel(Nets);
-    Nets += 1;
-    EventLog::Write("hoop",
-                    {{"event", "net"}, {"hoop", Id}, {"prop", prop.GetGameObject().Name()}, {"nets", Nets}});
+    StarPanel::LightUpPanel(PlaySession::Current().Nets);
+    PlaySession::Current().Nets += 1;
+    EventLog::Write("hoop", {{"event", "net"},
+                             {"hoop", Id},
+                             {"prop", prop.GetGameObject().Name()},
+                             {"nets", PlaySession::Current().Nets}});
     HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::HeavyImpact);
     ScoreFeedback::ScoreNet();
 
     // A hoop on a level without a net target only scores.
     const LevelSettings* level = GameInstance::CurrentLevel();
-    if (level && level->CatsketBallTarget > 0 && Nets >= level->CatsketBallTarget) {
+    if (level && level->CatsketBallTarget > 0 && PlaySession::Current().Nets >= level->CatsketBallTarget) {
         m_Decided = true;
-        Gameflow::SignalSuccess(0, 0, true);
+        Gameflow::SignalSuccess(0, true);
     }
 }
 
@@ -93,7 +96,7 @@ void CasketballHoop::ResetNets() {
     m_ScoringObjects.clear();
     m_VFXIndex = 0;
     m_Decided = false;
-    Nets = 0;
+    PlaySession::Current().Nets = 0;
 }
 
 void CasketballHoop::Restart(GameObject* effect) {

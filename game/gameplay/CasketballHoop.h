@@ -20,9 +20,6 @@ class StatsAccumulator;
 // body object). Main thread.
 class CasketballHoop final : public Component, public IHoop {
 public:
-    // Nets scored in the level across all hoops; restarts at every reset and end.
-    static inline int Nets = 0;
-
     // Editor values.
     std::vector<Ref<GameObject>> m_VFXs; // played in turn, one per net
     Ref<GameObject> m_DestroyVFX;        // played when the level is won

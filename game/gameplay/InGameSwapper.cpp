@@ -2,11 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/flow/GameInstance.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
 void InGameSwapper::OnCreate() {
-    const bool inGame = GameInstance::Active;
+    const bool inGame = PlaySession::Current().Active;
     // Hide first, then show, so an object listed on both sides ends up shown.
     for (const Ref<GameObject>& go : inGame ? m_FromFrontEnd : m_FromGame)
         if (go)

@@ -27,9 +27,9 @@
 #include "game/gameplay/TableClothController.h"
 #include "game/gameplay/controls/InputHandler.h"
 #include "game/hud/KeyPanel.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/hud/StarPanel.h"
 #include "game/meta/Pool.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/runtime/RoutineStarter.h"
 
@@ -91,7 +91,7 @@ bool LevelManager::StarSpawnPending() const {
 // ---- flow events ----
 
 void LevelManager::OnActionPhaseReset() {
-    GameInstance::Set("TimeLeft", 100.0f);
+    PlaySession::Current().TimeLeft = 100.0f;
     SetEnabled(false);
     m_FlightWait = 0.0f;
     DestroyOwner();
@@ -100,7 +100,7 @@ void LevelManager::OnActionPhaseReset() {
     SpawnOwner();
     // A new player's very first attempt starts empty: the first-time cinematics bring the prop.
     const PlayerData* player = PlayerData::Instance();
-    if ((player && player->Level > 0) || GameInstance::Attempts > 0)
+    if ((player && player->Level > 0) || PlaySession::Current().Attempts > 0)
         SpawnProps();
     DisableStars();
     SpawnStarsAndKey();
@@ -151,7 +151,7 @@ void LevelManager::OnFirstTimeUserExperience() {
 void LevelManager::OnActionPhaseStart() {
     RefreshKeyPanel();
     GA::DesignEvent("FirstInputAvailable:" + GA::FormatLevel(GameInstance::Level()));
-    GameInstance::Set("TimeLeft", 100.0f);
+    PlaySession::Current().TimeLeft = 100.0f;
     ActivateCat(m_Cat.Get());
     EnableCatControls(true, false);
 }
@@ -209,7 +209,7 @@ void LevelManager::Update() {
         // for ever.
         if (!FlightsOver(SuccessFlightWait(), "the last star"))
             return;
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0);
+        Gameflow::SignalSuccess(PlaySession::Current().Score.TrickCoins());
         SetEnabled(false);
         return;
     }
@@ -221,18 +221,18 @@ void LevelManager::Update() {
     if (level && !level->coinRush.empty()) {
         // A coin rush is always won; its score is the coins picked up.
         SetEnabled(false);
-        Gameflow::SignalSuccess(static_cast<int>(GameInstance::Get("CollectedCoins")), 0);
+        Gameflow::SignalSuccess(PlaySession::Current().CollectedCoins);
         return;
     }
     // A prop still flying may yet take the last star; the owner waits for it only a moment.
     if (!FlightsOver(m_MaxFailureFlightWait, "the owner's arrival"))
         return;
-    Gameflow::SignalFailure(ScoreFeedback::GetTotalCoins(), 0);
+    Gameflow::SignalFailure(PlaySession::Current().Score.TrickCoins(), 0);
     SetEnabled(false);
 }
 
 void LevelManager::OnActionPhaseSuccess() {
-    GameInstance::Attempts = 0;
+    PlaySession::Current().Attempts = 0;
     SetEnabled(false);
     if (PlayerData* player = PlayerData::Instance()) {
         player->NotifyObjectiveProgress("BeatLevels", true, {1.0f});
@@ -240,7 +240,7 @@ void LevelManager::OnActionPhaseSuccess() {
     }
     StopOwner();
     if (OwnerAgent* owner = m_Owner.Get())
-        owner->PlayWinAnimation(PickupStar::Collected);
+        owner->PlayWinAnimation(PlaySession::Current().StarsPickedUp);
     StopForEnd(true);
     m_WinSFX.Play();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/flow/GameInstance.h"
 #include "game/gameplay/PickupStar.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -40,7 +41,7 @@ void OwnerAgent::Trigger(float runTime) {
         m_TimeLeft = kNoTimerSeconds;
         m_Speed = 0.0f;
     }
-    GameInstance::Set("TimeLeft", m_TimeLeft);
+    PlaySession::Current().TimeLeft = m_TimeLeft;
 }
 
 void OwnerAgent::Update() {
@@ -48,7 +49,7 @@ void OwnerAgent::Update() {
         return;
     const float dt = Time::DeltaTime();
     m_TimeLeft -= dt * m_TimeFlow;
-    GameInstance::Set("TimeLeft", m_TimeLeft);
+    PlaySession::Current().TimeLeft = m_TimeLeft;
     Transform& t = GetTransform();
     t.SetPosition(t.Position() + t.TransformDirection(Vector3(0.0f, 0.0f, m_Speed * dt)));
     if (m_TimeLeft <= 0.0f)

@@ -12,7 +12,7 @@ namespace pz {
 class Animator;
 
 // The table's owner and the level's clock: from the first input the owner walks WalkDistance
-// along its own forward axis in exactly the level's timer, writing the time left to "TimeLeft".
+// along its own forward axis in exactly the level's timer, writing the time left to the session's TimeLeft.
 // Reacts once to the end of the attempt. Main thread.
 class OwnerAgent final : public Component {
 public:

@@ -13,9 +13,9 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PropLayers.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/gameplay/TapObject.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/meta/HapticFeedbackManager.h"
 
 namespace pz {

@@ -9,8 +9,9 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/player/Counter.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerCoins.h"
 #include "game/widgets/UITranslation.h"
 
@@ -47,10 +48,12 @@ void PickupCoin::OnTriggerEnter(Collider& other) {
     StopPath();
     FlyToCounter();
 
-    GameInstance::Add("CollectedCoins", static_cast<float>(m_Amount));
-    if (GameInstance::Add("CoinsLeft", -1.0f) == 0.0f) {
-        GameInstance::Attempts = 0;
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 0, true);
+    PlaySession& session = PlaySession::Current();
+    session.CollectedCoins = Counter::Add(session.CollectedCoins, m_Amount);
+    session.CoinsLeft -= 1;
+    if (session.CoinsLeft == 0) {
+        session.Attempts = 0;
+        Gameflow::SignalSuccess(PlaySession::Current().Score.TrickCoins(), true);
     }
 }
 

@@ -7,8 +7,8 @@ namespace pz {
 
 class Collider;
 
-// A coin or coin bag of a coin rush. Collected once: adds its amount to "CollectedCoins" and
-// takes one from "CoinsLeft"; the last coin wins the level at once. Main thread.
+// A coin or coin bag of a coin rush. Collected once: adds its amount to the session's CollectedCoins and
+// takes one from its CoinsLeft; the last coin wins the level at once. Main thread.
 class PickupCoin final : public Pickup, public ICoinPickup {
 public:
     int m_Amount = 1;

@@ -11,6 +11,7 @@
 #include "game/hud/AdSkip.h"
 #include "game/hud/KeyPanel.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/widgets/UITranslation.h"
 
@@ -87,7 +88,7 @@ void PickupKey::Collect(const std::string& prop) {
     m_PickupSFX.Play("AudioSource");
     StopPath();
     FlyToKeyPanel(keyIndex);
-    GameInstance::CollectedKey = true;
+    PlaySession::Current().CollectedKey = true;
 }
 
 // A level skipped with the rewarded video counts as won, so the key still waiting on the table is

@@ -20,6 +20,7 @@
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/hud/StarPanel.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/widgets/UITranslation.h"
 
@@ -45,7 +46,7 @@ template <typename T> T* OnPropOf(Collider& collider) {
 } // namespace
 
 void PickupStar::ResetStatics() {
-    Collected = 0;
+    PlaySession::Current().StarsPickedUp = 0;
     s_CollectingThrowID.fill(0);
 }
 
@@ -54,7 +55,7 @@ void PickupStar::Initialize(bool resetCollected) {
     m_Collider = GetComponentInChildren<Collider>(true);
     SubscribePauseAndReset();
     if (resetCollected)
-        Collected = 0;
+        PlaySession::Current().StarsPickedUp = 0;
 
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (!level || level->stars.empty()) {
@@ -109,12 +110,12 @@ void PickupStar::Collect(Collider& other) {
                                {"prop", (body ? body->GetGameObject() : other.GetGameObject()).Name()}});
     OnStarPickedUp.Raise();
 
-    Collected += 1;
-    if (Collected == 1)
+    PlaySession::Current().StarsPickedUp += 1;
+    if (PlaySession::Current().StarsPickedUp == 1)
         GA::DesignEvent("FirstTarget:" + GA::FormatLevel(GameInstance::Level()));
-    if (Collected >= LevelStarCount()) {
+    if (PlaySession::Current().StarsPickedUp >= LevelStarCount()) {
         OnLastStarPickedUp.Raise();
-        GameInstance::Attempts = 0;
+        PlaySession::Current().Attempts = 0;
     }
 
     HapticFeedbackManager::Feedback(HapticFeedbackManager::FeedbackType::Success);
@@ -166,7 +167,7 @@ void PickupStar::FlyToPanel() {
 
 void PickupStar::PlayPickup() {
     SpawnVFX();
-    const float pitch = 1.0f + m_PitchIncrease * static_cast<float>(Collected - 1);
+    const float pitch = 1.0f + m_PitchIncrease * static_cast<float>(PlaySession::Current().StarsPickedUp - 1);
     m_PickupSFX.MinPitch = pitch;
     m_PickupSFX.MaxPitch = pitch;
     m_PickupSFX.Play("AudioSource");

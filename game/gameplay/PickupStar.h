@@ -21,8 +21,6 @@ public:
     static Event<> OnStarPickedUp;
     // Raised when the collected count reaches the level's number of stars.
     static Event<> OnLastStarPickedUp;
-    // Stars collected in the current level.
-    static inline int Collected = 0;
     // Per star Id, the throw number of the prop that collected it.
     static inline std::array<int, kMaxStars> s_CollectingThrowID{};
 
@@ -30,7 +28,7 @@ public:
     float m_PitchIncrease = 0.25f; // pitch step of the sound per star collected before
 
     // Makes the star collectable at its place of the level's stars list; resetCollected starts
-    // the level's count again (false for a sequential star shown later).
+    // the level's count (the session's StarsPickedUp) again (false for a sequential star shown later).
     void Initialize(bool resetCollected = true);
     // Plays the appearance: every particle system below it and the animator trigger "In".
     void PlaySpawn();

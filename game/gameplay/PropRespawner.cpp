@@ -17,7 +17,7 @@
 #include "game/gameplay/PropLinks.h"
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/gameplay/TableClothController.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
@@ -108,7 +108,7 @@ void PropRespawner::Update() {
     }
     if (!ObjectDetector::InFlight() && !CanSpawnProp()) {
         // Out of props: fails the level once.
-        Gameflow::SignalFailure(ScoreFeedback::GetTotalCoins(), -1, -1.0f);
+        Gameflow::SignalFailure(PlaySession::Current().Score.TrickCoins(), -1, -1.0f);
         EnableRespawn(false);
         return;
     }
@@ -143,7 +143,7 @@ void PropRespawner::DestroyCoins() {
         if (GameObject* go = coin.Get())
             Destroy(go);
     m_SpawnedCoins.clear();
-    GameInstance::Set("CoinsLeft", 0.0f);
+    PlaySession::Current().CoinsLeft = 0;
 }
 
 void PropRespawner::RaiseProps() {
@@ -201,8 +201,8 @@ void PropRespawner::OnOverrideSpawn(const std::string& projectileID) {
 }
 
 bool PropRespawner::SpawnCoins() {
-    GameInstance::Set("CoinsLeft", 0.0f);
-    GameInstance::Set("CollectedCoins", 0.0f);
+    PlaySession::Current().CoinsLeft = 0;
+    PlaySession::Current().CollectedCoins = 0;
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (!level || level->coinRush.empty())
         return true;
@@ -251,7 +251,7 @@ bool PropRespawner::SpawnCoins() {
                 movement->SetMovement(1, Vector3(b.movement.x, b.movement.y, 0), b.cycleDuration);
         }
     }
-    GameInstance::Set("CoinsLeft", static_cast<float>(m_SpawnedCoins.size()));
+    PlaySession::Current().CoinsLeft = static_cast<int>(m_SpawnedCoins.size());
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
     void DestroyProps() override;
     // Switches the per-frame respawning on or off.
     void EnableRespawn(bool enabled) { SetEnabled(enabled); }
-    // Coin-rush grids and floating bags; sets "CoinsLeft" and "CollectedCoins".
+    // Coin-rush grids and floating bags; sets the session's CoinsLeft and CollectedCoins.
     bool SpawnCoins();
     bool SpawnHoops();
     bool SpawnBarriers();

@@ -15,9 +15,11 @@
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/PropLinks.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/hud/BossMeter.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/player/Counter.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -85,7 +87,7 @@ void StatsAccumulator::Update() {
                 std::abs(WrapDegrees(angles[axis] - m_PreviousAngle[axis])) * m_FlipAxisWeight[axis];
         m_PreviousAngle = angles;
     } else {
-        m_TimeLeft = GameInstance::Get("TimeLeft");
+        m_TimeLeft = PlaySession::Current().TimeLeft;
     }
     if (const Rigidbody* rb = m_Rigidbody.Get(); rb && rb->Velocity().y >= 0.0f)
         m_FlightSummit = t.Position().y;
@@ -154,7 +156,8 @@ void StatsAccumulator::DamageBoss(IBossTarget* target, float damage) {
 void StatsAccumulator::HitGround() {
     if (!BreakOnFloor())
         return;
-    GameInstance::Add("Fractured", 1.0f);
+    PlaySession& session = PlaySession::Current();
+    session.Fractured = Counter::Add(session.Fractured, 1);
     EventLog::Write("table", {{"action", "fractured"}, {"prop", GetGameObject().Name()}});
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (level && level->TableClothTarget > 0) {

@@ -18,6 +18,7 @@
 #include "game/gameplay/PhysicsCollider.h"
 #include "game/gameplay/PropRespawner.h"
 #include "game/gameplay/TargetBody.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -69,7 +70,7 @@ Routine TableClothController::SetUpAtEndOfFrame(Ref<TableClothController> self) 
 
 void TableClothController::SetUpTable() {
     ResetClothBody();
-    GameInstance::Set("Fractured", 0.0f);
+    PlaySession::Current().Fractured = 0;
     ChooseTable();
     if (GameObject* table = m_Table.Get())
         table->GetTransform().SetPosition(m_TablePosition);
@@ -159,9 +160,9 @@ void TableClothController::Update() {
         PropRespawner::ConditionalSpawnWithOffset(m_PropOffsets.back(),
                                                   m_PropOffsets[m_PropOffsets.size() - 2]);
     const int target = TableClothTarget();
-    if (target > 0 && GameInstance::Get("Fractured") >= static_cast<float>(target)) {
+    if (target > 0 && PlaySession::Current().Fractured >= target) {
         SetEnabled(false);
-        Gameflow::SignalSuccess(0, 0, true);
+        Gameflow::SignalSuccess(0, true);
     }
 }
 

@@ -20,7 +20,7 @@ class Rigidbody;
 
 // Table-cloth levels (TableClothTarget > 0): the props stand on a cloth that the cat pulls in
 // short jerks, so they ride it off the table's edge and break on the floor; the level is won when
-// the target number has broken ("Fractured"). At every reset it sets the table up for the level:
+// the target number has broken (the session's Fractured). At every reset it sets the table up for the level:
 // on a cloth level the table moves aside, the cloth shows, the walls hide and the props are placed
 // on the cloth; on any other level the table stands at home without a cloth. One permanent
 // component of the game scene; its per-frame work runs only on cloth levels. Main thread.

@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/PropLayers.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/gameplay/ScoreFeedback.h"
 
 namespace pz {
 

@@ -6,9 +6,8 @@
 #include "game/ads/AdsPlayer.h"
 #include "game/ads/RVReward.h"
 #include "game/flow/FlowChange.h"
-#include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -40,7 +39,7 @@ bool AdSkip::ShouldDisplay() const {
     AdProvider* provider = AdProvider::Instance();
     if (m_DisableUntilAdReady && provider && !provider->IsRewardedAdAvailable())
         return false;
-    return !m_InGame || (GameInstance::Attempts > 1 && GameInstance::Active);
+    return !m_InGame || (PlaySession::Current().Attempts > 1 && PlaySession::Current().Active);
 }
 
 void AdSkip::RefreshVisibility() {
@@ -62,7 +61,7 @@ void AdSkip::Update() {
 void AdSkip::OnPressed() {
     if (m_InGame)
         Gameflow::PauseGame();
-    AdsPlayer::ResumeGameAfterAdRewardProgressClaim = GameInstance::Active;
+    AdsPlayer::ResumeGameAfterAdRewardProgressClaim = PlaySession::Current().Active;
     AdsPlayer::Play(true, kSkipId, AdsPlayer::For(this, [](AdSkip& skip, bool paid) {
                         if (paid) {
                             RVReward::Play(kSkipId);
@@ -80,10 +79,10 @@ void AdSkip::OnMeterDone(const std::string& id) {
         return;
     if (m_InGame) {
         OnTrigger.Raise();
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 1, true);
+        Gameflow::SignalSuccess(PlaySession::Current().Score.TrickCoins(), true);
         Gameflow::ResumeGame();
     } else {
-        Gameflow::SignalSuccess(ScoreFeedback::GetTotalCoins(), 1, false);
+        Gameflow::SignalSuccess(PlaySession::Current().Score.TrickCoins(), false);
         FlowChange::Set(FlowChange::Change::Replace, "ResultScreen");
     }
 }

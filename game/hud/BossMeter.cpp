@@ -10,6 +10,7 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -61,15 +62,19 @@ void BossMeter::OnActionPhaseReset() {
             m_Meter->SetDirection(Slider::Direction::RightToLeft);
         return;
     }
-    GameInstance::Set("Fractured", 0.0f);
+    // A new table starts from none broken; the count itself is the table's to start
+    // (TableClothController::SetUpTable), the meter only shows it.
     SetInitialValues(0.0f, static_cast<float>(level->TableClothTarget));
-    UpdateTableclothLabel();
+    ShowTableclothCount(0);
     if (m_Meter)
         m_Meter->SetDirection(Slider::Direction::LeftToRight);
 }
 
 void BossMeter::UpdateTableclothLabel() {
-    const int broken = static_cast<int>(GameInstance::Get("Fractured"));
+    ShowTableclothCount(PlaySession::Current().Fractured);
+}
+
+void BossMeter::ShowTableclothCount(int broken) {
     Set(static_cast<float>(broken));
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (m_TableclothLabel)

@@ -22,7 +22,7 @@ public:
     // The meter of the loaded HUD, or null.
     static BossMeter* Instance() { return s_Instance; }
 
-    // Shows the named value "Fractured" (truncated) against the level's TableClothTarget.
+    // Shows the session's count of broken props against the level's TableClothTarget.
     void UpdateTableclothLabel();
 
 protected:
@@ -31,6 +31,7 @@ protected:
     void OnDestroy() override;    // releases Instance when it holds it
 
 private:
+    void ShowTableclothCount(int broken);
     void OnActionPhaseReset();
 
     static inline BossMeter* s_Instance = nullptr;

@@ -10,6 +10,7 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -41,10 +42,10 @@ void Clock::OnDestroy() {
 void Clock::Update() {
     if (!m_Enabled)
         return;
-    const float t = GameInstance::Get("TimeLeft");
+    const float t = PlaySession::Current().TimeLeft;
     const LevelSettings* level = GameInstance::CurrentLevel();
     const float timer = level ? level->timer : 0.0f;
-    // Until the first touch sets the owner off, "TimeLeft" holds a placeholder above any timer:
+    // Until the first touch sets the owner off, the session's TimeLeft holds a placeholder above any timer:
     // the dial shows the full walk.
     if (m_TimerLabel)
         m_TimerLabel->SetText(FormatTimeLeft(std::min(t, timer)));

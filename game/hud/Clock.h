@@ -12,7 +12,7 @@ class GameObject;
 class Text;
 
 // The owner's clock in the HUD. During the action phase of a level with a timer, a small dial
-// shows the time left ("TimeLeft", m:ss, rounded up) from the start, and the big 3, 2, 1 takes
+// shows the time left (the session's TimeLeft, m:ss, rounded up) from the start, and the big 3, 2, 1 takes
 // the owner's last three seconds. Nothing shows otherwise. Keep the component off both layouts,
 // which it deactivates. Main thread.
 class Clock final : public Component {

@@ -7,6 +7,7 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -41,7 +42,7 @@ bool CoinRushTally::Shown() const {
 
 void CoinRushTally::Refresh() {
     if (m_CountLabel)
-        m_CountLabel->SetText(std::to_string(static_cast<int>(GameInstance::Get("CollectedCoins"))));
+        m_CountLabel->SetText(std::to_string(PlaySession::Current().CollectedCoins));
 }
 
 void CoinRushTally::Show(bool visible) {

@@ -9,7 +9,7 @@ namespace pz {
 class GameObject;
 class Text;
 
-// The coins picked up on a coin rush ("CollectedCoins"), shown in the star row's place from the
+// The coins picked up on a coin rush (the session's CollectedCoins), shown in the star row's place from the
 // level's set-up. Only a tally: the coins are the level's score and are paid by the result
 // screen, so the coin counter does not move until then. Hidden on every other level. The count
 // the attempt ended with stays while the result card is up. Keep the component off m_Layout,

@@ -1,31 +1,39 @@
 #include "game/player/PlaySession.h"
 
+#include "game/player/Counter.h"
+
 namespace pz {
 
 namespace {
-
-// Stands in until the flow registers, so the record works on its own (tools, tests).
-class PlainSession final : public PlaySession {
-public:
-    int Level() const override { return m_Level; }
-    void SetLevel(int level) override { m_Level = level; }
-    void ResetAttempts() override {}
-
-private:
-    int m_Level = 0;
-};
-
-PlainSession s_Plain;
-PlaySession* s_Current = nullptr;
-
+PlaySession::LevelResolver s_Resolver = nullptr; // set once, by the level database
 } // namespace
 
 PlaySession& PlaySession::Current() {
-    return s_Current ? *s_Current : s_Plain;
+    static PlaySession session;
+    return session;
 }
 
-void PlaySession::Register(PlaySession* session) {
-    s_Current = session;
+void PlaySession::SetLevelResolver(LevelResolver resolver) {
+    s_Resolver = resolver;
+}
+
+void PlaySession::SetLevel(int rawLevel) {
+    const ResolvedLevel resolved = s_Resolver ? s_Resolver(rawLevel) : ResolvedLevel{rawLevel, nullptr};
+    m_Level = resolved.level;
+    m_Record = resolved.record;
+}
+
+void PlaySession::BeginAttempt() {
+    Active = true;
+    Attempts = Counter::Add(Attempts, 1);
+    Stars = 0;
+    Result = 0;
+    CollectedKey = false;
+    Score.Clear();
+}
+
+void PlaySession::Reset() {
+    *this = PlaySession{};
 }
 
 } // namespace pz

@@ -18,7 +18,7 @@ void AppsFlyerManager::Initialize() {
         m_IosAppId = m_ConfiguredAppId;
     }
     // The service is told no application id: that id is only for the other platform's store.
-    AttributionService::Initialize(m_AppsFlyerKey, "");
+    AttributionService::Initialize(m_AppsFlyerKey);
     AttributionService::Start();
     m_IsInitialized = true;
 }

@@ -20,9 +20,9 @@ public:
     void Initialize(std::function<void()> onDone);
     void ShowSquare(float x, float y); // normalised coordinates
     // Draw nothing on the platforms without a positioned square.
-    void ShowSquare(Vector2 position) {}
-    void ShowSquare(Vector2 position, Vector3 scale) {}
-    void ShowSquare(Vector2 position, Vector3 scale, float rotation) {}
+    void ShowSquare(Vector2 /*position*/) {}
+    void ShowSquare(Vector2 /*position*/, Vector3 /*scale*/) {}
+    void ShowSquare(Vector2 /*position*/, Vector3 /*scale*/, float /*rotation*/) {}
     void RequestSquare();
     void HideSquare();
     void ShowInterstitial(std::function<void()> onClosed);

@@ -17,6 +17,7 @@
 #include "game/meta/DailyRewardDatabase.h"
 #include "game/meta/PushNotification.h"
 #include "game/player/Counter.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
 #include "game/player/Wallet.h"
@@ -41,7 +42,7 @@ bool IsCustomization(DailyRewardPanel::State s) {
 // How a collection leaves the menu, coins and items alike: back into a running level, else back
 // to the menu below (the front end).
 FlowChange::Change ExitFlow() {
-    return GameInstance::Active ? FlowChange::Change::ResumeGame : FlowChange::Change::Pop;
+    return PlaySession::Current().Active ? FlowChange::Change::ResumeGame : FlowChange::Change::Pop;
 }
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "game/data/GameSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/meta/TabSettings.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
@@ -121,7 +122,7 @@ Routine FillBox::FillRoutine(Ref<FillBox> self, std::function<void(bool)> done) 
     self->Draw(player->ProgressFill);
     co_await WaitForEndOfFrame();
 
-    const float gain = Gain(GameInstance::Stars, GiftPageUnlocks());
+    const float gain = Gain(PlaySession::Current().Stars, GiftPageUnlocks());
     co_await WaitForSeconds(self->m_IntroDuration);
     if (!self || PlayerData::Instance() != player)
         co_return;

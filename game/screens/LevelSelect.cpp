@@ -6,6 +6,7 @@
 #include "game/flow/FlowChange.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/screens/PauseScreen.h"
 
@@ -51,10 +52,9 @@ void LevelSelect::OnValueChanged(int index) {
         return;
     }
     GameInstance::SetLevel(index);
-    GameInstance::Score = 0;
-    GameInstance::CollectedKey = false;
+    PlaySession::Current().CollectedKey = false;
     player->Level = GameInstance::GetLevelIndex(list->Options()[static_cast<size_t>(index)].Text);
-    GameInstance::Attempts = 0;
+    PlaySession::Current().Attempts = 0;
     Gameflow::Interrupt();
     // The selector sits on the pause screen: the new level starts unpaused.
     PauseScreen::Resume();

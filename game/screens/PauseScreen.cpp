@@ -7,6 +7,7 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
 #include "game/publisher_sdk/CrossPromoManager.h"
@@ -118,7 +119,7 @@ void PauseScreen::OnResetSave() {
     SaveSystem::Save();
     // The new player's level and first attempt; an attempt's pending end no longer applies.
     GameInstance::SetLevel(PlayerData::Instance()->Level);
-    GameInstance::Attempts = 0;
+    PlaySession::Current().Attempts = 0;
     Gameflow::Interrupt();
     Resume();
     Gameflow::ResetAndInit();

@@ -12,6 +12,7 @@
 #include "game/flow/FlowChange.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -19,13 +20,13 @@ void ResultFail::OnFirstStart() {
     const LevelSettings* level = GameInstance::CurrentLevel();
     if (Text* label = m_LevelLabel.Get())
         label->SetText(level ? level->displayString : "");
-    const size_t reason = static_cast<size_t>(std::abs(GameInstance::Result));
+    const size_t reason = static_cast<size_t>(std::abs(PlaySession::Current().Result));
     if (Text* label = m_FailLabel.Get()) {
         if (reason < m_FailMessages.size()) {
             label->SetText(m_FailMessages[reason]);
         } else {
-            Log::Warning("ResultFail: no fail message for result " + std::to_string(GameInstance::Result) +
-                         ".");
+            Log::Warning("ResultFail: no fail message for result " +
+                         std::to_string(PlaySession::Current().Result) + ".");
             label->SetText("");
         }
     }

@@ -18,7 +18,7 @@ public:
     // Editor values.
     Ref<Text> m_LevelLabel;
     Ref<Text> m_FailLabel;
-    std::vector<std::string> m_FailMessages; // by |GameInstance::Result|: 0 time ran out, 1 no props
+    std::vector<std::string> m_FailMessages; // by the session's Result: 0 time ran out, 1 no props
     Ref<ThumbnailCrossPromo> m_ThumbNailCrossPromo;
 
     // The continue button.

@@ -23,6 +23,7 @@
 #include "game/hud/KeyPanel.h"
 #include "game/meta/TabSettings.h"
 #include "game/player/Counter.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveSystem.h"
 #include "game/player/Wallet.h"
@@ -36,9 +37,6 @@
 namespace pz {
 
 namespace {
-
-// The most one level may pay, whatever the content and the multiplier say.
-constexpr int kMaxPayout = 100000000;
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* go = object.Get())
@@ -93,12 +91,12 @@ void ResultScreen::OnFirstStart() {
         label->SetText(level ? level->displayString : "");
     m_TriggerProgressionScreen = !m_FillBox && level && level->progressionReward;
 
-    m_Reward = level ? level->baseReward : 0;
+    m_Reward = PlaySession::Current().Payout().base;
     // An attempt without a rating shows no star row: three dark stars over a won level read as
     // a failure.
-    const bool rated = GameInstance::Stars > 0;
+    const bool rated = PlaySession::Current().Stars > 0;
     for (size_t i = 0; i < m_Stars.size(); ++i) {
-        const bool lit = static_cast<int>(i) < GameInstance::Stars;
+        const bool lit = static_cast<int>(i) < PlaySession::Current().Stars;
         if (CanvasGroup* slot = m_Stars[i].Get()) {
             slot->GetGameObject().SetActive(rated);
             if (Animator* animator = slot->GetComponent<Animator>()) {
@@ -106,8 +104,6 @@ void ResultScreen::OnFirstStart() {
                 animator->SetSpeed(0.0f);
             }
         }
-        if (lit && level && level->starBonus.size() > i)
-            m_Reward = std::min(kMaxPayout, m_Reward + level->starBonus[i]);
     }
     if (m_InitializeRewardLabel && m_RewardLabel)
         m_RewardLabel->SetText(std::to_string(m_Reward));
@@ -116,7 +112,7 @@ void ResultScreen::OnFirstStart() {
         box->GetGameObject().SetActive(false);
 
     const PlayerData* player = PlayerData::Instance();
-    KeyPanel::SetOverride((player ? player->Keys : 0) + (GameInstance::CollectedKey ? 1 : 0));
+    KeyPanel::SetOverride((player ? player->Keys : 0) + (PlaySession::Current().CollectedKey ? 1 : 0));
 
     m_Subscriptions +=
         AnimationCallback::OnTrigger.Subscribe([this](const std::string& id) { OnAnimationCallback(id); });
@@ -167,7 +163,7 @@ void ResultScreen::OnAnimationCallback(const std::string& id) {
 }
 
 void ResultScreen::SetReward(int coins) {
-    m_Reward = std::clamp(coins, 0, kMaxPayout);
+    m_Reward = std::clamp(coins, 0, ScoreModel::MaxPayout);
     if (m_RewardLabel)
         m_RewardLabel->SetText(std::to_string(m_Reward));
 }
@@ -190,8 +186,11 @@ void ResultScreen::ShowContinueButton() {
 }
 
 void ResultScreen::FinishCount() {
+    // Without a list the tricks are not counted up one by one, but they are paid all the same.
     if (ResultScreenFeedbackList* list = m_FeedbackList.Get())
         list->Finish();
+    else
+        SetReward(PlaySession::Current().Payout().total);
 }
 
 void ResultScreen::OnContinue() {
@@ -251,8 +250,7 @@ Routine ResultScreen::WatchVideo(Ref<ResultScreen> self, float multiplier) {
         if (ThumbnailCrossPromo* promo = self->m_ThumbNailCrossPromo.Get())
             promo->Resume();
     if (answer->watched) {
-        const double multiplied = static_cast<double>(multiplier) * static_cast<double>(self->m_Reward);
-        self->SetReward(static_cast<int>(std::min(multiplied, static_cast<double>(kMaxPayout))));
+        self->SetReward(PlaySession::Current().Payout().Multiplied(multiplier));
         self->CashInCurrency(true);
         co_return;
     }
@@ -269,7 +267,7 @@ void ResultScreen::CollectKey() {
     if (!player || !settings || !player->IsKeyLevel(level))
         return;
     const GameSettings::KeysSettings& keys = settings->Keys;
-    if (GameInstance::CollectedKey) {
+    if (PlaySession::Current().CollectedKey) {
         int first = 0, count = 0;
         const int unlocked =
             TabSettings::GetUnlockCount(static_cast<int>(keys.CustomizationPage.x),

@@ -21,11 +21,12 @@ class GameObject;
 class Text;
 class ThumbnailCrossPromo;
 
-// The screen after a won level: it builds the level's coin reward (base reward, star bonus and
-// the tricks listed by ResultScreenFeedbackList), offers a rewarded video that multiplies it,
-// then pays it once: the key is settled, the player advances, the record is saved and only then
-// are the coins rolled into the counter. Afterwards it routes on: the progress-gift reveal, the
-// chest room, an interstitial, or the next level. Main thread.
+// The screen after a won level: it shows the level's coin reward as the play session's payout
+// gives it (base reward and star bonus, or a coin rush's coins, then the tricks counted up by
+// ResultScreenFeedbackList), offers a rewarded video that multiplies it, then pays it once: the
+// key is settled, the player advances, the record is saved and only then are the coins rolled
+// into the counter. The sums are the model's (ScoreModel::Payout); the screen only shows them. Afterwards it
+// routes on: the progress-gift reveal, the chest room, an interstitial, or the next level. Main thread.
 class ResultScreen final : public Component {
 public:
     // Editor values.
@@ -59,9 +60,10 @@ public:
     static std::string MultiplierCaption(float multiplier);
 
     bool AnimationComplete() const { return m_AnimationComplete; }
+    // The reward as shown; once the count is finished, the payout's total.
     int GetReward() const { return m_Reward; }
+    // Shows coins as the reward (within 0 and ScoreModel::MaxPayout).
     void SetReward(int coins);
-    void AddReward(int coins) { SetReward(coins + m_Reward); }
     void ShowReward(bool display);
     void ShowContinueButton();
 

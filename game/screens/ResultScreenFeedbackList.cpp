@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameInstance.h"
 #include "game/hud/FeedbackLabel.h"
 #include "game/meta/HapticFeedbackManager.h"
+#include "game/player/PlaySession.h"
 #include "game/screens/ResultScreen.h"
 
 namespace pz {
@@ -27,8 +27,8 @@ void ResultScreenFeedbackList::Begin() {
     if (m_Begun)
         return;
     m_Begun = true;
-    // The attempt has ended: no trick is recorded any more, so the list is final.
-    m_Entries = ScoreFeedback::GetAllFeedbacks();
+    // The attempt has ended: no trick is recorded any more, so the payout is final.
+    m_Payout = PlaySession::Current().Payout();
     m_Next = 0;
     if (ResultScreen* screen = m_Screen.Get()) {
         screen->ShowReward(true);
@@ -41,11 +41,9 @@ void ResultScreenFeedbackList::Finish() {
         return;
     Begin();
     ResultScreen* screen = m_Screen.Get();
-    int rest = 0;
-    for (; m_Next < m_Entries.size(); ++m_Next)
-        rest += m_Entries[m_Next].coins;
-    if (screen && rest > 0)
-        screen->AddReward(rest);
+    if (screen && m_Next < m_Payout.lines.size())
+        screen->SetReward(m_Payout.total);
+    m_Next = m_Payout.lines.size();
     if (FeedbackLabel* label = m_FeedbackLabel.Get())
         label->GetGameObject().SetActive(false);
     Complete();
@@ -62,9 +60,6 @@ Routine ResultScreenFeedbackList::List(Ref<ResultScreenFeedbackList> self) {
     const Ref<ResultScreen> screen = self->m_Screen;
     if (!screen)
         co_return;
-    const int collected = static_cast<int>(GameInstance::Get("CollectedCoins"));
-    if (collected > 0)
-        screen->SetReward(collected);
     if (FeedbackLabel* label = self->m_FeedbackLabel.Get())
         label->GetGameObject().SetActive(false);
     co_await WaitForSeconds(0.1f);
@@ -74,9 +69,10 @@ Routine ResultScreenFeedbackList::List(Ref<ResultScreenFeedbackList> self) {
         co_return;
 
     self->Begin();
-    while (self->m_Next < self->m_Entries.size()) {
-        const ScoreFeedback::Entry entry = self->m_Entries[self->m_Next++];
-        screen->AddReward(entry.coins);
+    while (self->m_Next < self->m_Payout.lines.size()) {
+        const size_t line = self->m_Next++;
+        const ScoreModel::Award entry = self->m_Payout.lines[line];
+        screen->SetReward(self->m_Payout.afterLine[line]);
         FeedbackLabel* label = self->m_FeedbackLabel.Get();
         if (label) {
             label->Set(entry.caption, entry.coins);

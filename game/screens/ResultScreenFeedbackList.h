@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/hud/ScoreFeedback.h"
 #include "game/meta/AudioInstance.h"
+#include "game/player/ScoreModel.h"
 
 namespace pz {
 
@@ -16,11 +16,12 @@ class ResultScreen;
 class Text;
 
 // The result screen's list of the level's tricks: once the intro has played, the continue
-// buttons show and each awarded feedback (cheapest first) shows on the one reused label and adds
-// its coins to the reward; the label's own animation switches it off before the next line. A
-// tap anywhere, or a continue button, finishes the count at once: the lines still to come add
-// their coins together, so the reward is the same as after the full count. Starts after
-// ResultScreen has set its base reward.
+// buttons show and each line of the session's payout (cheapest first) shows on the one reused
+// label, the reward standing at what the payout gives after that line; the label's own
+// animation switches it off before the next line. A tap anywhere, or a continue button, finishes
+// the count at once at the payout's total, so the reward is the same as after the full count.
+// The payout is the model's (PlaySession::Payout), taken once the attempt has ended; the list
+// only shows it. Starts after ResultScreen has set its base reward.
 class ResultScreenFeedbackList final : public Component {
 public:
     // Editor values.
@@ -33,7 +34,7 @@ public:
     int LinesShown() const { return m_LinesShown; }
     // Every line's coins are in the reward.
     bool Done() const { return m_Done; }
-    // Adds the coins of every line still to come and ends the count; nothing once done.
+    // Shows the payout's total and ends the count; nothing once done.
     void Finish();
 
 protected:
@@ -46,8 +47,8 @@ private:
     void Begin();
     void Complete();
 
-    std::vector<ScoreFeedback::Entry> m_Entries;
-    size_t m_Next = 0; // the first line whose coins are not yet in the reward
+    ScoreModel::Payout m_Payout;
+    size_t m_Next = 0; // the first line not yet counted
     bool m_Begun = false;
     bool m_Done = false;
     int m_LinesShown = 0;

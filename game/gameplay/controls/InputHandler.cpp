@@ -9,6 +9,7 @@
 #include "game/gameplay/CatAgent.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/PickupStar.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -104,7 +105,7 @@ void InputHandler::VPNInput() {
 void InputHandler::StartAction() {
     if (m_ActivatedGame)
         return;
-    if (!GameInstance::Active)
+    if (!PlaySession::Current().Active)
         Gameflow::StartActionPhase(GameInstance::Level());
     m_ActivatedGame = true;
     LevelManager::ActivateGame();

@@ -108,7 +108,7 @@ TEST_F(ContactReportTest, PauseAndResumeKeepOverlapsAndReportNothing) {
 // A pickup that switches its trigger off when collected, as stars do.
 class Pickup : public Component {
 public:
-    void OnTriggerEnter(Collider& other) override {
+    void OnTriggerEnter(Collider& /*other*/) override {
         ++m_Collected;
         GetComponent<Collider>()->SetEnabled(false);
     }

@@ -185,15 +185,6 @@ TEST_F(GameInstanceTest, TheProgressionSkipsLevelsWithAContentFault) {
     EXPECT_EQ(PlayerData::Instance()->Level, 20);
 }
 
-TEST_F(GameInstanceTest, NamedValues) {
-    EXPECT_EQ(GameInstance::Get("CoinsLeft"), 0.0f);
-    EXPECT_EQ(GameInstance::Add("CollectedCoins", 2.5f), 2.5f);
-    EXPECT_EQ(GameInstance::Add("CollectedCoins", 1.0f), 3.5f);
-    EXPECT_EQ(GameInstance::Set("TimeLeft", 100.0f), 100.0f);
-    GameInstance::Clear();
-    EXPECT_EQ(GameInstance::Get("TimeLeft"), 0.0f);
-}
-
 TEST_F(GameInstanceTest, InterstitialIsDueAfterTheDelay) {
     GameSettings::AdsSettings& ads = m_Settings->Ads;
     ads.Timing = GameSettings::AdsSettings::InterstitialTiming::AfterRewards;

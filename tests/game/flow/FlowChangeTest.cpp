@@ -21,6 +21,7 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/meta/Pool.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/runtime/Bootstrap.h"
 #include "game/runtime/MainThreadRunner.h"
@@ -113,7 +114,7 @@ TEST_F(FlowChangeTest, GameStartAndResumeCloseEveryScreenFirst) {
     FlowChange::Set(Change::GameStart);
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Start"}));
     EXPECT_EQ(GameInstance::Level(), 2);
-    EXPECT_TRUE(GameInstance::Active);
+    EXPECT_TRUE(PlaySession::Current().Active);
     Simulate(0.4); // the real front end fades out for 0.2 s before it goes
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI"}));
 
@@ -127,12 +128,10 @@ TEST_F(FlowChangeTest, GameStartAndResumeCloseEveryScreenFirst) {
 TEST_F(FlowChangeTest, StopGameNoResultEndsTheLevelLostForTheFrontEnd) {
     FlowChange::Set(Change::GameStart);
     Simulate(0.4); // the real front end fades out for 0.2 s before it goes
-    GameInstance::Score = 120;
     m_Events.clear();
     FlowChange::Set(Change::StopGameNoResult);
     Simulate(0.4); // the real front end fades out for 0.2 s before it goes
-    EXPECT_EQ(GameInstance::Score, 0);
-    EXPECT_FALSE(GameInstance::Active);
+    EXPECT_FALSE(PlaySession::Current().Active);
     EXPECT_EQ(m_Events, (std::vector<std::string>{"End(lost)", "Loaded(FrontEnd)", "Reset"}));
     EXPECT_EQ(Scenes(), (SceneList{"Game", "GameUI", "FrontEnd"}));
 }

@@ -11,6 +11,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/flow/PawzollaGameflow.h"
 #include "game/flow/RoutineStarterInitializer.h"
+#include "game/player/PlaySession.h"
 #include "game/runtime/RoutineStarter.h"
 #include "tests/game/ads/ScriptedAdProvider.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -69,12 +70,12 @@ TEST_F(FlowLifetimeTest, TheBootSequenceEndsWhenItsFlowIsFreedMidway) {
 
 TEST_F(FlowLifetimeTest, APendingEndOfTheActionPhaseEndsWithItsFlow) {
     MakeFlow("LifetimeTest");
-    GameInstance::Active = true;
-    Gameflow::SignalSuccess(10, 0);
+    PlaySession::Current().Active = true;
+    Gameflow::SignalSuccess(10);
     ASSERT_TRUE(m_Flow->HasPendingEnd());
     FreeFlow();
     Simulate(2.0);
-    EXPECT_TRUE(GameInstance::Active) << "the phase was never ended by a freed flow";
+    EXPECT_TRUE(PlaySession::Current().Active) << "the phase was never ended by a freed flow";
 }
 
 TEST_F(FlowLifetimeTest, AFadeOutWaitingForItsFlowClosesTheScreenOnceTheFlowIsGone) {
@@ -103,7 +104,7 @@ TEST_F(FlowLifetimeTest, AnInterstitialAnsweringAfterItsFlowIsFreedRoutesNowhere
         SCOPED_TRACE(c.name);
         MakeFlow("LifetimeTest");
         GameInstance::NextInterstitial = 0;
-        m_Flow->EndActionPhase(10, true, true);
+        m_Flow->EndActionPhase(true, true);
         ASSERT_EQ(m_Provider->labels.back(), "InterstitialEndOfLevel");
         ASSERT_TRUE(m_Provider->pending) << "the interstitial is still playing";
         if (c.freeFirst)

@@ -21,6 +21,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/flow/PawzollaGameflow.h"
 #include "game/meta/Pool.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/runtime/Bootstrap.h"
 #include "game/runtime/MainThreadRunner.h"
@@ -156,17 +157,16 @@ TEST_F(GameflowTest, OneWonAttemptRaisesEveryEventInOrder) {
     Settings().WinDelay = 1.0f;
     Boot();
     Gameflow::StartActionPhase(GameInstance::Level());
-    EXPECT_TRUE(GameInstance::Active);
-    EXPECT_EQ(GameInstance::Attempts, 1);
+    EXPECT_TRUE(PlaySession::Current().Active);
+    EXPECT_EQ(PlaySession::Current().Attempts, 1);
     Gameflow::PauseGame();
     Gameflow::ResumeGame();
-    Gameflow::SignalSuccess(42, 7);
-    EXPECT_EQ(GameInstance::Result, 1);
-    EXPECT_EQ(GameInstance::Score, 42);
+    Gameflow::SignalSuccess(42);
+    EXPECT_EQ(PlaySession::Current().Result, 1);
     Simulate(0.9);
-    EXPECT_TRUE(GameInstance::Active) << "the win delay is still running";
+    EXPECT_TRUE(PlaySession::Current().Active) << "the win delay is still running";
     Simulate(0.2);
-    EXPECT_FALSE(GameInstance::Active);
+    EXPECT_FALSE(PlaySession::Current().Active);
     Step();
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Reset", "Leave(FrontEnd)", "Start", "Pause", "Resume",
                                                   "Success", "End(won)"}));
@@ -179,7 +179,7 @@ TEST_F(GameflowTest, FailureWaitsTheLoseDelayAndRecordsWhy) {
     Boot();
     Gameflow::StartActionPhase(0);
     Gameflow::SignalFailure(5, -1);
-    EXPECT_EQ(GameInstance::Result, -1);
+    EXPECT_EQ(PlaySession::Current().Result, -1);
     Simulate(1.9);
     EXPECT_EQ(m_Events.back(), "Failure");
     Simulate(0.2);
@@ -192,22 +192,22 @@ TEST_F(GameflowTest, InterruptAndExitCancelThePendingEnd) {
     Settings().WinDelay = 1.0f;
     Boot();
     Gameflow::StartActionPhase(0);
-    Gameflow::SignalSuccess(10, 0);
+    Gameflow::SignalSuccess(10);
     EXPECT_TRUE(Flow().HasPendingEnd());
     Gameflow::Interrupt();
     EXPECT_FALSE(Flow().HasPendingEnd());
     Simulate(3.0);
     EXPECT_EQ(m_Events.back(), "Success") << "the result screen never opens";
-    EXPECT_TRUE(GameInstance::Active);
+    EXPECT_TRUE(PlaySession::Current().Active);
 
     // Without handling the flow, success opens nothing either.
     Gameflow::StartActionPhase(0);
-    Gameflow::SignalSuccess(10, 0, false);
+    Gameflow::SignalSuccess(10, false);
     EXPECT_FALSE(Flow().HasPendingEnd());
 
     // Exit after a success: the phase ends lost at once and the front end opens, no results.
     Gameflow::StartActionPhase(0);
-    Gameflow::SignalSuccess(10, 0);
+    Gameflow::SignalSuccess(10);
     Gameflow::ExitGameplay();
     EXPECT_EQ(m_Events.back(), "Reset");
     EXPECT_EQ(m_Events[m_Events.size() - 2], "End(lost)");
@@ -238,7 +238,7 @@ TEST_F(GameflowTest, StartParametersNameTheLevelTheModeAndTheAttempts) {
     Boot();
     PawzollaGameflow flow;
     GameInstance::SetLevel(7);
-    GameInstance::Attempts = 2;
+    PlaySession::Current().Attempts = 2;
     EXPECT_EQ(flow.GetStartParameter(0), "0007");
     EXPECT_EQ(flow.GetStartParameter(2), "2");
     EXPECT_FALSE(flow.GetStartParameter(3).has_value());
@@ -274,16 +274,16 @@ struct EndingPath {
     const char* name;
     bool (*signal)();
     bool won;
-    int result; // GameInstance::Result, the failure screen's reason
+    int result; // PlaySession::Current().Result, the failure screen's reason
 };
 const EndingPath kEndingPaths[] = {
-    {"the last star", [] { return Gameflow::SignalSuccess(12, 0); }, true, 1},
-    {"a coin rush's time", [] { return Gameflow::SignalSuccess(37, 0); }, true, 1},
-    {"a coin rush's last coin", [] { return Gameflow::SignalSuccess(12, 0, true); }, true, 1},
-    {"the boss's last hit", [] { return Gameflow::SignalSuccess(12, 0, true); }, true, 1},
-    {"the hoops' target", [] { return Gameflow::SignalSuccess(0, 0, true); }, true, 1},
-    {"the cloth's target", [] { return Gameflow::SignalSuccess(0, 0, true); }, true, 1},
-    {"the in-level skip", [] { return Gameflow::SignalSuccess(12, 1, true); }, true, 1},
+    {"the last star", [] { return Gameflow::SignalSuccess(12); }, true, 1},
+    {"a coin rush's time", [] { return Gameflow::SignalSuccess(37); }, true, 1},
+    {"a coin rush's last coin", [] { return Gameflow::SignalSuccess(12, true); }, true, 1},
+    {"the boss's last hit", [] { return Gameflow::SignalSuccess(12, true); }, true, 1},
+    {"the hoops' target", [] { return Gameflow::SignalSuccess(0, true); }, true, 1},
+    {"the cloth's target", [] { return Gameflow::SignalSuccess(0, true); }, true, 1},
+    {"the in-level skip", [] { return Gameflow::SignalSuccess(12, true); }, true, 1},
     {"the owner's arrival", [] { return Gameflow::SignalFailure(12, 0); }, false, 0},
     {"no props left", [] { return Gameflow::SignalFailure(12, -1, -1.0f); }, false, -1},
 };
@@ -304,9 +304,9 @@ TEST_F(GameflowTest, AnAttemptEndsOnceWithTheReasonOfItsFirstEnding) {
             EXPECT_TRUE(first.signal());
             // During the win or lose delay (a prop landing after the owner came home) ...
             EXPECT_FALSE(later.signal());
-            EXPECT_EQ(GameInstance::Result, first.result);
+            EXPECT_EQ(PlaySession::Current().Result, first.result);
             Simulate(0.6);
-            EXPECT_FALSE(GameInstance::Active);
+            EXPECT_FALSE(PlaySession::Current().Active);
             // ... and on the screen that follows (a prop still rolling behind it).
             EXPECT_FALSE(later.signal());
             Step(2);
@@ -317,7 +317,7 @@ TEST_F(GameflowTest, AnAttemptEndsOnceWithTheReasonOfItsFirstEnding) {
                 if (e.rfind("Leave(", 0) != 0)
                     ends.push_back(e);
             EXPECT_EQ(ends, expected);
-            EXPECT_EQ(GameInstance::Result, first.result);
+            EXPECT_EQ(PlaySession::Current().Result, first.result);
             const std::vector<std::string> scenes = Scenes();
             EXPECT_EQ(scenes.back(), first.won ? "ResultScreen" : "ResultFail");
             EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "ResultScreen") +
@@ -335,10 +335,10 @@ TEST_F(GameflowTest, TheFailureScreensSkipTurnsTheEndedAttemptIntoAWinOnce) {
     ASSERT_EQ(Scenes().back(), "ResultFail");
     ClearEvents();
     // The skip routes the screens itself; a prop landing on the table now still decides nothing.
-    EXPECT_FALSE(Gameflow::SignalSuccess(12, 0, true));
-    EXPECT_TRUE(Gameflow::SignalSuccess(12, 1, false));
-    EXPECT_FALSE(Gameflow::SignalSuccess(12, 1, false)) << "a second press";
+    EXPECT_FALSE(Gameflow::SignalSuccess(12, true));
+    EXPECT_TRUE(Gameflow::SignalSuccess(12, false));
+    EXPECT_FALSE(Gameflow::SignalSuccess(12, false)) << "a second press";
     EXPECT_EQ(m_Events, (std::vector<std::string>{"Success"}));
-    EXPECT_EQ(GameInstance::Result, 1);
+    EXPECT_EQ(PlaySession::Current().Result, 1);
     EXPECT_FALSE(Flow().EndDelayRunning());
 }

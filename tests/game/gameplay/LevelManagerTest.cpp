@@ -26,8 +26,9 @@
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/RandomTemplatePicker.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/gameplay/StatsAccumulator.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
@@ -114,7 +115,7 @@ protected:
         Gameflow::ResetForTests();
         Gameflow::OnActionPhaseReset.Raise();
         Step();
-        GameInstance::Active = true;
+        PlaySession::Current().Active = true;
         Gameflow::OnActionPhaseStart.Raise();
         LevelManager::ActivateGame();
         Step();
@@ -183,8 +184,7 @@ TEST_F(LevelManagerTest, SuccessWaitsUntilNothingIsInFlight) {
     flying->SetKinematic(true); // it broke on the floor
     Step(2);
     EXPECT_EQ(m_Ends, std::vector<std::string>{"Success"});
-    EXPECT_EQ(GameInstance::Score, ScoreFeedback::GetTotalCoins());
-    EXPECT_GT(GameInstance::Score, 0) << "the knock-off of the star's prop counts";
+    EXPECT_GT(PlaySession::Current().Score.TrickCoins(), 0) << "the knock-off of the star's prop counts";
     EXPECT_FALSE(m_Manager->Enabled());
     EXPECT_EQ(m_Manager->Owner()->TimeFlow(), 0.0f);
     EXPECT_FALSE(m_Zone->IsActive());
@@ -205,7 +205,7 @@ TEST_F(LevelManagerTest, TimeUpFailsOnlyOnceThePropHasLandedUnlessItTookTheLastS
         flying->SetKinematic(true);
         Step(2);
         EXPECT_EQ(m_Ends, std::vector<std::string>{takesLastStar ? "Success" : "Failure"});
-        EXPECT_EQ(GameInstance::Result, takesLastStar ? 1 : 0);
+        EXPECT_EQ(PlaySession::Current().Result, takesLastStar ? 1 : 0);
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(LevelManagerTest, ABossDefeatedAfterTheOwnerCameHomeLeavesTheAttemptLost)
     boss->Hit(1.0f);
     Step(2);
     EXPECT_EQ(m_Ends, std::vector<std::string>{"Failure"});
-    EXPECT_EQ(GameInstance::Result, 0) << "lost because the owner came home";
+    EXPECT_EQ(PlaySession::Current().Result, 0) << "lost because the owner came home";
 }
 
 TEST_F(LevelManagerTest, TheEndWaitsForAFlightThatNeverEndsOnlySoLongAndSaysSo) {
@@ -259,15 +259,16 @@ TEST_F(LevelManagerTest, TheEndWaitsForAFlightThatNeverEndsOnlySoLongAndSaysSo) 
     }
 }
 
-TEST_F(LevelManagerTest, CoinRushTimeUpWinsWithTheTruncatedCoinsAtOnce) {
+TEST_F(LevelManagerTest, CoinRushTimeUpWinsAtOnceAndPaysTheCoinsPickedUp) {
     m_Level.coinRush.resize(1);
     m_Level.timer = 1.0f;
     ResetAndActivate();
-    GameInstance::Set("CollectedCoins", 37.9f);
+    PlaySession::Current().CollectedCoins = 37;
     PropInFlight();
     Simulate(0.7);
     EXPECT_EQ(m_Ends, std::vector<std::string>{"Success"}) << "a coin rush does not wait for props";
-    EXPECT_EQ(GameInstance::Score, 37);
+    EXPECT_EQ(PlaySession::Current().Payout().total, 37 + PlaySession::Current().Score.TrickCoins())
+        << "a coin rush pays its coins instead of the base reward";
 }
 
 TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
@@ -285,7 +286,7 @@ TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
     EXPECT_EQ(shown(), 1);
 
     HitStar(0); // 0.5 s of the delay pass while the prop falls
-    EXPECT_EQ(PickupStar::Collected, 1);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1);
     Time::SetTimeScale(0.0f); // the delay counts real time, not game time
     Simulate(0.9);
     EXPECT_FALSE(LevelManager::Stars[1]->GetGameObject().ActiveSelf());
@@ -293,7 +294,7 @@ TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
     EXPECT_TRUE(LevelManager::Stars[1]->GetGameObject().ActiveSelf());
     EXPECT_TRUE(LevelManager::Stars[1]->GetCollider()->Enabled());
     EXPECT_FALSE(LevelManager::Stars[2]->GetGameObject().ActiveSelf());
-    EXPECT_EQ(PickupStar::Collected, 1) << "the count is kept for the later stars";
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1) << "the count is kept for the later stars";
     EXPECT_EQ(m_Manager->ActivatedStars(), 2);
     Time::SetTimeScale(1.0f);
 
@@ -304,7 +305,7 @@ TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
     Simulate(2.0);
     EXPECT_EQ(shown(), 1) << "the pending star of the old attempt never shows";
     EXPECT_EQ(m_Manager->ActivatedStars(), 1);
-    EXPECT_EQ(PickupStar::Collected, 0);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 0);
 }
 
 TEST_F(LevelManagerTest, TheEndOfAnAttemptMovesTheObjectives) {
@@ -321,13 +322,13 @@ TEST_F(LevelManagerTest, TheEndOfAnAttemptMovesTheObjectives) {
         wins.Values = {4.0f};
         beat.Values = {0.0f};
         wins.ActiveSlot = c.slot;
-        GameInstance::Attempts = 2;
+        PlaySession::Current().Attempts = 2;
         ResetAndActivate();
         (std::string(c.end) == "Failure" ? Gameflow::OnActionPhaseFailure : Gameflow::OnActionPhaseSuccess)
             .Raise();
         EXPECT_EQ(wins.Values[0], c.winsInARow);
         EXPECT_EQ(beat.Values[0], c.beatLevels);
-        EXPECT_EQ(GameInstance::Attempts, std::string(c.end) == "Success" ? 0 : 2);
+        EXPECT_EQ(PlaySession::Current().Attempts, std::string(c.end) == "Success" ? 0 : 2);
         EXPECT_FALSE(m_Manager->Enabled());
         EXPECT_FALSE(LevelManager::Stars.at(0)->GetCollider()->Enabled());
     }

@@ -14,6 +14,7 @@
 #include "game/gameplay/PickupKey.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/SinMovement.h"
+#include "game/player/PlaySession.h"
 #include "tests/game/gameplay/PropFixture.h"
 
 namespace pz {
@@ -76,12 +77,12 @@ protected:
         PropFixture::SetUp();
         content::RegisterLevelContent();
         m_Score->m_Entries.push_back({ScoreFeedback::Event::Net, "Net", 0});
-        CasketballHoop::Nets = 0;
+        PlaySession::Current().Nets = 0;
         m_Subs += Gameflow::OnActionPhaseSuccess.Subscribe([this] { ++m_Successes; });
     }
     void TearDown() override {
         m_Subs.Clear();
-        CasketballHoop::Nets = 0;
+        PlaySession::Current().Nets = 0;
         PropFixture::TearDown();
     }
 
@@ -236,24 +237,24 @@ TEST_F(LevelModesTest, APropScoresOncePerHoopAndTheTargetNetWins) {
 
     GameObject* first = DropBall(0, 0);
     Fall();
-    EXPECT_EQ(CasketballHoop::Nets, 1);
+    EXPECT_EQ(PlaySession::Current().Nets, 1);
     EXPECT_EQ(Awarded("Net"), 1);
     EXPECT_EQ(hoop->VFXIndex(), 1);
 
     // The same prop through the same hoop again: no second net.
     Redrop(first, 0, 0);
     Fall();
-    EXPECT_EQ(CasketballHoop::Nets, 1);
+    EXPECT_EQ(PlaySession::Current().Nets, 1);
 
     DropBall(0, 0);
     Fall();
-    EXPECT_EQ(CasketballHoop::Nets, 2);
+    EXPECT_EQ(PlaySession::Current().Nets, 2);
     EXPECT_EQ(m_Successes, 0);
     EXPECT_FALSE(hoop->m_DestroyVFX->ActiveSelf());
 
     DropBall(0, 0);
     Fall();
-    EXPECT_EQ(CasketballHoop::Nets, 3);
+    EXPECT_EQ(PlaySession::Current().Nets, 3);
     EXPECT_EQ(Awarded("Net"), 3);
     EXPECT_EQ(m_Successes, 1);
     EXPECT_TRUE(hoop->m_DestroyVFX->ActiveSelf());
@@ -276,7 +277,7 @@ TEST_F(LevelModesTest, OnePropThroughTwoHoopsScoresTwoNets) {
     Step();
     DropBall(0, 0);
     Steps(80);
-    EXPECT_EQ(CasketballHoop::Nets, 2);
+    EXPECT_EQ(PlaySession::Current().Nets, 2);
     EXPECT_EQ(Awarded("Net"), 2);
 }
 
@@ -317,7 +318,7 @@ TEST_F(LevelModesTest, StackedHoopsAndBarriersCostAStepOnlyThePairsOfTheirProps)
     }
     EXPECT_GT(perFixture, 0);
     Steps(40);
-    EXPECT_EQ(CasketballHoop::Nets, 10);
+    EXPECT_EQ(PlaySession::Current().Nets, 10);
 }
 
 TEST_F(LevelModesTest, AResetForgetsTheNetsAndTheScorers) {
@@ -327,15 +328,15 @@ TEST_F(LevelModesTest, AResetForgetsTheNetsAndTheScorers) {
     Step();
     GameObject* ball = DropBall(0, 0);
     Fall();
-    ASSERT_EQ(CasketballHoop::Nets, 1);
+    ASSERT_EQ(PlaySession::Current().Nets, 1);
 
     Gameflow::OnActionPhaseReset.Raise();
-    EXPECT_EQ(CasketballHoop::Nets, 0);
+    EXPECT_EQ(PlaySession::Current().Nets, 0);
     EXPECT_EQ(hoop->ScoredCount(), 0u);
     EXPECT_EQ(hoop->VFXIndex(), 0);
     Redrop(ball, 0, 0);
     Fall();
-    EXPECT_EQ(CasketballHoop::Nets, 1);
+    EXPECT_EQ(PlaySession::Current().Nets, 1);
 }
 
 TEST_F(LevelModesTest, AHoopSwingsAlongItsRecordAndAMissingRecordIsLogged) {

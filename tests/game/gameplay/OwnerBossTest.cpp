@@ -15,6 +15,7 @@
 #include "game/gameplay/OwnerAgent.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/hud/BossMeter.h"
+#include "game/player/PlaySession.h"
 #include "tests/support/EngineFixture.h"
 
 namespace pz {
@@ -51,7 +52,7 @@ TEST_F(OwnerBossTest, TheOwnerWalksItsDistanceInExactlyTheLevelTime) {
     const int run = OwnerAnimator().GetInteger("RunAnimation");
     EXPECT_TRUE(run == 1 || run == 2);
     Simulate(10.0);
-    EXPECT_NEAR(GameInstance::Get("TimeLeft"), 10.0f, 1e-3f);
+    EXPECT_NEAR(PlaySession::Current().TimeLeft, 10.0f, 1e-3f);
     EXPECT_NEAR(Walked(), 2.25f, 1e-3f);
     EXPECT_NEAR(m_Owner->GetTransform().Position().z, -3.0f, 1e-4f) << "along its own forward axis";
 
@@ -83,13 +84,13 @@ TEST_F(OwnerBossTest, PauseFreezesTheRunAndResumeRestartsItWhileTimeIsLeft) {
 
 TEST_F(OwnerBossTest, ALevelWithoutTimerShowsThirtySecondsThatNeverRunDown) {
     m_Owner->Trigger(0.0f);
-    EXPECT_EQ(GameInstance::Get("TimeLeft"), 30.0f);
+    EXPECT_EQ(PlaySession::Current().TimeLeft, 30.0f);
     Simulate(5.0);
     m_Owner->Pause(true);
     m_Owner->Pause(false);
     Simulate(5.0);
     EXPECT_EQ(m_Owner->TimeLeft(), 30.0f);
-    EXPECT_EQ(GameInstance::Get("TimeLeft"), 30.0f);
+    EXPECT_EQ(PlaySession::Current().TimeLeft, 30.0f);
     EXPECT_EQ(Walked(), 0.0f);
 }
 

@@ -24,9 +24,10 @@
 #include "game/gameplay/PickupKey.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLayers.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/hud/AdSkip.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -53,7 +54,7 @@ protected:
 
         m_Level.stars = {At(3, 1), At(5, 1), At(7, 1)};
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::Active = true;
+        PlaySession::Current().Active = true;
 
         content::RegisterHudContent();
         content::RegisterLevelContent();
@@ -106,7 +107,7 @@ protected:
     void Fall() { Simulate(0.6); }
 
     static int Count(ScoreFeedback::Event e) {
-        const auto all = ScoreFeedback::GetAllFeedbacks();
+        const auto all = PlaySession::Current().Score.Lines();
         return static_cast<int>(
             std::count_if(all.begin(), all.end(), [e](const auto& f) { return f.scoreEvent == e; }));
     }
@@ -121,21 +122,21 @@ TEST_F(PickupTest, ThreeStarsCountPitchAndWinOnce) {
     int picked = 0, last = 0;
     auto a = PickupStar::OnStarPickedUp.Subscribe([&] { ++picked; });
     auto b = PickupStar::OnLastStarPickedUp.Subscribe([&] { ++last; });
-    GameInstance::Attempts = 2;
+    PlaySession::Current().Attempts = 2;
     const auto stars = SpawnStars();
 
     const float expectedPitch[] = {1.0f, 1.25f, 1.5f};
     for (int i = 0; i < 3; ++i) {
         Drop(stars[static_cast<size_t>(i)]->GetTransform().Position());
         Fall();
-        EXPECT_EQ(PickupStar::Collected, i + 1);
+        EXPECT_EQ(PlaySession::Current().StarsPickedUp, i + 1);
         EXPECT_FLOAT_EQ(stars[static_cast<size_t>(i)]->m_PickupSFX.MinPitch, expectedPitch[i]);
         EXPECT_FLOAT_EQ(stars[static_cast<size_t>(i)]->m_PickupSFX.MaxPitch, expectedPitch[i]);
         EXPECT_FALSE(stars[static_cast<size_t>(i)]->Enabled()) << "a collected star is off";
         EXPECT_EQ(last, i == 2 ? 1 : 0) << "the last star is the third";
     }
     EXPECT_EQ(picked, 3);
-    EXPECT_EQ(GameInstance::Attempts, 0);
+    EXPECT_EQ(PlaySession::Current().Attempts, 0);
     EXPECT_EQ(PlayerData::Instance()->Objectives.Find("EarnStars")->Values[0], 3.0f);
     int firstTarget = 0;
     for (const auto& [level, line] : m_Log->Lines())
@@ -158,7 +159,8 @@ TEST_F(PickupTest, OneShotOnlyWhenEveryStarCameFromTheSameThrow) {
         Drop(stars[2]->GetTransform().Position(), 5);
         Fall();
         EXPECT_EQ(Count(ScoreFeedback::Event::OneShot), c.oneShots);
-        Gameflow::OnActionPhaseStart.Raise(); // the feed starts the next attempt empty
+        PlaySession::Current().BeginAttempt(); // the next attempt starts with no tricks
+        Gameflow::OnActionPhaseStart.Raise();
         for (PickupStar* s : stars)
             Destroy(&s->GetGameObject());
     }
@@ -191,16 +193,16 @@ TEST_F(PickupTest, CoinsCountOnceAndTheLastWinsAtOnceEvenWithPropsInFlight) {
     }
     coins[5]->SetAmount(5);
     EXPECT_EQ(coins[5]->GetGameObject().GetComponentInChildren<Text>()->GetText(), "5");
-    GameInstance::Set("CoinsLeft", 6);
-    GameInstance::Set("CollectedCoins", 0);
+    PlaySession::Current().CoinsLeft = 6;
+    PlaySession::Current().CollectedCoins = 0;
     Step();
 
     // Two props through the same coin.
     Drop(coins[0]->GetTransform().Position());
     Drop(coins[0]->GetTransform().Position() + Vector3(0, 0.3f, 0));
     Simulate(1.0);
-    EXPECT_EQ(GameInstance::Get("CollectedCoins"), 1.0f);
-    EXPECT_EQ(GameInstance::Get("CoinsLeft"), 5.0f);
+    EXPECT_EQ(PlaySession::Current().CollectedCoins, 1);
+    EXPECT_EQ(PlaySession::Current().CoinsLeft, 5);
 
     // A prop leaves the table and is still flying when the last coin goes.
     m_Detector->Activate();
@@ -212,8 +214,8 @@ TEST_F(PickupTest, CoinsCountOnceAndTheLastWinsAtOnceEvenWithPropsInFlight) {
     Fall();
     EXPECT_EQ(successes, 1);
     EXPECT_TRUE(inFlightAtWin);
-    EXPECT_EQ(GameInstance::Get("CollectedCoins"), 10.0f);
-    EXPECT_EQ(GameInstance::Get("CoinsLeft"), 0.0f);
+    EXPECT_EQ(PlaySession::Current().CollectedCoins, 10);
+    EXPECT_EQ(PlaySession::Current().CoinsLeft, 0);
 }
 
 TEST_F(PickupTest, ACoinAfterTheAttemptWasDecidedDoesNotEndItAgain) {
@@ -221,13 +223,13 @@ TEST_F(PickupTest, ACoinAfterTheAttemptWasDecidedDoesNotEndItAgain) {
     auto s = Gameflow::OnActionPhaseSuccess.Subscribe([&] { ++successes; });
     GameObject* coin = Resources::Instantiate("Coin");
     coin->GetTransform().SetPosition({3, 1, 0});
-    GameInstance::Set("CoinsLeft", 1);
+    PlaySession::Current().CoinsLeft = 1;
     Step();
     Gameflow::OnActionPhaseSuccess.Raise(); // the owner's time ran out on a coin rush
     Drop({3, 1, 0});
     Fall();
     EXPECT_EQ(successes, 1);
-    EXPECT_EQ(GameInstance::Get("CoinsLeft"), 1.0f);
+    EXPECT_EQ(PlaySession::Current().CoinsLeft, 1);
 }
 
 TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
@@ -249,7 +251,7 @@ TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
 
     Drop({3, 1, 0});
     Fall();
-    EXPECT_TRUE(GameInstance::CollectedKey);
+    EXPECT_TRUE(PlaySession::Current().CollectedKey);
     EXPECT_FALSE(PickupKey::Active);
 
     // With the HUD's key panel the key flies there and stays in the scene meanwhile; a second
@@ -259,12 +261,12 @@ TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
     key->Initialize();
     Drop(key->GetTransform().Position());
     Fall();
-    ASSERT_TRUE(GameInstance::CollectedKey);
+    ASSERT_TRUE(PlaySession::Current().CollectedKey);
     ASSERT_TRUE(key->GetGameObject().ActiveSelf()) << "flying to the panel";
-    GameInstance::CollectedKey = false;
+    PlaySession::Current().CollectedKey = false;
     Drop(key->GetTransform().Position());
     Fall();
-    EXPECT_FALSE(GameInstance::CollectedKey);
+    EXPECT_FALSE(PlaySession::Current().CollectedKey);
 }
 
 // The in-level ad skip ends the level as won: a key still waiting is collected with it, once,
@@ -273,19 +275,19 @@ TEST_F(PickupTest, TheAdSkipCollectsAWaitingKeyOnce) {
     auto* key = Resources::Instantiate("Key")->GetComponent<PickupKey>();
     Step();
     AdSkip::OnTrigger.Raise();
-    EXPECT_FALSE(GameInstance::CollectedKey) << "no key level: nothing to take";
+    EXPECT_FALSE(PlaySession::Current().CollectedKey) << "no key level: nothing to take";
 
     m_Level.keys = {At(3, 1)};
     key->GetGameObject().SetActive(true);
     key->Initialize();
     ASSERT_TRUE(PickupKey::Active);
     AdSkip::OnTrigger.Raise();
-    EXPECT_TRUE(GameInstance::CollectedKey);
+    EXPECT_TRUE(PlaySession::Current().CollectedKey);
     EXPECT_FALSE(PickupKey::Active);
 
-    GameInstance::CollectedKey = false;
+    PlaySession::Current().CollectedKey = false;
     AdSkip::OnTrigger.Raise();
-    EXPECT_FALSE(GameInstance::CollectedKey) << "taken once";
+    EXPECT_FALSE(PlaySession::Current().CollectedKey) << "taken once";
 }
 
 // Level furniture that moves on a path (a hoop, a barrier) is kinematic: it sweeps through a
@@ -300,8 +302,8 @@ TEST_F(PickupTest, OnlyPropsTakePickupsNotTheKinematicFurnitureThatSweepsThrough
     key->Initialize();
     GameObject* coin = Resources::Instantiate("Coin");
     coin->GetTransform().SetPosition({7.0f, 1.0f, 0.0f});
-    GameInstance::Set("CoinsLeft", 2);
-    GameInstance::Set("CollectedCoins", 0);
+    PlaySession::Current().CoinsLeft = 2;
+    PlaySession::Current().CollectedCoins = 0;
     Step();
 
     GameObject* hoop = GameObject::Create("Hoop");
@@ -313,17 +315,17 @@ TEST_F(PickupTest, OnlyPropsTakePickupsNotTheKinematicFurnitureThatSweepsThrough
         body->SetPosition({2.0f + 0.1f * static_cast<float>(i), 1.0f, 0.0f});
         Step();
     }
-    EXPECT_EQ(PickupStar::Collected, 0);
-    EXPECT_FALSE(GameInstance::CollectedKey);
-    EXPECT_EQ(GameInstance::Get("CollectedCoins"), 0.0f);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 0);
+    EXPECT_FALSE(PlaySession::Current().CollectedKey);
+    EXPECT_EQ(PlaySession::Current().CollectedCoins, 0);
 
     for (const Vector3& at :
          {star->GetTransform().Position(), key->GetTransform().Position(), coin->GetTransform().Position()})
         Drop(at);
     Fall();
-    EXPECT_EQ(PickupStar::Collected, 1);
-    EXPECT_TRUE(GameInstance::CollectedKey);
-    EXPECT_EQ(GameInstance::Get("CollectedCoins"), 1.0f);
+    EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1);
+    EXPECT_TRUE(PlaySession::Current().CollectedKey);
+    EXPECT_EQ(PlaySession::Current().CollectedCoins, 1);
 }
 
 TEST_F(PickupTest, PauseFreezesThePulse) {

@@ -18,9 +18,10 @@
 #include "game/gameplay/ObjectDetector.h"
 #include "game/gameplay/PhysicsCollider.h"
 #include "game/gameplay/PropLayers.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/gameplay/TapObject.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -57,7 +58,7 @@ protected:
         PlayerData::SetInstance(nullptr);
         m_Level.enableCoinFeed = true;
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::Active = true;
+        PlaySession::Current().Active = true;
         m_ObjectsLayer = PropLayers::Objects();
 
         using E = ScoreFeedback::Event;
@@ -88,7 +89,7 @@ protected:
     std::vector<std::string> Awards() const {
         std::vector<std::string> out;
         // GetAllFeedbacks sorts by coins; every row pays 1, and the sort is stable.
-        for (const auto& e : ScoreFeedback::GetAllFeedbacks())
+        for (const auto& e : PlaySession::Current().Score.Lines())
             out.push_back(e.caption);
         return out;
     }

@@ -15,6 +15,7 @@
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLinks.h"
 #include "game/gameplay/PropRespawner.h"
+#include "game/player/PlaySession.h"
 #include "tests/game/gameplay/PropFixture.h"
 
 namespace pz::test {
@@ -155,7 +156,7 @@ TEST_F(PropSpawningTest, RunningOutOfPropsFailsOnceWhenNothingIsInFlight) {
     Body(last).SetKinematic(true); // settled (broken)
     Steps(2);
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(GameInstance::Result, -1);
+    EXPECT_EQ(PlaySession::Current().Result, -1);
     EXPECT_FALSE(m_Spawner->Enabled());
     Steps(30);
     EXPECT_EQ(failures, 1);
@@ -220,7 +221,7 @@ TEST_F(PropSpawningTest, CoinRushGridFacesTheCameraWithBagsWhereTheLevelSaysSo) 
     ASSERT_TRUE(m_Spawner->SpawnCoins());
     const std::vector<Ref<GameObject>> coins = m_Spawner->SpawnedCoins();
     ASSERT_EQ(coins.size(), 7u);
-    EXPECT_FLOAT_EQ(GameInstance::Get("CoinsLeft"), 7.0f);
+    EXPECT_EQ(PlaySession::Current().CoinsLeft, 7);
     int plain = 0;
     for (const auto& coin : coins)
         plain += coin->Name() == "TestCoin(Clone)";
@@ -247,7 +248,7 @@ TEST_F(PropSpawningTest, CoinRushGridFacesTheCameraWithBagsWhereTheLevelSaysSo) 
     Steps(1);
     EXPECT_TRUE(m_Spawner->SpawnedCoins().empty());
     EXPECT_FALSE(coins[0]);
-    EXPECT_FLOAT_EQ(GameInstance::Get("CoinsLeft"), 0.0f);
+    EXPECT_EQ(PlaySession::Current().CoinsLeft, 0);
 }
 
 TEST_F(PropSpawningTest, TheBossIsFoundByNameAndMissingTemplatesAreReported) {

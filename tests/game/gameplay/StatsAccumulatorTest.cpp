@@ -7,6 +7,7 @@
 #include "game/gameplay/BossAgent.h"
 #include "game/gameplay/PropLinks.h"
 #include "game/hud/BossMeter.h"
+#include "game/player/PlaySession.h"
 #include "tests/game/gameplay/PropFixture.h"
 
 namespace pz::test {
@@ -83,13 +84,13 @@ TEST_F(StatsAccumulatorTest, AStarHandsOverTheTimeLeftWhenThePropLeftTheTable) {
     Detector();
     GameObject* prop = Prop("Slider", {1.0f, 0, 0});
     auto* stats = Get<StatsAccumulator>(prop);
-    GameInstance::Set("TimeLeft", 42);
+    PlaySession::Current().TimeLeft = 42;
     Steps(5);
     Body(prop).SetVelocity({3, 0, 0});
     for (int i = 0; i < 30 && !stats->Airborne(); ++i)
         Steps(1);
     ASSERT_TRUE(stats->Airborne());
-    GameInstance::Set("TimeLeft", 5);
+    PlaySession::Current().TimeLeft = 5;
     Steps(5);
     EXPECT_FLOAT_EQ(stats->TimeLeft(), 42.0f);
     EXPECT_GT(stats->ThrowID(), 0);
@@ -154,7 +155,7 @@ TEST_F(StatsAccumulatorTest, TheBossTakesDamageOnceAndTheFloorBreaksOnce) {
     faller->AddComponent<FakeFracture>();
     Steps(20);
     Drop(faller, {3, 0.3f, 0});
-    EXPECT_FLOAT_EQ(GameInstance::Get("Fractured"), 1.0f) << "an already broken prop adds nothing";
+    EXPECT_EQ(PlaySession::Current().Fractured, 1) << "an already broken prop adds nothing";
     EXPECT_EQ(Awarded("Smash"), 1);
     EXPECT_EQ(cloth, 1);
     EXPECT_EQ(meter->m_TableclothLabel->GetText(), "1/3 DESTROYED");

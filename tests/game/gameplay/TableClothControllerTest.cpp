@@ -17,6 +17,7 @@
 #include "game/gameplay/PropRespawner.h"
 #include "game/gameplay/TableClothController.h"
 #include "game/gameplay/TargetBody.h"
+#include "game/player/PlaySession.h"
 #include "tests/game/gameplay/PropFixture.h"
 
 namespace pz::test {
@@ -255,25 +256,25 @@ TEST_F(TableClothControllerTest, PropsOnTheClothRideItOffTowardsTheCatOnlyWhenPu
 TEST_F(TableClothControllerTest, TheTargetOfBrokenPropsWinsOnce) {
     Reset();
     ASSERT_TRUE(m_Controller->Enabled());
-    GameInstance::Set("Fractured", 2.0f);
+    PlaySession::Current().Fractured = 2;
     Steps(2);
     EXPECT_EQ(m_Successes, 0);
-    GameInstance::Set("Fractured", 3.0f);
+    PlaySession::Current().Fractured = 3;
     Steps(2);
     EXPECT_EQ(m_Successes, 1);
     EXPECT_FALSE(m_Controller->Enabled());
-    GameInstance::Set("Fractured", 4.0f);
+    PlaySession::Current().Fractured = 4;
     Steps(2);
     EXPECT_EQ(m_Successes, 1);
 
     Reset();
-    EXPECT_FLOAT_EQ(GameInstance::Get("Fractured"), 0.0f) << "every attempt counts from 0";
+    EXPECT_EQ(PlaySession::Current().Fractured, 0) << "every attempt counts from 0";
 }
 
 TEST_F(TableClothControllerTest, ALostAttemptIsNotWonByAPropLandingAfterwards) {
     Reset();
     Gameflow::OnActionPhaseFailure.Raise();
-    GameInstance::Set("Fractured", 3.0f);
+    PlaySession::Current().Fractured = 3;
     Steps(2);
     EXPECT_EQ(m_Successes, 0);
 }
@@ -317,17 +318,17 @@ TEST_F(TableClothControllerTest, OnClothLevelsAnUnbreakablePropCountsOnceOnTheFl
     struct Case {
         int target;
         bool airborne;
-        float fractured;
+        int fractured;
     };
     for (const Case& c : {Case{3, true, 1}, Case{3, false, 0}, Case{0, true, 0}}) {
         SCOPED_TRACE(testing::Message() << "target " << c.target << ", airborne " << c.airborne);
         m_Level.TableClothTarget = c.target;
-        GameInstance::Set("Fractured", 0.0f);
+        PlaySession::Current().Fractured = 0;
         GameObject* prop = Prop("Dropped", {10, 0, 0});
         Steps(1);
         prop->GetComponent<StatsAccumulator>()->SetAirborne(c.airborne);
         Steps(60); // falls, lands, bounces
-        EXPECT_FLOAT_EQ(GameInstance::Get("Fractured"), c.fractured);
+        EXPECT_EQ(PlaySession::Current().Fractured, c.fractured);
         Destroy(prop);
         Steps(1);
     }

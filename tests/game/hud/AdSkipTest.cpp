@@ -7,6 +7,7 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/hud/AdSkip.h"
+#include "game/player/PlaySession.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -17,12 +18,12 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         m_Settings.Init();
-        GameInstance::Attempts = 0;
-        GameInstance::Active = false;
+        PlaySession::Current().Attempts = 0;
+        PlaySession::Current().Active = false;
     }
     void TearDown() override {
-        GameInstance::Attempts = 0;
-        GameInstance::Active = false;
+        PlaySession::Current().Attempts = 0;
+        PlaySession::Current().Active = false;
         EngineFixture::TearDown();
     }
     GameSettings m_Settings;
@@ -38,11 +39,11 @@ TEST_F(AdSkipTest, TheInLevelButtonShowsFromTheSecondAttemptWhileTheLevelIsLive)
     } cases[] = {{1, false}, {2, true}, {3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attempts);
-        GameInstance::Attempts = c.attempts;
-        GameInstance::Active = true;
+        PlaySession::Current().Attempts = c.attempts;
+        PlaySession::Current().Active = true;
         Gameflow::OnActionPhaseStart.Raise();
         EXPECT_EQ(skip->Active(), c.shown);
-        GameInstance::Active = false; // the level ends: a shown button hides itself
+        PlaySession::Current().Active = false; // the level ends: a shown button hides itself
         Step();
         EXPECT_FALSE(skip->Active());
     }
@@ -57,8 +58,8 @@ TEST_F(AdSkipTest, APaidSkipTriggersOnceTheMeterIsDoneForItsOwnId) {
     RVReward::OnEnd.Raise("IncomeDoubler", false);
     RVReward::OnCancel.Raise("ChestKeys");
     EXPECT_EQ(triggered, 0) << "other ids are not the skip's";
-    GameInstance::Attempts = 2;
-    GameInstance::Active = true;
+    PlaySession::Current().Attempts = 2;
+    PlaySession::Current().Active = true;
     GameObject::Find("Skip")->GetComponent<AdSkip>()->OnPressed(); // no meter: Play cancels at once
     EXPECT_EQ(triggered, 1);
 }

@@ -19,6 +19,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/hud/BossMeter.h"
 #include "game/hud/LevelProgressionMeter.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "tests/game/data/DataContentFixture.h"
 #include "tests/game/hud/HudSceneFixture.h"
@@ -77,14 +78,14 @@ TEST_F(BossMeterTest, ShownOnBossAndTableClothLevelsWithTheirOwnCaptionAndDirect
 }
 
 TEST_F(BossMeterTest, TheClothCaptionCountsBrokenPropsAgainstTheTarget) {
-    GameInstance::Set("Fractured", 3.0f); // left over from the attempt before
+    PlaySession::Current().Fractured = 3; // left over from the attempt before
     Reset("", 5);
     Text& label = *m_Meter->m_TableclothLabel;
     EXPECT_EQ(label.GetText(), "0/5 DESTROYED");
     EXPECT_FLOAT_EQ(m_Meter->m_Meter->MaxValue(), 5.0f);
     EXPECT_FLOAT_EQ(m_Meter->m_Meter->Value(), 0.0f);
 
-    GameInstance::Set("Fractured", 2.7f);
+    PlaySession::Current().Fractured = 2;
     m_Meter->UpdateTableclothLabel();
     EXPECT_EQ(label.GetText(), "2/5 DESTROYED");
     EXPECT_FLOAT_EQ(m_Meter->TargetValue(), 2.0f);

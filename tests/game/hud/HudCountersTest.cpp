@@ -23,6 +23,7 @@
 #include "game/hud/FeedbackLabel.h"
 #include "game/hud/SpawnsLeft.h"
 #include "game/hud/StarPanel.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "tests/game/hud/HudSceneFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -147,7 +148,7 @@ TEST_F(HudCountersTest, ClockShowsTheOwnersLastThreeSecondsOnlyDuringThePhase) {
         return clock->m_ClockLayout->ActiveSelf() && clock->m_TimeLabel->Enabled();
     };
     const auto at = [this](float timeLeft) {
-        GameInstance::Set("TimeLeft", timeLeft);
+        PlaySession::Current().TimeLeft = timeLeft;
         Step();
     };
 
@@ -187,7 +188,7 @@ TEST_F(HudCountersTest, TheTimeLeftShowsAllThroughATimedLevel) {
         return clock->m_TimerLayout->ActiveSelf() && clock->m_TimerLabel->Enabled();
     };
     m_Level.timer = 25.0f;
-    GameInstance::Set("TimeLeft", 100.0f); // the placeholder until the first touch
+    PlaySession::Current().TimeLeft = 100.0f; // the placeholder until the first touch
     Step();
     EXPECT_FALSE(shown()) << "not before the phase starts";
     Gameflow::OnActionPhaseStart.Raise();
@@ -197,7 +198,7 @@ TEST_F(HudCountersTest, TheTimeLeftShowsAllThroughATimedLevel) {
     };
     for (const Case& c : {Case{100.0f, "0:25"}, Case{24.2f, "0:25"}, Case{10.0f, "0:10"}, Case{2.5f, "0:03"},
                           Case{0.0f, "0:00"}, Case{-1.0f, "0:00"}}) {
-        GameInstance::Set("TimeLeft", c.timeLeft);
+        PlaySession::Current().TimeLeft = c.timeLeft;
         Step();
         EXPECT_TRUE(shown()) << c.timeLeft;
         EXPECT_EQ(clock->m_TimerLabel->GetText(), c.text) << c.timeLeft;
@@ -209,7 +210,7 @@ TEST_F(HudCountersTest, TheTimeLeftShowsAllThroughATimedLevel) {
 
     m_Level.timer = 0.0f; // no owner on the way: no clock
     Gameflow::OnActionPhaseStart.Raise();
-    GameInstance::Set("TimeLeft", 30.0f);
+    PlaySession::Current().TimeLeft = 30.0f;
     Step();
     EXPECT_FALSE(shown());
 }
@@ -221,16 +222,16 @@ TEST_F(HudCountersTest, ACoinRushTalliesTheCoinsPickedUpWhileTheCounterWaits) {
     ASSERT_NE(tally, nullptr);
     PlayerData::Instance()->Currency = 40;
     m_Level.coinRush.resize(1);
-    GameInstance::Set("CollectedCoins", 0.0f);
+    PlaySession::Current().CollectedCoins = 0;
     ResetLevel(0);
     EXPECT_TRUE(tally->Shown());
     EXPECT_EQ(tally->m_CountLabel->GetText(), "0");
-    GameInstance::Add("CollectedCoins", 15.0f);
+    PlaySession::Current().CollectedCoins += 15;
     Step();
     EXPECT_EQ(tally->m_CountLabel->GetText(), "15");
     EXPECT_EQ(PlayerData::Instance()->Currency, 40) << "nothing is paid before the result card";
     Gameflow::OnActionPhaseSuccess.Raise();
-    GameInstance::Set("CollectedCoins", 0.0f);
+    PlaySession::Current().CollectedCoins = 0;
     Step();
     EXPECT_EQ(tally->m_CountLabel->GetText(), "15") << "the card is up over the final count";
 

@@ -10,9 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
+#include "game/gameplay/ScoreFeedback.h"
 #include "game/hud/Feed.h"
 #include "game/hud/FeedbackLabel.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -33,7 +34,7 @@ protected:
         GameInstance::ResetForTests();
         m_Level.enableCoinFeed = true;
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::Active = true;
+        PlaySession::Current().Active = true;
         auto player = std::make_unique<PlayerData>();
         for (const auto& id : kObjectives)
             player->Objectives.Add(id, PlayerObjective{id, 0, {0.0f}, 0, 0});

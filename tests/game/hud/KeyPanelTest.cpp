@@ -20,6 +20,7 @@
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/PickupKey.h"
 #include "game/hud/KeyPanel.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "tests/game/hud/HudSceneFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -125,7 +126,7 @@ TEST_F(KeyPanelTest, ACollectedKeyFliesToTheNextSlotAndLightsIt) {
     Step();
 
     key->Collect();
-    EXPECT_TRUE(GameInstance::CollectedKey);
+    EXPECT_TRUE(PlaySession::Current().CollectedKey);
     Step();
     EXPECT_EQ(Icons(), (std::vector<bool>{true, false, false})) << "lit only when the key lands";
     Simulate(1.0); // the key's flight

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/meta/CustomizationDatabase.h"
 #include "game/player/ActiveCheats.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerCoins.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -31,10 +32,10 @@ TEST_F(PlayerDataTest, IncreaseLevelAdvancesOnlyFromThePlayersOwnLevel) {
         SCOPED_TRACE(c.Played);
         m_Player->Level = 4;
         GameInstance::SetLevel(c.Played);
-        GameInstance::Attempts = 3;
+        PlaySession::Current().Attempts = 3;
         m_Player->IncreaseLevel();
         EXPECT_EQ(m_Player->Level, c.Expected);
-        EXPECT_EQ(GameInstance::Attempts, c.ExpectedAttempts);
+        EXPECT_EQ(PlaySession::Current().Attempts, c.ExpectedAttempts);
         EXPECT_EQ(GameInstance::Level(), c.Expected == 5 ? 5 : c.Played);
     }
 }

@@ -21,6 +21,7 @@
 #include "game/data/ContentChecker.h"
 #include "game/hud/KeyPanel.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/player/PlaySession.h"
 #include "game/player/SaveSystem.h"
 #include "game/screens/ChestButton.h"
 #include "game/screens/ChestRoom.h"
@@ -471,7 +472,7 @@ TEST(RetryKeyAnalytics, AMissedKeySendsItsOwnEvent) {
     for (const Case& c : cases) {
         log.Clear();
         GameInstance::SetLevel(c.level);
-        GameInstance::CollectedKey = c.collected;
+        PlaySession::Current().CollectedKey = c.collected;
         trigger.Trigger();
         EXPECT_TRUE(log.Contains(LogLevel::Info, c.sent)) << c.level << " " << c.collected;
     }

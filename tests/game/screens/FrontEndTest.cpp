@@ -14,6 +14,7 @@
 #include "game/data/LevelSettings.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 #include "game/runtime/RoutineStarter.h"
 #include "tests/support/EngineFixture.h"
@@ -117,8 +118,7 @@ TEST_F(FrontEndTest, TheFailureScreenShowsTheOutcomeAndNextButtonStartsTheNextAt
                           Case{"ResultFail", 0, "LEVEL FAILED", "The owner came home!"}}) {
         events.clear();
         PlayerData::Instance()->Level = 3;
-        GameInstance::Result = c.result;
-        GameInstance::Score = 42;
+        PlaySession::Current().Result = c.result;
         Scene screen = Open(c.scene);
         EXPECT_EQ(TextOf("Outcome"), c.outcome);
         EXPECT_EQ(TextOf("LevelLabel"), "LEVEL 7");

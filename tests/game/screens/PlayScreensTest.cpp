@@ -25,6 +25,7 @@
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/controls/InputHandler.h"
 #include "game/meta/MusicPlayer.h"
+#include "game/player/PlaySession.h"
 #include "game/player/SaveSystem.h"
 #include "game/screens/DailyRewardAlert.h"
 #include "game/screens/FTUECinematics.h"
@@ -294,7 +295,7 @@ TEST_F(PlayScreensTest, RefusingFromThePrivacyButtonStopsAnalyticsAndAdConsentIn
 TEST_F(PlayScreensTest, NoPauseDuringTheWinDelay) {
     Settings().WinDelay = 1.0f;
     Play();
-    Gameflow::SignalSuccess(10, 0);
+    Gameflow::SignalSuccess(10);
     EXPECT_FALSE(PauseScreen::Pause("button"));
     EXPECT_TRUE(m_Log->Contains(LogLevel::Info, "Pause (button) refused: the attempt is ending."));
     Simulate(1.5);
@@ -403,7 +404,7 @@ TEST_F(PlayScreensTest, ADailyRewardCollectedFromTheFrontEndEndsOnTheFrontEnd) {
         EXPECT_EQ(frontEnd->Alpha(), 1.0f);
         EXPECT_TRUE(frontEnd->Interactable());
         EXPECT_TRUE(frontEnd->BlocksRaycasts());
-        EXPECT_FALSE(GameInstance::Active) << "no level was started";
+        EXPECT_FALSE(PlaySession::Current().Active) << "no level was started";
         EXPECT_EQ(PlayerData::Instance()->DailyRewardsCollected, c.collected + 1);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/UI.h"
 #include "game/data/LevelSettings.h"
 #include "game/meta/CustomizationDatabase.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerDataCodec.h"
 #include "game/player/SaveSystem.h"
 #include "game/screens/RevealScreen.h"
@@ -39,7 +40,7 @@ protected:
         Player().Level = 3;
         GameInstance::SetLevel(3);
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::Result = 1;
+        PlaySession::Current().Result = 1;
         ClearEvents();
     }
     void TearDown() override {

@@ -8,7 +8,8 @@
 #include "engine/input/PointerSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/hud/ScoreFeedback.h"
+#include "game/gameplay/ScoreFeedback.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerCoins.h"
 #include "game/screens/FillBox.h"
 #include "game/screens/ResultFail.h"
@@ -144,16 +145,16 @@ TEST_F(ResultScreenTest, ATapDuringTheCountPaysWhatTheFullCountPays) {
         Player().Level = 3;
         GameInstance::SetLevel(3);
         GameInstance::SetCurrentLevel(&m_Level);
-        Gameflow::OnActionPhaseStart.Raise(); // the level's tricks start from none
-        GameInstance::Active = true;
+        PlaySession::Current().BeginAttempt(); // the level's tricks start from none
+        Gameflow::OnActionPhaseStart.Raise();
         for (int i = 0; i < 3; ++i)
             ScoreFeedback::HitCeiling();
         ScoreFeedback::Overhang();
         ScoreFeedback::BackOnTheTable();
         for (int i = 0; i < 4; ++i)
             ScoreFeedback::FlipShot(400);
-        GameInstance::Active = false;
-        ASSERT_EQ(ScoreFeedback::GetAllFeedbacks().size(), 9u);
+        PlaySession::Current().Active = false;
+        ASSERT_EQ(PlaySession::Current().Score.Lines().size(), 9u);
 
         ResultScreen& screen = ShowResult();
         ResultScreenFeedbackList* list = GameObject::FindObjectOfType<ResultScreenFeedbackList>();
@@ -187,6 +188,39 @@ TEST_F(ResultScreenTest, ATapDuringTheCountPaysWhatTheFullCountPays) {
     m_Engine->RemoveSystem(&input);
 }
 
+// The payout is the model's, not the trick list's: a result screen with no list to count the
+// tricks up used to pay only the base reward, leaving out a coin rush's coins and every trick.
+TEST_F(ResultScreenTest, AScreenWithoutATrickListPaysTheWholePayout) {
+    m_Level.enableCoinFeed = true;
+    PlayerData::SetInstance(PlayerData::CreateNew());
+    Player().Currency = 10;
+    Player().Level = 3;
+    GameInstance::SetLevel(3);
+    GameInstance::SetCurrentLevel(&m_Level);
+    PlaySession& session = PlaySession::Current();
+    session.BeginAttempt();
+    Gameflow::OnActionPhaseStart.Raise();
+    ScoreFeedback::BackOnTheTable(); // a boomerang: 25 coins
+    session.Active = false;
+    session.CollectedCoins = 37; // a coin rush pays its coins instead of the base reward
+    const int payout = 37 + 25;
+    ASSERT_EQ(session.Payout().total, payout);
+
+    GameObject* card = GameObject::Create("BareResultCard");
+    ResultScreen* screen = card->AddComponent<ResultScreen>();
+    Step();
+    EXPECT_EQ(screen->GetReward(), 37) << "the base the model gives";
+    screen->OnContinue();
+    ASSERT_TRUE(screen->CashedIn());
+    EXPECT_EQ(screen->GetReward(), payout);
+    EXPECT_EQ(Player().Currency, 10 + payout);
+    EXPECT_EQ(Saved().Currency, 10 + payout);
+    session.CollectedCoins = 0;
+    Destroy(card);
+    Simulate(2.0);
+    BackToFrontEnd();
+}
+
 // Attempts are not rated today, so the star row stays away rather than showing three dark stars
 // over a won level; a rated attempt shows it, lit up to its rating, with the stars' bonus.
 TEST_F(ResultScreenTest, TheStarRowShowsOnlyForARatedAttempt) {
@@ -195,7 +229,7 @@ TEST_F(ResultScreenTest, TheStarRowShowsOnlyForARatedAttempt) {
         SCOPED_TRACE(stars);
         GameInstance::SetLevel(3);
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::Stars = stars;
+        PlaySession::Current().Stars = stars;
         ResultScreen& screen = ShowResult();
         ASSERT_EQ(screen.m_Stars.size(), 3u);
         for (const Ref<CanvasGroup>& slot : screen.m_Stars)
@@ -206,7 +240,7 @@ TEST_F(ResultScreenTest, TheStarRowShowsOnlyForARatedAttempt) {
         Simulate(6.0);
         BackToFrontEnd();
     }
-    GameInstance::Stars = 0;
+    PlaySession::Current().Stars = 0;
 }
 
 // A game ended during the roll restarts from the save: the coins are there once, and the level
@@ -315,7 +349,7 @@ TEST_F(ResultScreenTest, TheKeyScheduleFollowsACollectedOrMissedKey) {
         Player().NextKeyLevel = c.nextKeyLevel;
         GameInstance::SetLevel(c.level);
         GameInstance::SetCurrentLevel(&m_Level);
-        GameInstance::CollectedKey = c.collected;
+        PlaySession::Current().CollectedKey = c.collected;
         ResultScreen& screen = ShowResult();
         screen.OnContinue();
         EXPECT_EQ(Player().Keys, c.keys);
@@ -366,7 +400,7 @@ TEST_F(ResultScreenTest, TheFailureScreenNamesTheReasonAndReplaysTheLevel) {
     for (int result : {0, -1}) {
         SCOPED_TRACE(result);
         Player().Currency = 5;
-        GameInstance::Result = result;
+        PlaySession::Current().Result = result;
         Gameflow::ChangeScreen("ResultFail");
         Simulate(0.5);
         EXPECT_EQ(TextOf("LevelLabel"), "LEVEL 4");

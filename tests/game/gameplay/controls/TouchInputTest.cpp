@@ -24,6 +24,7 @@
 #include "game/gameplay/TargetBody.h"
 #include "game/gameplay/controls/InputHandler.h"
 #include "game/gameplay/controls/SwipeDetector.h"
+#include "game/player/PlaySession.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace pz;
@@ -163,7 +164,7 @@ TEST_F(TouchInputTest, TheFirstDragPastTheThresholdStartsTheAttemptOnce) {
     Move(116, 600);
     EXPECT_EQ(m_Starts, 1);
     EXPECT_TRUE(m_Handler->ActivatedGame());
-    EXPECT_TRUE(GameInstance::Active);
+    EXPECT_TRUE(PlaySession::Current().Active);
 
     Move(200, 600);
     Release();
@@ -173,7 +174,7 @@ TEST_F(TouchInputTest, TheFirstDragPastTheThresholdStartsTheAttemptOnce) {
 
     // The next attempt starts from input again.
     Gameflow::OnActionPhaseReset.Raise();
-    GameInstance::Active = false;
+    PlaySession::Current().Active = false;
     Move(520, 300);
     EXPECT_EQ(m_Starts, 2);
 }
@@ -327,7 +328,7 @@ TEST_F(TouchInputTest, AFingerHeldWhileInputWasIgnoredNeedsARealDragToStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Gameflow::OnActionPhaseReset.Raise();
-        GameInstance::Active = false;
+        PlaySession::Current().Active = false;
         const int starts = m_Starts;
         c.ignore();
         Press(300, 400);

@@ -5,28 +5,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/player/ScoreModel.h"
 
 namespace pz {
 
-// Turns the tricks found on the table into score events: each is priced by the first matching
-// row of the designer table, recorded for the level, shown as a line of the trick feed and
-// reported to the objectives. The recorded rows' coins are the level's score. The static
-// operations act on the active instance and do nothing without one. Main thread.
+// The table's pricing of tricks: each trick found on the table is priced by the first matching
+// row of the designer table, awarded in the play session's score (PlaySession::Score), shown as a
+// line of the trick feed and reported to the objectives. The static operations act on the
+// active instance and do nothing without one. Main thread.
 class ScoreFeedback final : public Component {
 public:
-    enum class Event : int {
-        Jab = 0,
-        KnockOff = 1,
-        Teetering = 2,
-        Overhang = 3,
-        OneShot = 4,
-        Rebound = 5,
-        FlipShot = 6,
-        Ceiling = 7,
-        Boomerang = 8,
-        Net = 9,
-        TableclothFracture = 10,
-    };
+    using Event = ScoreEvent;
 
     // One designer row.
     struct Entry {
@@ -53,16 +42,11 @@ public:
     static void ScoreNet();                // counts even without the coin feed; no feed line
     static void ScoreTableclothFracture(); // likewise
 
-    // The rows awarded in this level, once per award, sorted by coins ascending.
-    static std::vector<Entry> GetAllFeedbacks();
-    // The level's score: the coins of every award.
-    static int GetTotalCoins();
-
     std::vector<Entry> m_Entries; // the designer table, searched in order
 
 protected:
     void OnCreate() override;     // becomes the active instance
-    void OnFirstStart() override; // clears the score at every action-phase start
+    void OnFirstStart() override; // starts the table afresh at every action-phase start
     void OnDestroy() override;    // releases the instance when it holds it
 
 private:
@@ -71,8 +55,8 @@ private:
     void Record(Event e);
     void ResetLevel();
 
+    // The enabled pricing table; set by OnCreate, cleared by OnDestroy.
     static inline ScoreFeedback* m_Instance = nullptr;
-    std::vector<Entry> m_AccumulatedFeedbacks;
     std::vector<int> m_WallFeedbackThrowIds;
     std::vector<int> m_KnockOffFeedbackThrowIds;
     Subscriptions m_Subscriptions;

@@ -8,6 +8,7 @@
 
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/TapObject.h"
+#include "game/player/PlaySession.h"
 #include "tests/game/hud/HudFixture.h"
 
 using namespace pz;
@@ -24,7 +25,7 @@ protected:
     }
     static std::vector<std::string> Awarded() {
         std::vector<std::string> out;
-        for (const auto& e : ScoreFeedback::GetAllFeedbacks())
+        for (const auto& e : PlaySession::Current().Score.Lines())
             out.push_back(e.caption);
         return out;
     }
@@ -42,7 +43,7 @@ TEST_F(ScoreFeedbackTest, JabPicksTheExactCountRowElseTheZeroRowWithTheCount) {
         ScoreFeedback::Jab(count);
         EXPECT_EQ(FeedCaptions(), std::vector<std::string>{caption}) << count;
     }
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 33);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), 33);
     EXPECT_EQ(m_Feed->Incoming().back().widget->CoinLabel->GetText(), "33");
 }
 
@@ -58,8 +59,8 @@ TEST_F(ScoreFeedbackTest, AComboOfTouchesSharesOneFeedLine) {
     ScoreFeedback::HitCeiling();
     ScoreFeedback::Jab(1);
     EXPECT_EQ(FeedCaptions(), (std::vector<std::string>{"Combo x4", "Ceiling", "Jab!"}));
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 13 + 10 + 1);
-    EXPECT_EQ(ScoreFeedback::GetAllFeedbacks().size(), 6u);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), 13 + 10 + 1);
+    EXPECT_EQ(PlaySession::Current().Score.Lines().size(), 6u);
 }
 
 TEST_F(ScoreFeedbackTest, JabAdvancesComboObjectivesOnlyFromFiveToTen) {
@@ -138,7 +139,7 @@ TEST_F(ScoreFeedbackTest, TotalCountsEveryAwardAndUniqueRowsOnce) {
         ScoreFeedback::OneShot();
     }
     ScoreFeedback::Overhang();
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 3 * 10 + 100 + 3);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), 3 * 10 + 100 + 3);
     EXPECT_EQ(Awarded(), (std::vector<std::string>{"Overhang", "Ceiling", "Ceiling", "Ceiling", "One Shot"}))
         << "sorted by coins, ascending";
     EXPECT_EQ(Progress("NiceOneShots"), 3.0f) << "objectives advance even when the unique row pays no more";
@@ -155,15 +156,15 @@ TEST_F(ScoreFeedbackTest, CoinFeedAndPlayGateTheTricksButNotHoopsOrTableclothBre
     m_Level.enableCoinFeed = false;
     raiseAll();
     m_Level.enableCoinFeed = true;
-    GameInstance::Active = false;
+    PlaySession::Current().Active = false;
     raiseAll();
     EXPECT_EQ(Awarded(), (std::vector<std::string>{"Smash", "Smash", "Net", "Net"}));
     EXPECT_TRUE(FeedCaptions().empty()) << "hoops and breaks never show a feed line";
 
     GameInstance::SetCurrentLevel(nullptr); // no level record: tricks earn nothing, nothing breaks
-    GameInstance::Active = true;
+    PlaySession::Current().Active = true;
     ScoreFeedback::HitCeiling();
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 2 * 50 + 2 * 7);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), 2 * 50 + 2 * 7);
 }
 
 TEST_F(ScoreFeedbackTest, AFullFeedDropsTheLineButTheCoinsCount) {
@@ -172,7 +173,7 @@ TEST_F(ScoreFeedbackTest, AFullFeedDropsTheLineButTheCoinsCount) {
     for (size_t i = 0; i < lines + 2; ++i)
         ScoreFeedback::HitCeiling();
     EXPECT_EQ(FeedCaptions().size(), lines);
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), static_cast<int>(lines + 2) * 10);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), static_cast<int>(lines + 2) * 10);
 }
 
 TEST_F(ScoreFeedbackTest, ActionPhaseStartClearsTheLevel) {
@@ -181,19 +182,19 @@ TEST_F(ScoreFeedbackTest, ActionPhaseStartClearsTheLevel) {
     ScoreFeedback::OneShot();
     ScoreFeedback::KnockOff(1.0f, 1);
     ScoreFeedback::HitWall(1);
-    GameInstance::Score = 120;
-    GameInstance::CollectedKey = true;
+    PlaySession::Current().CollectedKey = true;
 
+    // As Gameflow::StartActionPhase opens the attempt: the session first, then the event.
+    PlaySession::Current().BeginAttempt();
     Gameflow::OnActionPhaseStart.Raise();
-    EXPECT_EQ(GameInstance::Score, 0);
-    EXPECT_FALSE(GameInstance::CollectedKey);
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 0);
+    EXPECT_FALSE(PlaySession::Current().CollectedKey);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), 0);
 
     // The unique row and both throw numbers pay again in the new level.
     ScoreFeedback::OneShot();
     ScoreFeedback::KnockOff(1.0f, 1);
     ScoreFeedback::HitWall(1);
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 120);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), 120);
 }
 
 TEST_F(ScoreFeedbackTest, WithoutAnInstanceEventsAreIgnored) {
@@ -202,7 +203,7 @@ TEST_F(ScoreFeedbackTest, WithoutAnInstanceEventsAreIgnored) {
     EXPECT_EQ(ScoreFeedback::Instance(), nullptr);
     ScoreFeedback::Jab(6);
     ScoreFeedback::ScoreNet();
-    EXPECT_EQ(ScoreFeedback::GetTotalCoins(), 0);
+    EXPECT_EQ(PlaySession::Current().Score.TrickCoins(), 0);
     EXPECT_EQ(Progress("JabObjects"), 0.0f);
 }
 
@@ -252,7 +253,7 @@ TEST_F(ScoreFeedbackTest, EveryTeeteringRowOfTheDesignerTableCanBeAwarded) {
         ASSERT_LT(tilt(c.lean), 0.0f) << "a lean towards the edge is a negative tilt";
         ScoreFeedback::Teeter(tilt(c.lean));
         ASSERT_FALSE(Awarded().empty());
-        EXPECT_EQ(ScoreFeedback::GetAllFeedbacks().back().caption, c.caption);
+        EXPECT_EQ(PlaySession::Current().Score.Lines().back().caption, c.caption);
         Gameflow::OnActionPhaseStart.Raise(); // a fresh level for the next case
     }
 }

@@ -1,4 +1,4 @@
-#include "game/hud/ScoreFeedback.h"
+#include "game/gameplay/ScoreFeedback.h"
 
 #include <algorithm>
 
@@ -6,6 +6,7 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/hud/Feed.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
@@ -31,9 +32,7 @@ void ScoreFeedback::OnDestroy() {
 }
 
 void ScoreFeedback::ResetLevel() {
-    GameInstance::Score = 0;
-    GameInstance::CollectedKey = false;
-    m_AccumulatedFeedbacks.clear();
+    // The session's score and key were cleared when the attempt began.
     m_WallFeedbackThrowIds.clear();
     m_KnockOffFeedbackThrowIds.clear();
     for (Entry& e : m_Entries)
@@ -47,7 +46,7 @@ ScoreFeedback::Entry* ScoreFeedback::FindFirst(Event event) {
 }
 
 void ScoreFeedback::Show(Entry& e, const std::string& label) {
-    if (!GameInstance::Active)
+    if (!PlaySession::Current().Active)
         return;
     if (e.UniqueReward && e.awarded)
         return;
@@ -55,14 +54,14 @@ void ScoreFeedback::Show(Entry& e, const std::string& label) {
     if (!level || !level->enableCoinFeed)
         return;
     e.awarded = true;
-    m_AccumulatedFeedbacks.push_back(e);
+    PlaySession::Current().Score.Add({e.scoreEvent, e.caption, e.coins});
     // Touches come many to a throw: they share one line that grows with the combo.
     Feed::Add(label, e.coins, e.scoreEvent == Event::Jab ? "Jab" : "");
 }
 
 void ScoreFeedback::Record(Event event) {
     if (const Entry* e = FindFirst(event))
-        m_AccumulatedFeedbacks.push_back(*e);
+        PlaySession::Current().Score.Add({e->scoreEvent, e->caption, e->coins});
 }
 
 void ScoreFeedback::Jab(int count) {
@@ -191,22 +190,6 @@ void ScoreFeedback::ScoreNet() {
 void ScoreFeedback::ScoreTableclothFracture() {
     if (m_Instance)
         m_Instance->Record(Event::TableclothFracture);
-}
-
-std::vector<ScoreFeedback::Entry> ScoreFeedback::GetAllFeedbacks() {
-    if (!m_Instance)
-        return {};
-    auto& list = m_Instance->m_AccumulatedFeedbacks;
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Entry& a, const Entry& b) { return a.coins < b.coins; });
-    return list;
-}
-
-int ScoreFeedback::GetTotalCoins() {
-    int total = 0;
-    for (const Entry& e : GetAllFeedbacks())
-        total += e.coins;
-    return total;
 }
 
 } // namespace pz
