@@ -208,7 +208,7 @@ void BM_BrokenPropsFrame(benchmark::State& state) {
     pz::SceneManager::LoadScene("PropBench");
     pz::LevelSettings level;
     pz::GameInstance::SetCurrentLevel(&level);
-    pz::GameInstance::Active = true;
+    pz::PlaySession::Current().Active = true;
     pz::GameObject::Create("Score")->AddComponent<pz::ScoreFeedback>();
     pz::Resources::Instantiate(pz::content::RoomTemplateName("Kitchen"));
     pz::GameObject* top = pz::GameObject::Create("Table");
