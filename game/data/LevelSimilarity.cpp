@@ -79,7 +79,7 @@ float LevelSimilarity::MeanMatchedDistance(const std::vector<Vector3>& a, const 
 }
 
 bool LevelSimilarity::NearCopies(const LevelSettings& a, const LevelSettings& b, std::string* why) {
-    if (Mode(a) != Mode(b) || Props(a) != Props(b) || std::fabs(a.timer - b.timer) >= MaxTimerGap)
+    if (Mode(a) != Mode(b) || Props(a) != Props(b) || std::fabs(a.timer - b.timer) > MaxTimerGap)
         return false;
     const auto barriers = [](const LevelSettings& l) {
         std::vector<Vector3> out;

@@ -11,8 +11,8 @@ namespace pz {
 // Whether two levels are near-copies: a player who has won one would win the other with the
 // same drags. They are when they have the same mode, the same props (as a multiset), as many
 // placements of each kind (stars, hoops, keys, barriers, coin grids), placements of each kind
-// that lie on average less than MaxMeanDistance apart once matched pairwise, and timers less
-// than MaxTimerGap apart. A placement counts where it starts (a star's location, a barrier's,
+// that lie on average less than MaxMeanDistance apart once matched pairwise, and timers at most
+// MaxTimerGap apart. A placement counts where it starts (a star's location, a barrier's,
 // a grid's bottom left corner); its swing is not compared.
 class LevelSimilarity {
 public:
