@@ -14,7 +14,8 @@
 #   --tries         plays per level before it counts as unsolved (default: the solver's, 2000)
 #   --jobs          plays at once (default: every processor)
 #   --seed          seed of the search and of the player's hand (default 1)
-#   --plays         plays with a typical player's hand, for the difficulty (default: the solver's, 48)
+#   --plays         plays with a typical player's hand, for the difficulty (default 96, as in the
+#                   committed figures; solving and measuring alone give the same figure)
 #   --levels        only these raw levels (the others keep their solutions and figures)
 #   --measure-only  measure the recorded solutions instead of solving
 # Exit code: 0 when the run completed (unsolved levels are listed, not errors), 1 when a recorded
@@ -27,7 +28,7 @@ tries=""
 jobs=""
 seed=1
 only=""
-plays=""
+plays=96
 measure_only=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -38,7 +39,7 @@ while [[ $# -gt 0 ]]; do
     --levels) only="${2:?--levels needs level numbers}"; shift 2 ;;
     --plays) plays="${2:?--plays needs a number}"; shift 2 ;;
     --measure-only) measure_only=1; shift ;;
-    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "solve-all: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -64,7 +65,7 @@ touch "$unsolved"
 args=(--seed "$seed")
 [[ -n "$tries" ]] && args+=(--tries "$tries")
 [[ -n "$jobs" ]] && args+=(--jobs "$jobs")
-[[ -n "$plays" ]] && args+=(--plays "$plays")
+args+=(--plays "$plays")
 
 mapfile -t levels < <("$bin" solve --list)
 [[ ${#levels[@]} -gt 0 ]] || { echo "solve-all: the content lists no levels" >&2; exit 2; }
@@ -78,7 +79,7 @@ began=$(date +%s)
 if [[ $measure_only -eq 1 ]]; then
   measure_args=(--seed "$seed")
   [[ -n "$jobs" ]] && measure_args+=(--jobs "$jobs")
-  [[ -n "$plays" ]] && measure_args+=(--plays "$plays")
+  measure_args+=(--plays "$plays")
   lost=0
   for entry in "${levels[@]}"; do
     IFS=$'\t' read -r n id mode timer _ <<<"$entry"

@@ -651,7 +651,7 @@ TEST(SolveCommandTest, AnUnwinnableLevelIsReportedNotSolvedAfterItsTries) {
 
 TEST(SolveCommandTest, ALevelWithoutItsSolutionIsSolvedAgainAndTheScriptSaysForWhichLevel) {
     const fs::path out = pz::test::TempRoot() / "solve-again.input";
-    const Solve s = RunSolve("--level 1 --jobs 100000 --out " + out.string());
+    const Solve s = RunSolve("--level 1 --jobs 100000 --plays 1 --out " + out.string());
     EXPECT_EQ(s.code, 0) << s.output;
     EXPECT_NE(s.output.find("processors; using"), std::string::npos)
         << "--jobs beyond the machine is clamped";
