@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/data/LevelSettings.h"
+#include "game/data/LevelSimilarity.h"
 
 namespace pz::app {
 
@@ -88,6 +89,7 @@ LevelProposal::LevelProposal(const json& levels, const json& packs, const std::s
     }
     std::shuffle(m_Props.begin(), m_Props.end(), rng);
     m_Sequential = mode == "stars" && u(rng) < 0.3;
+    m_Lift = Round(LevelSimilarity::MaxMeanDistance + 0.1 + 0.2 * u(rng), 0.05);
 }
 
 void LevelProposal::Survey(const std::vector<const json*>& shipped) {
@@ -169,6 +171,20 @@ json LevelProposal::Record(double hardness, const std::string& id) const {
         r.erase("prop");
     }
     r["timer"] = Round(m_Timer.At(hardness), 1.0);
+    // What comes with the shipped level and is not set along the dial (its keys, its coin grids)
+    // hangs higher by the seed's lift, farther than a near-copy's placements lie from its own.
+    const auto lift = [&](json& location, double top) {
+        if (location.is_object() && location.contains("y") && location["y"].is_number())
+            location["y"] = std::min(top, Round(location["y"].get<double>() + m_Lift, 0.05));
+    };
+    if (r.contains("keys") && r["keys"].is_array())
+        for (json& key : r["keys"])
+            if (key.is_object() && key.contains("location"))
+                lift(key["location"], LevelSettings::Limits::RoomMaxY - 0.5);
+    if (r.contains("coinRush") && r["coinRush"].is_array())
+        for (json& grid : r["coinRush"])
+            if (grid.is_object() && grid.contains("bottomleft"))
+                lift(grid["bottomleft"], 0.5);
     if (m_Mode == "stars") {
         const auto count = static_cast<size_t>(std::lround(m_Count.At(hardness)));
         r["stars"] = Placements(hardness, std::clamp<size_t>(count, 1, kMostPlacements));
