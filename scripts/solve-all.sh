@@ -97,10 +97,11 @@ if [[ $measure_only -eq 1 ]]; then
       lost=$((lost + 1))
       player=- low=- high=-
     fi
-    # The level's row keeps its search figures; one without a row gets one of its own.
+    # The level's row keeps its search figures (its place, mode and timer are the content's
+    # now); one without a row gets one of its own.
     if awk -F'\t' -v k="$id" '$2 == k { found = 1 } END { exit !found }' "$figures"; then
-      awk -F'\t' -v OFS='\t' -v k="$id" -v p="$player" -v l="$low" -v h="$high" \
-        '$2 == k { $12 = p; $13 = l; $14 = h } { print }' "$figures" >"$scratch/lines.tmp" && mv "$scratch/lines.tmp" "$figures"
+      awk -F'\t' -v OFS='\t' -v k="$id" -v n="$n" -v m="$mode" -v t="$timer" -v p="$player" -v l="$low" -v h="$high" \
+        '$2 == k { $1 = n; $3 = m; $4 = t; $12 = p; $13 = l; $14 = h } { print }' "$figures" >"$scratch/lines.tmp" && mv "$scratch/lines.tmp" "$figures"
     else
       printf '%s\t%s\t%s\t%s\tsolved\t-\t-\t-\t-\t-\t-\t%s\t%s\t%s\n' "$n" "$id" "$mode" "$timer" "$player" "$low" "$high" >>"$figures"
     fi
