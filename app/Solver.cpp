@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -193,8 +194,12 @@ public:
         const std::string script = Recorded(best, recorded);
         if (!Write(script))
             return Error("cannot write '" + m_Options.out + "'");
-        // How forgiving the win is: the script as recorded, played as a typical player would.
-        const PlayerWinRate player = PlayersShare(recorded);
+        // How forgiving the win is: the script as recorded, played as a typical player would. It
+        // is read back from its text, as --measure reads it, so both measure the same drags.
+        std::istringstream text(script);
+        std::string error;
+        const std::optional<Candidate> written = SolvePlan::ParseScript(text, error);
+        const PlayerWinRate player = PlayersShare(written ? *written : recorded);
         EndProgress();
         std::fprintf(
             stderr,
