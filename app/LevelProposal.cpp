@@ -153,7 +153,12 @@ json LevelProposal::Placements(double hardness, size_t count) const {
         if (m_Swing[i] < hardness && hardness > 0.3) {
             const bool across = m_SwingSize[i] < 0.5;
             const double size = Round(0.3 + 0.6 * hardness * (0.5 + m_SwingSize[i]), 0.05);
-            s["movement"] = {{"x", across ? size : 0.0}, {"y", across ? 0.0 : -size}};
+            // Away from the star's place, farther along or down, unless that leaves the room
+            // (a short margin off the wall or the floor): then the other way.
+            constexpr double margin = 0.05;
+            const double along = x + size <= LevelSettings::Limits::RoomMaxX - margin ? size : -size;
+            const double down = y - size >= LevelSettings::Limits::RoomMinY + margin ? -size : size;
+            s["movement"] = {{"x", across ? along : 0.0}, {"y", across ? 0.0 : down}};
             s["cycleDuration"] = Round(3.5 - 2.5 * hardness, 0.25);
         }
         list.push_back(std::move(s));

@@ -119,7 +119,8 @@ TEST(LevelProposalTest, ASeedProposesOneLevelAndTheDialMakesItHarderWithinTheShi
 }
 
 // A proposal is a level of its own: whatever the seed and the dial, never a near-copy of the
-// shipped level it starts from (a coin rush or a boss changes little else along the dial).
+// shipped level it starts from (a coin rush or a boss changes little else along the dial), and
+// every placement of it inside the room.
 TEST(LevelProposalTest, AProposalIsNeverANearCopyOfTheLevelItStartsFrom) {
     const json levels = Entries("LevelSettings.json"), packs = Entries("LevelPackSettings.json");
     const auto read = [](const json& record) {
@@ -137,6 +138,19 @@ TEST(LevelProposalTest, AProposalIsNeverANearCopyOfTheLevelItStartsFrom) {
                 });
                 ASSERT_NE(from, levels.end());
                 for (double hardness : {0.0, 0.5, 1.0}) {
+                    // Every placement stays in the room all along its swing, so the record
+                    // loads without a fault.
+                    const json record = p.Record(hardness, "G");
+                    for (const char* key : {"stars", "casketballHoops", "keys"})
+                        for (const json& s : record.value(key, json::array())) {
+                            const double x = s["location"]["x"], y = s["location"]["y"];
+                            const json none = {{"x", 0.0}, {"y", 0.0}};
+                            const json& m = s.contains("movement") ? s["movement"] : none;
+                            const double ex = x + m["x"].get<double>(), ey = y + m["y"].get<double>();
+                            EXPECT_TRUE(ex >= -4.0 && ex <= 4.0 && ey >= -0.9 && ey <= 3.0)
+                                << mode << " at " << location << ", seed " << seed << ", hardness "
+                                << hardness << ": " << key << " " << s.dump();
+                        }
                     std::string why;
                     EXPECT_FALSE(
                         pz::LevelSimilarity::NearCopies(read(*from), read(p.Record(hardness, "G")), &why))
