@@ -49,6 +49,12 @@ int RunCommand(const AppOptions& o) {
                       << (unsolved == 1 ? " has" : "s have") << " no recorded solution.\n";
             code = 1;
         }
+        // And on the designed difficulty curve, as the recorded solutions measure it.
+        if (const int off = Solutions::CheckDifficulty(dir, std::cout); off > 0) {
+            std::cout << "Content check failed: " << off << " fault" << (off == 1 ? "" : "s")
+                      << " of the difficulty curve.\n";
+            code = 1;
+        }
         Log::SetConsoleEnabled(true);
         return code;
     }

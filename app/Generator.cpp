@@ -202,6 +202,11 @@ public:
                              bestTemplate.c_str(), Seconds(m_Started));
             return 1;
         }
+        // It carries the target it was made for, the place on the curve the content check holds
+        // its measure to.
+        (*best)["targetDifficulty"] = std::lround(m_Options.target);
+        if (const long band = std::max(1L, std::lround(m_Options.band)); band != 10)
+            (*best)["difficultyBand"] = band;
         // The record must be ordinary content: the content check passes with it added.
         if (const std::string faults = Check(*best); !faults.empty()) {
             std::fprintf(stderr, "generate: the proposal fails the content check:\n%s", faults.c_str());

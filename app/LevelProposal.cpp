@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/data/LevelSettings.h"
+#include "game/data/LevelSimilarity.h"
 
 namespace pz::app {
 
@@ -88,6 +89,7 @@ LevelProposal::LevelProposal(const json& levels, const json& packs, const std::s
     }
     std::shuffle(m_Props.begin(), m_Props.end(), rng);
     m_Sequential = mode == "stars" && u(rng) < 0.3;
+    m_Lift = Round(LevelSimilarity::MaxMeanDistance + 0.1 + 0.2 * u(rng), 0.05);
 }
 
 void LevelProposal::Survey(const std::vector<const json*>& shipped) {
@@ -151,7 +153,12 @@ json LevelProposal::Placements(double hardness, size_t count) const {
         if (m_Swing[i] < hardness && hardness > 0.3) {
             const bool across = m_SwingSize[i] < 0.5;
             const double size = Round(0.3 + 0.6 * hardness * (0.5 + m_SwingSize[i]), 0.05);
-            s["movement"] = {{"x", across ? size : 0.0}, {"y", across ? 0.0 : -size}};
+            // Away from the star's place, farther along or down, unless that leaves the room
+            // (a short margin off the wall or the floor): then the other way.
+            constexpr double margin = 0.05;
+            const double along = x + size <= LevelSettings::Limits::RoomMaxX - margin ? size : -size;
+            const double down = y - size >= LevelSettings::Limits::RoomMinY + margin ? -size : size;
+            s["movement"] = {{"x", across ? along : 0.0}, {"y", across ? 0.0 : down}};
             s["cycleDuration"] = Round(3.5 - 2.5 * hardness, 0.25);
         }
         list.push_back(std::move(s));
@@ -169,6 +176,20 @@ json LevelProposal::Record(double hardness, const std::string& id) const {
         r.erase("prop");
     }
     r["timer"] = Round(m_Timer.At(hardness), 1.0);
+    // What comes with the shipped level and is not set along the dial (its keys, its coin grids)
+    // hangs higher by the seed's lift, farther than a near-copy's placements lie from its own.
+    const auto lift = [&](json& location, double top) {
+        if (location.is_object() && location.contains("y") && location["y"].is_number())
+            location["y"] = std::min(top, Round(location["y"].get<double>() + m_Lift, 0.05));
+    };
+    if (r.contains("keys") && r["keys"].is_array())
+        for (json& key : r["keys"])
+            if (key.is_object() && key.contains("location"))
+                lift(key["location"], LevelSettings::Limits::RoomMaxY - 0.5);
+    if (r.contains("coinRush") && r["coinRush"].is_array())
+        for (json& grid : r["coinRush"])
+            if (grid.is_object() && grid.contains("bottomleft"))
+                lift(grid["bottomleft"], 0.5);
     if (m_Mode == "stars") {
         const auto count = static_cast<size_t>(std::lround(m_Count.At(hardness)));
         r["stars"] = Placements(hardness, std::clamp<size_t>(count, 1, kMostPlacements));

@@ -52,6 +52,9 @@ private:
     std::vector<double> m_Along, m_Up, m_Swing, m_SwingSize;
     std::vector<std::string> m_Props;
     bool m_Sequential = false;
+    // How much higher than in the shipped level its keys and coin grids hang (metres), so that a
+    // proposal is never a near-copy of the level it starts from.
+    double m_Lift = 0.5;
 };
 
 } // namespace pz::app

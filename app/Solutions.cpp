@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -103,6 +104,90 @@ int Solutions::Check(const std::string& contentDir, std::ostream& out) {
         ++missing;
     }
     return missing;
+}
+
+std::map<std::string, double> Solutions::ReadMeasured(const fs::path& folder) {
+    std::map<std::string, double> out;
+    std::ifstream in(folder / "figures.tsv");
+    const auto cells = [](const std::string& line) {
+        std::vector<std::string> list;
+        std::istringstream s(line);
+        for (std::string cell; std::getline(s, cell, '\t');)
+            list.push_back(cell);
+        return list;
+    };
+    std::string line;
+    if (!std::getline(in, line))
+        return out;
+    const std::vector<std::string> header = cells(line);
+    const auto column = [&](const char* name) {
+        return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const size_t id = column("id"), player = column("player");
+    if (id >= header.size() || player >= header.size())
+        return out;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> row = cells(line);
+        if (row.size() <= std::max(id, player))
+            continue;
+        char* end = nullptr;
+        const double value = std::strtod(row[player].c_str(), &end);
+        if (end != row[player].c_str() && *end == '\0' && std::isfinite(value))
+            out[row[id]] = value;
+    }
+    return out;
+}
+
+int Solutions::CheckDifficulty(const std::string& contentDir, std::ostream& out) {
+    const fs::path solutions = FolderFor(contentDir);
+    std::error_code ec;
+    if (!fs::is_directory(solutions, ec))
+        return 0;
+    std::vector<std::string> faults;
+    const LevelContent content = LevelContent::Read(
+        [&](const std::string& file) { return FileUtil::ReadAll(FileUtil::Join(contentDir, file)); }, faults);
+    const auto unsolved = ReadUnsolved(solutions);
+    const auto measured = ReadMeasured(solutions);
+    int count = 0;
+    size_t inBand = 0, compared = 0;
+    for (const Level& level : RawLevels(content)) {
+        const LevelSettings& record = *level.record;
+        const std::string where = "JSON/LevelSettings.json: level \"" + record.LevelID + "\" (raw level " +
+                                  std::to_string(level.number) + ", " + Mode(record) + ")";
+        if (!record.targetDifficulty) {
+            out << where
+                << ": no targetDifficulty; give it its place on the difficulty curve (docs/levels.md)\n";
+            ++count;
+            continue;
+        }
+        const auto it = measured.find(record.LevelID);
+        if (it == measured.end()) {
+            if (unsolved.count(record.LevelID))
+                continue; // no solution to measure, and noted as such
+            out << where
+                << ": no measured difficulty in tests/solutions/figures.tsv; run scripts/solve-all.sh "
+                << "--measure-only --levels " << level.number << "\n";
+            ++count;
+            continue;
+        }
+        ++compared;
+        const int target = *record.targetDifficulty, band = record.difficultyBand;
+        if (std::fabs(it->second - target) <= band) {
+            ++inBand;
+            continue;
+        }
+        char share[32];
+        std::snprintf(share, sizeof share, "%.1f", it->second);
+        out << "warning: " << where << ": a typical player wins " << share
+            << " % of attempts, outside its targetDifficulty " << target << " +- " << band << "\n";
+    }
+    if (compared > 0 && static_cast<double>(inBand) < MinShareWithinBand * static_cast<double>(compared)) {
+        out << "JSON/LevelSettings.json: only " << inBand << " of " << compared
+            << " measured levels lie within their difficulty band; at least "
+            << static_cast<int>(std::lround(100.0 * MinShareWithinBand)) << " % must\n";
+        ++count;
+    }
+    return count;
 }
 
 } // namespace pz::app

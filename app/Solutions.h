@@ -36,6 +36,22 @@ struct Solutions {
     // A level listed in UNSOLVED is a note; one with neither a script nor an entry is a fault.
     // Returns the number of faults.
     static int Check(const std::string& contentDir, std::ostream& out);
+
+    // figures.tsv (written by scripts/solve-all.sh): each level's measured difficulty, the share
+    // of a typical player's attempts that win, in percent, by LevelID; a level measured "-" has
+    // none.
+    static std::map<std::string, double> ReadMeasured(const std::filesystem::path& folder);
+
+    // Levels within this share of the raw levels may measure outside their band (each is a
+    // warning); more are a fault of the curve.
+    static constexpr double MinShareWithinBand = 0.9;
+
+    // For `content check`, when the solutions folder exists: every raw level has a
+    // targetDifficulty and, unless it is listed in UNSOLVED, a measured difficulty. One measured
+    // outside its targetDifficulty +- difficultyBand is a warning naming the level; fewer than
+    // MinShareWithinBand of the measured levels inside their band is one fault more. Returns the
+    // number of faults.
+    static int CheckDifficulty(const std::string& contentDir, std::ostream& out);
 };
 
 } // namespace pz::app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,10 @@ constexpr size_t kEliteSize = 12;
 // The owner waits this long for props in flight after the timer, the level manager up to 3 s
 // after the last star before it signals the win; 1.5 s more cover the end of the attempt.
 constexpr double kAfterTimer = 1.0 + 3.0 + 1.5;
+// A player who takes a recorded win's drags again leaves the search's gaps between them: 2.4 to
+// 3.6 s, 3 s on average, while the next prop drops onto the table.
+constexpr double kRepeatGap = 3.0;
+constexpr double kMinRepeatGap = 2.4;
 
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const Vector2 ab = b - a;
@@ -480,6 +485,31 @@ std::vector<Candidate> SolvePlan::Variations(const Candidate& winner, size_t cou
     return out;
 }
 
+Candidate SolvePlan::Attempt(const Candidate& recorded) const {
+    // The last moment a drag begins, as the search plans them.
+    const double last = FirstFlick + m_Targets.timer - 0.3;
+    Candidate c;
+    c.pulls = recorded.pulls;
+    for (Pull& p : c.pulls)
+        p.end = std::max(p.end, last);
+    c.flicks = recorded.flicks;
+    if (recorded.flicks.empty())
+        return c;
+    // A round again after the mean gap between its drags (a lone drag: the search's mean gap).
+    const std::vector<Flick>& round = recorded.flicks;
+    const double span = round.back().time - round.front().time;
+    const double gap = round.size() > 1 ? span / static_cast<double>(round.size() - 1) : kRepeatGap;
+    const double period = span + std::max(gap, kMinRepeatGap);
+    for (int n = 1;; ++n)
+        for (const Flick& f : round) {
+            Flick again = f;
+            again.time += static_cast<double>(n) * period;
+            if (again.time >= last)
+                return c;
+            c.flicks.push_back(again);
+        }
+}
+
 void SolvePlan::Report(std::vector<Candidate> batch) {
     for (Candidate& c : batch) {
         c.score = Score(c);
@@ -546,6 +576,118 @@ std::string SolvePlan::Script(const Candidate& c, double end, const std::string&
     }
     s += "end " + Number(end, 2) + "\n";
     return s;
+}
+
+namespace {
+// "62.8%" to 62.8; false unless the word is a number and a percent sign.
+bool Percent(const std::string& word, float& value) {
+    if (word.size() < 2 || word.back() != '%')
+        return false;
+    std::istringstream in(word.substr(0, word.size() - 1));
+    return static_cast<bool>(in >> value) && in.peek() == std::char_traits<char>::eof();
+}
+} // namespace
+
+std::optional<Candidate> SolvePlan::ParseScript(std::istream& in, std::string& error) {
+    Candidate c;
+    // The pull's touch as it was written: its press, its moves (time, x, y) and its release.
+    struct Move {
+        double time;
+        float x, y;
+    };
+    std::optional<Move> press;
+    std::vector<Move> moves;
+    std::optional<double> release;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb) || verb[0] == '#' || verb == "end")
+            continue;
+        const auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + " (\"" + line + "\"): " + why;
+            return std::nullopt;
+        };
+        if (verb == "drag") {
+            double from = 0.0, to = 0.0;
+            std::string x0, y0, x1, y1;
+            float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+            if (!(words >> from >> to >> x0 >> y0 >> x1 >> y1) || !Percent(x0, ax) || !Percent(y0, ay) ||
+                !Percent(x1, bx) || !Percent(y1, by) || to < from)
+                return fail("expected drag FROM TO X0% Y0% X1% Y1%");
+            // Only the drag's extent moves the paw, wherever it starts.
+            c.flicks.push_back(Flick{from, bx - ax, by - ay, to - from});
+            continue;
+        }
+        double time = 0.0;
+        std::string what, x, y;
+        if (verb != "at" || !(words >> time >> what))
+            return fail("not a line of a recorded solution (drag ..., at T press|move|release ...)");
+        if (what == "release") {
+            if (!press || release)
+                return fail("a release without a press");
+            release = time;
+            continue;
+        }
+        float px = 0.0f, py = 0.0f;
+        if ((what != "press" && what != "move") || !(words >> x >> y) || !Percent(x, px) || !Percent(y, py))
+            return fail("expected at T press|move X% Y%, or at T release");
+        if (what == "press") {
+            if (press)
+                return fail("a second press: a recorded solution pulls the cloth once");
+            press = Move{time, px, py};
+        } else if (!press || release) {
+            return fail("a move while nothing is pressed");
+        } else {
+            moves.push_back({time, px, py});
+        }
+    }
+    if (press && !c.flicks.empty()) {
+        error = "both drags and a pull: a recorded solution has one or the other";
+        return std::nullopt;
+    }
+    if (!press)
+        return c;
+    // As Script writes a pull: two moves out to the reach point, then strokes of four moves down
+    // and one back up to it.
+    if (!release || moves.size() < 2) {
+        error = "a pull without its reach and release";
+        return std::nullopt;
+    }
+    Pull p;
+    p.time = press->time;
+    p.reachX = moves[1].x;
+    p.reachY = moves[1].y;
+    p.end = *release;
+    float lowest = p.reachY;
+    std::vector<double> strokes; // when each stroke starts down
+    for (size_t i = 2; i < moves.size(); ++i) {
+        lowest = std::min(lowest, moves[i].y);
+        if (moves[i - 1].y == p.reachY && moves[i].y < p.reachY)
+            strokes.push_back(moves[i].time);
+    }
+    if (strokes.empty()) {
+        error = "a pull without a stroke";
+        return std::nullopt;
+    }
+    p.depth = p.reachY - lowest;
+    if (strokes.size() > 1) {
+        p.period = (strokes.back() - strokes.front()) / static_cast<double>(strokes.size() - 1);
+    } else {
+        // One stroke: it goes back up at 60 % of the period.
+        const auto up = std::find_if(moves.begin() + 2, moves.end(),
+                                     [&](const Move& m) { return m.time > strokes[0] && m.y == p.reachY; });
+        if (up == moves.end()) {
+            error = "a pull whose stroke never comes back up";
+            return std::nullopt;
+        }
+        p.period = (up->time - strokes[0]) / 0.6;
+    }
+    p.depth = std::round(p.depth * 10.0f) / 10.0f;
+    p.period = std::round(p.period * 1000.0) / 1000.0;
+    c.pulls.push_back(p);
+    return c;
 }
 
 } // namespace pz::app

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,6 +168,11 @@ public:
     // Plays of a winning script as a player would make them: each drag a little off in
     // extent, height, speed and moment, as far as PlayerHand says.
     std::vector<Candidate> Variations(const Candidate& winner, size_t count);
+    // A typical player's attempt at a recorded win: its drags, then the same drags again in the
+    // same order and rhythm with the props that come next, as often as they begin before the
+    // owner is due (a player who missed a star takes the shot again); a pull scrubs on until
+    // then. Variations of it are what the difficulty measures.
+    Candidate Attempt(const Candidate& recorded) const;
     // Reports a played batch (in the order NextBatch gave it).
     void Report(std::vector<Candidate> batch);
 
@@ -187,6 +193,10 @@ public:
     // The input script of a candidate's flicks, ending at `end`.
     static std::string Script(const std::vector<Flick>& flicks, double end, const std::string& header);
     static std::string Script(const Candidate& c, double end, const std::string& header);
+    // Reads back a script as Script writes it (a recorded solution): its drags, or its pull.
+    // Comments and the end line are skipped. Fails (nullopt, `error` says which line and why)
+    // on a line Script does not write, or on a pull whose strokes cannot be read.
+    static std::optional<Candidate> ParseScript(std::istream& in, std::string& error);
     // When a script for this level ends: the whole timer from the first flick, the owner's short
     // wait for props in flight and the longest wait for a win.
     double EndTime() const;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,8 @@ constexpr double kTryWallLimit = 120.0;
 struct SolveOptions : SearchOptions {
     SolveOptions() : SearchOptions(2000, 48) {}
     int level = -1;
+    // A recorded solution to measure instead of searching.
+    std::string measure;
 };
 
 int Error(const std::string& message) {
@@ -146,19 +149,6 @@ public:
                          m_Plan.ProgressUnit(), searchSeconds);
             return 1;
         }
-        // How forgiving the win is: the winning script played with a player's imprecision.
-        const Candidate first = *std::min_element(wins.begin(), wins.end(), [](const auto& a, const auto& b) {
-            return DragsToWin(a) < DragsToWin(b);
-        });
-        std::vector<Candidate> variations = m_Plan.Variations(first, static_cast<size_t>(m_Options.plays));
-        Play(variations);
-        PlayerWinRate player;
-        player.plays = variations.size();
-        for (const Candidate& c : variations)
-            if (c.outcome.won) {
-                wins.push_back(c);
-                ++player.won;
-            }
         const Candidate best = *std::min_element(wins.begin(), wins.end(), [](const auto& a, const auto& b) {
             return DragsToWin(a) < DragsToWin(b);
         });
@@ -170,9 +160,16 @@ public:
         const std::string keyFigure =
             record.keys.empty() ? std::string("no key") : std::to_string(keys) + " of the wins took the key";
 
-        const std::string script = Recorded(best);
+        Candidate recorded;
+        const std::string script = Recorded(best, recorded);
         if (!Write(script))
             return Error("cannot write '" + m_Options.out + "'");
+        // How forgiving the win is: the script as recorded, played as a typical player would. It
+        // is read back from its text, as --measure reads it, so both measure the same drags.
+        std::istringstream text(script);
+        std::string error;
+        const std::optional<Candidate> written = SolvePlan::ParseScript(text, error);
+        const PlayerWinRate player = PlayersShare(written ? *written : recorded);
         EndProgress();
         std::fprintf(
             stderr,
@@ -187,7 +184,70 @@ public:
         return 0;
     }
 
+    // How forgiving a recorded win is, without searching again: the script played once as it
+    // was recorded (it must still win), then measured as the search measures the script it
+    // records (PlayersShare), so both give the same figure for the same script and seed.
+    int Measure(const std::string& path) {
+        const LevelSettings& record = *m_Level.record;
+        m_Started = Clock::now();
+        std::ifstream in(path);
+        if (!in)
+            return Error("cannot read '" + path + "'");
+        const std::string level = std::to_string(m_Level.number) + " " + record.LevelID;
+        std::string recordedFor;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("# level: ", 0) == 0)
+                recordedFor = line.substr(9);
+        if (!recordedFor.empty() && recordedFor != level)
+            return Error("'" + path + "' was recorded for level " + recordedFor + ", not for level " + level);
+        in.clear();
+        in.seekg(0);
+        std::string error;
+        const std::optional<Candidate> recorded = SolvePlan::ParseScript(in, error);
+        if (!recorded)
+            return Error("'" + path + "': " + error);
+        if (recorded->flicks.empty() && recorded->pulls.empty())
+            return Error("'" + path + "' holds no drag and no pull to play");
+        std::vector<Candidate> once = {*recorded};
+        Play(once);
+        const std::string what = "solve: level " + std::to_string(m_Level.number) + " (" + record.LevelID +
+                                 ", " + Solutions::Mode(record) + ")";
+        if (!once[0].outcome.won) {
+            std::fprintf(stderr,
+                         "%s: the recorded solution %s no longer wins; solve the level again "
+                         "(scripts/solve-all.sh --levels %d)\n",
+                         what.c_str(), path.c_str(), m_Level.number);
+            return 1;
+        }
+        const PlayerWinRate player = PlayersShare(*recorded);
+        std::fprintf(
+            stderr,
+            "%s: measured from %s: a typical player wins %zu of %zu (%.1f %%, 95 %% interval %.1f to "
+            "%.1f %%); %.1f s in all\n",
+            what.c_str(), path.c_str(), player.won, player.plays, player.Percent(), player.Low(),
+            player.High(), Seconds(m_Started));
+        return 0;
+    }
+
 private:
+    // A typical player's share of wins with a recorded script: `plays` attempts, each the
+    // script's drags repeated while the owner's timer runs (SolvePlan::Attempt) with the hand's
+    // errors. The hand has a generator of its own, seeded by the seed alone, so the figure does not
+    // depend on the search that found the script.
+    PlayerWinRate PlayersShare(const Candidate& recorded) {
+        SolvePlan hand(LevelTargets::From(*m_Level.record), m_Options.seed);
+        std::vector<Candidate> attempts =
+            hand.Variations(hand.Attempt(recorded), static_cast<size_t>(m_Options.plays));
+        const size_t tries = m_Tries;
+        Play(attempts);
+        m_Tries = tries; // a player's attempts are not the search's tries
+        PlayerWinRate player;
+        player.plays = attempts.size();
+        for (const Candidate& c : attempts)
+            player.won += c.outcome.won ? 1 : 0;
+        return player;
+    }
+
     void Play(std::vector<Candidate>& batch) {
         std::vector<std::string> scripts;
         for (const Candidate& c : batch)
@@ -208,20 +268,21 @@ private:
 
     // The script to keep: the drags up to the win and an end shortly after it, checked by one
     // more play; should the shorter script not win, the one that did is kept as it was.
-    std::string Recorded(const Candidate& best) {
+    std::string Recorded(const Candidate& best, Candidate& recorded) {
         const double end = std::ceil(best.outcome.wonAt + 2.0);
         const std::string header =
             Header() + "# Recorded by `pawzolla solve --level " + std::to_string(m_Level.number) +
             (m_Options.seed != 1 ? " --seed " + std::to_string(m_Options.seed) : std::string()) +
             "`; tests/app/SolutionReplayTest.cpp replays it.\n"
             "# When it no longer wins, run the solver again (scripts/solve-all.sh for every level).\n";
-        const std::string shortened =
-            SolvePlan::Script(SolvePlan::Until(best, best.outcome.wonAt), end, header);
+        recorded = SolvePlan::Until(best, best.outcome.wonAt);
+        const std::string shortened = SolvePlan::Script(recorded, end, header);
         std::vector<TryOutcome> check;
         m_Runner.Run({shortened}, end, check);
         ++m_Tries;
         if (!check.empty() && check[0].won)
             return shortened;
+        recorded = best;
         return SolvePlan::Script(best, m_Plan.EndTime(), header);
     }
 
@@ -271,7 +332,8 @@ int RunSolve(int argc, char** argv) {
     cli.name("pawzolla solve");
     bool list = false;
     auto* levelOption = cli.add_option("--level", o.level, "raw level number to solve");
-    cli.add_flag("--list", list, "list the raw levels (number, LevelID, mode, timer) and stop");
+    cli.add_flag("--list", list,
+                 "list the raw levels (number, LevelID, mode, timer, target difficulty, band) and stop");
     cli.add_option("--content", o.contentDir, "the folder that holds JSON/ (default: the built-in content)");
     cli.add_option("--tries", o.tries, "plays to search before giving up (default 2000)");
     cli.add_option("--jobs", o.jobs, "plays at once (default: every processor)");
@@ -279,6 +341,8 @@ int RunSolve(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "seed of the search and of the game's random generator (default 1)");
     cli.add_option("--plays", o.plays,
                    "plays of the win with a typical player's imprecision, for the difficulty (default 48)");
+    cli.add_option("--measure", o.measure,
+                   "measure this recorded solution (tests/solutions/level-NN-ID.input) instead of searching");
     if (const std::optional<int> code = ParseCommandLine(cli, argc, argv, "solve"))
         return *code;
 
@@ -298,6 +362,8 @@ int RunSolve(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(fs::path(contentDir) / "JSON", ec))
         return Error("'" + contentDir + "' holds no JSON/ folder");
+    if (!o.measure.empty() && !o.out.empty())
+        return Error("--measure plays a recorded solution and writes none: leave out --out");
     if (!o.out.empty() && !CanWrite(o.out))
         return Error("cannot write '" + o.out + "'");
 
@@ -308,10 +374,13 @@ int RunSolve(int argc, char** argv) {
     if (levels.empty())
         return Error("the content in '" + contentDir + "' has no levels (see pawzolla content check)");
     if (list) {
-        for (const Solutions::Level& level : levels)
-            std::printf("%d\t%s\t%s\t%g\n", level.number, level.record->LevelID.c_str(),
-                        Solutions::Mode(*level.record).c_str(),
-                        static_cast<double>(LevelTargets::From(*level.record).timer));
+        for (const Solutions::Level& level : levels) {
+            const LevelSettings& r = *level.record;
+            const std::string target = r.targetDifficulty ? std::to_string(*r.targetDifficulty) : "-";
+            std::printf("%d\t%s\t%s\t%g\t%s\t%d\n", level.number, r.LevelID.c_str(),
+                        Solutions::Mode(r).c_str(), static_cast<double>(LevelTargets::From(r).timer),
+                        target.c_str(), r.difficultyBand);
+        }
         return 0;
     }
     if (o.level < 0 || o.level >= static_cast<int>(levels.size()))
@@ -334,7 +403,7 @@ int RunSolve(int argc, char** argv) {
     }
     TryRunner runner(base, work, o.jobs);
     Solver solver(o, levels[static_cast<size_t>(o.level)], runner);
-    const int code = solver.Run();
+    const int code = o.measure.empty() ? solver.Run() : solver.Measure(o.measure);
     fs::remove_all(work, ec);
     return code;
 }

@@ -1,48 +1,93 @@
 #!/usr/bin/env bash
 # Writes the designers' difficulty table docs/levels.md and its chart docs/levels.svg from the
-# solver's figures in tests/solutions/figures.tsv (written by scripts/solve-all.sh).
+# solver's figures in tests/solutions/figures.tsv (written by scripts/solve-all.sh) and each
+# level's targetDifficulty and difficultyBand (read from the content by `pawzolla solve --list`).
 #
 # Usage: scripts/level-table.sh [FIGURES] [OUT.md] [OUT.svg]
+#   PAWZOLLA_BIN  the binary that lists the levels (default build/release/pawzolla, else debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 figures=${1:-tests/solutions/figures.tsv}
 md=${2:-docs/levels.md}
 svg=${3:-docs/levels.svg}
 [[ -r "$figures" ]] || { echo "level-table: cannot read $figures (run scripts/solve-all.sh)" >&2; exit 2; }
+bin=${PAWZOLLA_BIN:-}
+if [[ -z "$bin" ]]; then
+  for b in build/release/pawzolla build/debug/pawzolla; do
+    [[ -x "$b" ]] && { bin=$b; break; }
+  done
+fi
+[[ -n "$bin" && -x "$bin" ]] || { echo "level-table: no pawzolla binary to read the targets with; build it first" >&2; exit 2; }
 
-# The chart: one point a level along the progression, how hard it was to win (100 minus the share
-# of the solver's tries that won), coloured by mode; an unsolved level stands at the top, hollow.
+# The figures with each level's target and band appended (columns 15 and 16; "-" without one).
+joined=$(mktemp "${TMPDIR:-/tmp}/level-table.XXXXXX")
+trap 'rm -f "$joined"' EXIT
+"$bin" solve --list | awk -F'\t' -v OFS='\t' '
+  NR == FNR { target[$2] = $5; band[$2] = $6; next }
+  FNR == 1 { print $0, "target", "band"; next }
+  { print $0, (($2 in target) ? target[$2] : "-"), (($2 in band) ? band[$2] : "-") }
+' - "$figures" >"$joined"
+
+# How many measured levels lie within 10 points of their target, and within their own band.
+read -r measured within10 withinband < <(awk -F'\t' '
+  NR > 1 && $12 != "-" && $12 != "" && $15 != "-" {
+    m++; d = $12 - $15; if (d < 0) d = -d
+    if (d <= 10) w++
+    if (d <= $16) b++
+  }
+  END { printf "%d %d %d\n", m, w, b }
+' "$joined")
+share10=$(awk -v m="$measured" -v w="$within10" 'BEGIN { printf "%.0f", (m > 0 ? 100 * w / m : 0) }')
+
+# The chart: the designed curve (each level's target, its band shaded) and the measured share of
+# a typical player's attempts that win (a point coloured by mode, its 95 % interval a whisker);
+# higher is easier. An unsolved or unmeasured level shows a hollow point on its target.
 awk -F'\t' '
   NR == 1 { next }
-  { n++; level[n] = $1; id[n] = $2; mode[n] = $3; status[n] = $5; share[n] = $8 }
+  { n++; level[n] = $1; id[n] = $2; mode[n] = $3; status[n] = $5; player[n] = $12; low[n] = $13; high[n] = $14
+    target[n] = $15; band[n] = $16 }
   END {
-    W = 760; H = 320; L = 60; R = 20; T = 30; B = 60
+    W = 1000; H = 380; L = 60; R = 20; T = 30; B = 70
     pw = W - L - R; ph = H - T - B
     colour["stars"] = "#3b6fb6"; colour["coin rush"] = "#d9a400"; colour["hoops"] = "#2e9e5b"
     colour["table cloth"] = "#a05bc4"; colour["boss"] = "#c0392b"
     printf "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"11\">\n", W, H, W, H
     printf "<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n", W, H
-    printf "<text x=\"%d\" y=\"18\" font-size=\"13\">Difficulty along the progression: 100 %% minus the share of solver tries that won</text>\n", L
+    printf "<text x=\"%d\" y=\"18\" font-size=\"13\">Share of a typical player'"'"'s attempts that win: the target curve (line, band shaded) and the measure (points)</text>\n", L
     for (g = 0; g <= 100; g += 25) {
       gy = T + ph - g / 100 * ph
       printf "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", L, gy, L + pw, gy
       printf "<text x=\"%d\" y=\"%.1f\" text-anchor=\"end\">%d %%</text>\n", L - 6, gy + 4, g
     }
     step = n > 1 ? pw / (n - 1) : 0
-    path = ""
     for (i = 1; i <= n; i++) {
       x[i] = L + (i - 1) * step
-      d[i] = status[i] == "solved" ? 100 - share[i] : 100
-      y[i] = T + ph - d[i] / 100 * ph
-      if (status[i] == "solved") path = path (path == "" ? "M" : " L") sprintf("%.1f %.1f", x[i], y[i])
+      has[i] = target[i] != "-" && target[i] != ""
+      t = has[i] ? target[i] : 0; b = has[i] ? band[i] : 0
+      ty[i] = T + ph - t / 100 * ph
+      up[i] = T + ph - (t + b > 100 ? 100 : t + b) / 100 * ph
+      dn[i] = T + ph - (t - b < 0 ? 0 : t - b) / 100 * ph
     }
-    printf "<path d=\"%s\" fill=\"none\" stroke=\"#999\" stroke-width=\"1.5\"/>\n", path
+    # The band, the curve through the targets, then the measured points over them.
+    band_path = ""; back = ""; curve = ""
+    for (i = 1; i <= n; i++) {
+      if (!has[i]) continue
+      band_path = band_path (band_path == "" ? "M" : " L") sprintf("%.1f %.1f", x[i], up[i])
+      back = sprintf(" L%.1f %.1f", x[i], dn[i]) back
+      curve = curve (curve == "" ? "M" : " L") sprintf("%.1f %.1f", x[i], ty[i])
+    }
+    if (band_path != "") printf "<path d=\"%s%s Z\" fill=\"#999\" fill-opacity=\"0.18\" stroke=\"none\"/>\n", band_path, back
+    if (curve != "") printf "<path d=\"%s\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n", curve
     for (i = 1; i <= n; i++) {
       c = (mode[i] in colour) ? colour[mode[i]] : "#555"
-      if (status[i] == "solved")
-        printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"%s\"><title>level %s %s (%s): %s %% of tries won</title></circle>\n", x[i], y[i], c, level[i], id[i], mode[i], share[i]
-      else
-        printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"><title>level %s %s (%s): not solved</title></circle>\n", x[i], y[i], c, level[i], id[i], mode[i]
+      what = sprintf("level %s %s (%s): target %s", level[i], id[i], mode[i], has[i] ? target[i] " +- " band[i] : "none")
+      if (status[i] == "solved" && player[i] != "-" && player[i] != "") {
+        y = T + ph - player[i] / 100 * ph
+        printf "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-opacity=\"0.5\"/>\n", x[i], T + ph - high[i] / 100 * ph, x[i], T + ph - low[i] / 100 * ph, c
+        printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"%s\"><title>%s, measured %s %% (%s to %s)</title></circle>\n", x[i], y, c, what, player[i], low[i], high[i]
+      } else {
+        printf "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"white\" stroke=\"%s\" stroke-width=\"2\"><title>%s, not measured</title></circle>\n", x[i], has[i] ? ty[i] : T, c, what
+      }
       printf "<text x=\"%.1f\" y=\"%d\" text-anchor=\"end\" transform=\"rotate(-60 %.1f %d)\">%s</text>\n", x[i] + 3, T + ph + 14, x[i] + 3, T + ph + 14, id[i]
     }
     lx = L; ly = H - 8
@@ -51,31 +96,41 @@ awk -F'\t' '
       printf "<circle cx=\"%d\" cy=\"%d\" r=\"4\" fill=\"%s\"/><text x=\"%d\" y=\"%d\">%s</text>\n", lx, ly - 4, colour[names[k]], lx + 8, ly, names[k]
       lx += 90
     }
-    printf "<circle cx=\"%d\" cy=\"%d\" r=\"4\" fill=\"white\" stroke=\"#555\" stroke-width=\"2\"/><text x=\"%d\" y=\"%d\">not solved</text>\n", lx, ly - 4, lx + 8, ly
+    printf "<circle cx=\"%d\" cy=\"%d\" r=\"4\" fill=\"white\" stroke=\"#555\" stroke-width=\"2\"/><text x=\"%d\" y=\"%d\">not measured</text>\n", lx, ly - 4, lx + 8, ly
+    lx += 100
+    printf "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#555\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/><text x=\"%d\" y=\"%d\">target (band shaded)</text>\n", lx, ly - 4, lx + 24, ly - 4, lx + 30, ly
     print "</svg>"
   }
-' "$figures" >"$svg"
+' "$joined" >"$svg"
 
 {
   echo "# Levels and how hard they are"
   echo
   echo "Generated by \`scripts/level-table.sh\` from the solver's figures (\`tests/solutions/figures.tsv\`,"
-  echo "written by \`scripts/solve-all.sh\`); do not edit by hand. For each raw level of the progression:"
-  echo "its mode, the owner's timer, how often a typical player wins it, the share of the solver's tries"
-  echo "that won and the fewest drags that won. Seconds are the solver's wall time on the machine that"
-  echo "ran it, with every processor playing. The key column is the share of the wins whose flights also"
-  echo "took the level's key (on a level where a key is due; \"-\" where the level shows none)."
+  echo "written by \`scripts/solve-all.sh\`) and the targets of the content; do not edit by hand. For each"
+  echo "raw level of the progression: its mode, the owner's timer, its target difficulty, how often a"
+  echo "typical player wins it, the share of the solver's tries that won and the fewest drags that won."
+  echo "Seconds are the solver's wall time on the machine that ran it, with every processor playing. The"
+  echo "key column is the share of the wins whose flights also took the level's key (on a level where a"
+  echo "key is due; \"-\" where the level shows none)."
+  echo
+  echo "**$within10 of the $measured measured levels ($share10 %) lie within 10 points of their target**"
+  echo "($withinband within their own band)."
   echo
   echo "## Difficulty: how often a typical player wins"
   echo
   echo "A level's difficulty is the share of a typical player's attempts that win: \"72\" reads \"about"
   echo "72 % of attempts by a typical player win\", so a higher number is an easier level. It is measured"
-  echo "from the solver's plays. Once the search has found a winning input, that input (its drags, or"
-  echo "on a table-cloth level its pull) is played again \`--plays\` times (48 by default) as a player"
-  echo "would repeat it, each drag off by an independent normal error of the sizes below"
-  echo "(\`PlayerHand\` in \`app/SolvePlan.h\`, one standard deviation each), and the share of those"
-  echo "plays that win is the figure, with its 95 % interval (Wilson's) from the number of plays: with"
-  echo "48 plays a level measured at 80 % lies between about 67 and 89 %; \`pawzolla generate\` plays more."
+  echo "on the level's recorded solution (\`tests/solutions/level-NN-ID.input\`), the input the replay test"
+  echo "proves: a typical player has found that way to win and plays it as a person would, \`--plays\`"
+  echo "times (96 in the figures here). Each attempt makes the recorded drags in their order and rhythm"
+  echo "and, while the owner's timer runs, goes through them again with the props that come next (a"
+  echo "player who missed a star takes the shot again); on a table-cloth level the recorded pull scrubs"
+  echo "on until the owner is due. Every drag of an attempt is off by an independent normal error of the"
+  echo "sizes below (\`PlayerHand\` in \`app/SolvePlan.h\`, one standard deviation each), from a generator"
+  echo "seeded by the seed alone, so the same solution and seed always measure the same. The share of the"
+  echo "attempts that win is the figure, with its 95 % interval (Wilson's): with 96 plays a level"
+  echo "measured at 80 % lies between about 71 and 87 %."
   echo
   echo "| what strays | a typical player's deviation |"
   echo "| --- | --- |"
@@ -86,11 +141,37 @@ awk -F'\t' '
   echo "| a pull's reach point and stroke depth | 1.5 % of the screen |"
   echo "| a pull's period and its start | a factor e^N(0, 0.05), and 0.05 s |"
   echo
-  echo "The player is a typical one who has found the way to win and repeats it: the measure says how"
-  echo "forgiving the win is, not how long it takes to find (that is the search's part of the share of"
-  echo "tries, the older figure, which counts the search's tries too). A coin rush is won whatever the"
-  echo "drags once its timer runs out, so it always measures 100. Levels solved before the measure was"
-  echo "reported show \"-\" until \`scripts/solve-all.sh\` runs again."
+  echo "The measure says how forgiving the win is and how much time the owner leaves to take a shot again,"
+  echo "not how long the way to win takes to find (that is the share of the search's tries, the older"
+  echo "figure). A coin rush is won whatever the drags once its timer runs out, so it always measures 100."
+  echo "\`scripts/solve-all.sh\` measures each level it solves; \`scripts/solve-all.sh --measure-only\`"
+  echo "measures the recorded solutions again without searching (\`pawzolla solve --level N --measure"
+  echo "FILE --plays 96\` for one level, about 5 s each in release with 6 plays at once) and rewrites only"
+  echo "the difficulty columns. A recorded solution that no longer wins is reported and not measured."
+  echo
+  echo "## The designed curve"
+  echo
+  echo "Every level carries its place on the curve in its record: \`targetDifficulty\` (0 to 100, the share"
+  echo "of a typical player's attempts that should win) and \`difficultyBand\` (points the measure may stray"
+  echo "from it, default 10). Beside the source tree \`pawzolla content check\` holds the measure to it: a"
+  echo "raw level without a target, or solved without a measure in \`figures.tsv\`, is a fault; a level"
+  echo "measured outside its target +- band is a warning naming it; and fewer than 90 % of the measured"
+  echo "levels within their band is a fault of the curve."
+  echo
+  echo "The curve is shaped as follows:"
+  echo
+  echo "- **Onboarding** (the first ten levels): every target above 80, the first level at 95, falling"
+  echo "  gently as the drag, keys, the first coin rush and the first hoops come in."
+  echo "- **A sawtooth per pack**: a pack opens with relief (90 to 95), rises through its star levels and"
+  echo "  peaks on its boss or its last mode level (the first boss at 60, the evening packs' boss and cloth"
+  echo "  at 35, the hardest of the progression). A hoops or table-cloth level inside a pack is a smaller"
+  echo "  peak, and the level after any peak is relief again."
+  echo "- **Coin rushes** are bonus rounds that cannot be lost: their target is 100, a rest between peaks."
+  echo
+  echo "Where a mode measures easier than its curve point would want (most hoops and cloth levels win"
+  echo "nearly always once found), the target stands within 10 points of the measure, so the peak is a"
+  echo "shallow one; a level that measures far off its curve point and cannot be tuned without losing its"
+  echo "recorded solution keeps its honest target and shows as a warning (below, \"no\")."
   echo
   echo "### Beside the collector's pass rates"
   echo
@@ -105,7 +186,9 @@ awk -F'\t' '
   echo "a few points under the difficulty on a forgiving level and well under it on a precise one (where"
   echo "every extra percent of error costs wins). A level whose observed rate stands far above its"
   echo "difficulty, or far below on a forgiving level, is one the model misjudges: the report names the"
-  echo "three levels where the two stand farthest apart."
+  echo "three levels where the two stand farthest apart. The simulated players make the recorded drags"
+  echo "once and do not take a missed shot again, so where the difficulty owes much to the second round"
+  echo "(a boss of many hits, a short timer) their rate sits further under it."
   echo
   echo "![Difficulty along the progression]($(basename "$svg"))"
   echo
@@ -144,15 +227,19 @@ awk -F'\t' '
   echo
   echo "## The levels"
   echo
-  echo "| level | id | mode | timer (s) | won | a typical player wins (95 % interval) | share of tries won | fewest drags | wins that took the key | tries | solver time (s) |"
-  echo "| ---: | --- | --- | ---: | --- | ---: | ---: | ---: | ---: | ---: | ---: |"
+  echo "| level | id | mode | timer (s) | won | target (band) | a typical player wins (95 % interval) | within band | share of tries won | fewest drags | wins that took the key | tries | solver time (s) |"
+  echo "| ---: | --- | --- | ---: | --- | ---: | ---: | --- | ---: | ---: | ---: | ---: | ---: |"
   awk -F'\t' 'NR > 1 {
     won = $5 == "solved" ? "yes" : "**not yet**"
-    share = $5 == "solved" ? sprintf("%s %%", $8) : "-"
+    share = ($5 == "solved" && $8 != "-") ? sprintf("%s %%", $8) : "-"
     key = ($11 == "" || $11 == "-") ? "-" : sprintf("%s %%", $11)
-    player = ($12 == "" || $12 == "-") ? "-" : sprintf("%s %% (%s to %s)", $12, $13, $14)
-    printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, won, player, share, $9, key, $6, $10
-  }' "$figures"
+    measured = !($12 == "" || $12 == "-")
+    player = measured ? sprintf("%s %% (%s to %s)", $12, $13, $14) : "-"
+    target = $15 == "-" ? "**none**" : sprintf("%s (+- %s)", $15, $16)
+    d = $12 - $15; if (d < 0) d = -d
+    inband = (!measured || $15 == "-") ? "-" : (d <= $16 ? "yes" : "**no**")
+    printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, won, target, player, inband, share, $9, key, $6, $10
+  }' "$joined"
   if [[ -s tests/solutions/UNSOLVED ]] && grep -qv '^#' tests/solutions/UNSOLVED; then
     echo
     echo "Not solved yet (\`tests/solutions/UNSOLVED\`):"

@@ -18,6 +18,7 @@
 #include "game/data/JsonDTO.h"
 #include "game/data/JsonFields.h"
 #include "game/data/LevelContent.h"
+#include "game/data/LevelSimilarity.h"
 #include "game/data/ObjectiveData.h"
 #include "game/data/PaletteDatabase.h"
 #include "game/data/TabSettingsData.h"
@@ -69,6 +70,7 @@ public:
         for (const std::string& line : faults)
             Fault(line);
         CheckLevelNames(content.Levels);
+        CheckNearCopies(content.Levels);
         CheckLocationNames(content.Locations);
         CheckChestPrizes();
         CheckDailyItems(days, pages);
@@ -173,6 +175,17 @@ private:
             if (!level.bossID.empty() && !Known("boss", level.bossID))
                 Fault(where + "bossID: " + Unknown("boss", level.bossID));
         }
+    }
+
+    // Every level must be one of its own: a later level that plays like an earlier one is named.
+    void CheckNearCopies(const std::vector<LevelSettings>& levels) {
+        const std::string file = File<LevelSettings>();
+        for (size_t i = 0; i < levels.size(); ++i)
+            for (size_t k = 0; k < i; ++k)
+                if (std::string why; LevelSimilarity::NearCopies(levels[k], levels[i], &why))
+                    Fault(file + ": level " + Quote(levels[i].LevelID) + ": a near-copy of level " +
+                          Quote(levels[k].LevelID) + ": " + why +
+                          "; move its placements or change its props");
     }
 
     void CheckLocationNames(const std::vector<LocationSettings>& locations) {

@@ -221,6 +221,9 @@ void from_json(const nlohmann::json& j, LevelSettings& r) {
     ReadField(j, "coinRush", r.coinRush);
     ReadField(j, "TableClothTarget", r.TableClothTarget, Range<int>{0, Limits::MaxTarget});
     ReadField(j, "CatsketBallTarget", r.CatsketBallTarget, Range<int>{0, Limits::MaxNets});
+    if (int target = 0; ReadField(j, "targetDifficulty", target, Range<int>{0, Limits::MaxDifficulty}))
+        r.targetDifficulty = target;
+    ReadField(j, "difficultyBand", r.difficultyBand, Range<int>{Limits::MinBand, Limits::MaxBand});
 
     if (!r.bossID.empty() && r.bossHP < 1) {
         FieldFaults::Report("bossHP", (j.contains("bossHP") ? Shown(j["bossHP"]) : std::string("missing")) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
         static constexpr float RoomMaxX = 4.0f;
         static constexpr float RoomMinY = -0.9f;
         static constexpr float RoomMaxY = 3.0f;
+        // The designed difficulty: the share of a typical player's attempts that win, in
+        // percent, and how many points the measured share may stray from it.
+        static constexpr int MaxDifficulty = 100;
+        static constexpr int MinBand = 1;
+        static constexpr int DefaultBand = 10;
+        static constexpr int MaxBand = 100;
     };
 
     // A star target, key or hoop placement.
@@ -104,6 +111,11 @@ public:
     std::vector<CoinRushSetup> coinRush;
     int TableClothTarget = 0;
     int CatsketBallTarget = 0;
+    // Where the level stands on the designed difficulty curve: the share of a typical player's
+    // attempts that should win (0 to 100; absent: not designed yet), give or take difficultyBand
+    // points. The game does not use it; the content check holds the measured figure to it.
+    std::optional<int> targetDifficulty;
+    int difficultyBand = Limits::DefaultBand;
     // Not read from the file: the content fault lines about this very record, in the order they
     // were found (its reader's, then those of the rules between the files); empty when it loaded
     // clean. A level with a fault is not played.

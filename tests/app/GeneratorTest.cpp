@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "app/SolvePlan.h"
 #include "engine/core/FileUtil.h"
 #include "game/data/LevelContent.h"
+#include "game/data/LevelSimilarity.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -108,6 +110,48 @@ TEST(LevelProposalTest, ASeedProposesOneLevelAndTheDialMakesItHarderWithinTheShi
     const json bossHard = LevelProposal(levels, packs, "boss", "Kitchen", 1).Record(1.0, "G");
     EXPECT_LT(bossEasy["bossHP"].get<int>(), bossHard["bossHP"].get<int>());
     EXPECT_TRUE(bossEasy.contains("bossSpawnPosition")) << "the boss comes with its shipped level";
+}
+
+// A proposal is a level of its own: whatever the seed and the dial, never a near-copy of the
+// shipped level it starts from (a coin rush or a boss changes little else along the dial), and
+// every placement of it inside the room.
+TEST(LevelProposalTest, AProposalIsNeverANearCopyOfTheLevelItStartsFrom) {
+    const json levels = Entries("LevelSettings.json"), packs = Entries("LevelPackSettings.json");
+    const auto read = [](const json& record) {
+        pz::LevelSettings l;
+        from_json(nlohmann::json::parse(record.dump()), l);
+        return l;
+    };
+    for (const std::string& mode : LevelProposal::Modes())
+        for (const char* location : {"Kitchen", "LivingRoom", "Study"})
+            for (uint32_t seed = 1; seed <= 3; ++seed) {
+                const LevelProposal p(levels, packs, mode, location, seed);
+                ASSERT_TRUE(p.Ok()) << mode << " " << p.Why();
+                const auto from = std::find_if(levels.begin(), levels.end(), [&](const json& l) {
+                    return l.value("LevelID", "") == p.TemplateId();
+                });
+                ASSERT_NE(from, levels.end());
+                for (double hardness : {0.0, 0.5, 1.0}) {
+                    // Every placement stays in the room all along its swing, so the record
+                    // loads without a fault.
+                    const json record = p.Record(hardness, "G");
+                    for (const char* key : {"stars", "casketballHoops", "keys"})
+                        for (const json& s : record.value(key, json::array())) {
+                            const double x = s["location"]["x"], y = s["location"]["y"];
+                            const json none = {{"x", 0.0}, {"y", 0.0}};
+                            const json& m = s.contains("movement") ? s["movement"] : none;
+                            const double ex = x + m["x"].get<double>(), ey = y + m["y"].get<double>();
+                            EXPECT_TRUE(ex >= -4.0 && ex <= 4.0 && ey >= -0.9 && ey <= 3.0)
+                                << mode << " at " << location << ", seed " << seed << ", hardness "
+                                << hardness << ": " << key << " " << s.dump();
+                        }
+                    std::string why;
+                    EXPECT_FALSE(
+                        pz::LevelSimilarity::NearCopies(read(*from), read(p.Record(hardness, "G")), &why))
+                        << mode << " at " << location << ", seed " << seed << ", hardness " << hardness
+                        << ": " << why;
+                }
+            }
 }
 
 TEST(GenerateCommandTest, TheRecordIsTheSameForASeedAndLoadsThroughTheContentLoader) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,8 @@
 
 #include "app/Solutions.h"
 #include "app/SolvePlan.h"
+#include "engine/core/FileUtil.h"
+#include "game/data/LevelContent.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -296,6 +299,111 @@ TEST(SolvePlanTest, ATableClothLevelPlansOnePullThatReachesOutAndScrubsDownAndUp
     EXPECT_DOUBLE_EQ(SolvePlan::Until(c, 4.7).pulls[0].end, 4.7);
 }
 
+// Every recorded solution reads back as the drags or the pull that wrote it: written again, its
+// input lines are the file's.
+TEST(SolvePlanTest, ARecordedSolutionReadsBackAsTheInputThatWroteIt) {
+    const auto inputLines = [](std::istream& in) {
+        std::string lines;
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty() && l[0] != '#' && l.rfind("end ", 0) != 0)
+                lines += l + "\n";
+        return lines;
+    };
+    size_t files = 0, pulls = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(PAWZOLLA_SOURCE_DIR) + "/tests/solutions")) {
+        if (entry.path().extension() != ".input")
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string error;
+        const auto c = SolvePlan::ParseScript(in, error);
+        ASSERT_TRUE(c) << entry.path().filename() << ": " << error;
+        pulls += c->pulls.size();
+        std::ifstream again(entry.path());
+        std::istringstream written(SolvePlan::Script(*c, 99.0, ""));
+        EXPECT_EQ(inputLines(written), inputLines(again)) << entry.path().filename();
+    }
+    EXPECT_GT(files, 0u);
+    EXPECT_GT(pulls, 0u) << "the table-cloth levels' pulls are read too";
+
+    // What Script never writes is refused with the line that says so.
+    const struct {
+        const char* script;
+        const char* error;
+    } bad[] = {
+        {"# level: 1 T02\ntap 4.0 30% 30%\n",
+         "line 2 (\"tap 4.0 30% 30%\"): not a line of a recorded solution"},
+        {"drag 4.5 4.2 30.0% 30.0% 50.0% 31.0%\n",
+         "line 1 (\"drag 4.5 4.2 30.0% 30.0% 50.0% 31.0%\"): expected drag"},
+        {"drag 4.0 4.2 30.0% 30.0% 50.0 31.0%\n",
+         "line 1 (\"drag 4.0 4.2 30.0% 30.0% 50.0 31.0%\"): expected drag"},
+        {"at 4.0 move 62.0% 50.0%\n",
+         "line 1 (\"at 4.0 move 62.0% 50.0%\"): a move while nothing is pressed"},
+        {"at 4.0 press 30.0% 20.0%\nat 5.0 press 30.0% 20.0%\n",
+         "line 2 (\"at 5.0 press 30.0% 20.0%\"): a second press"},
+        {"at 4.0 press 30.0% 20.0%\nat 4.1 move 62.0% 50.0%\nat 4.2 move 62.0% 50.0%\nat 5.0 release\n",
+         "a pull without a stroke"},
+        {"drag 4.0 4.2 30.0% 30.0% 50.0% 31.0%\nat 7.0 press 30.0% 20.0%\nat 7.1 move 62.0% 50.0%\n"
+         "at 7.2 move 62.0% 50.0%\nat 7.3 move 62.0% 40.0%\nat 8.0 release\n",
+         "both drags and a pull"},
+    };
+    for (const auto& c : bad) {
+        std::istringstream in(c.script);
+        std::string error;
+        EXPECT_FALSE(SolvePlan::ParseScript(in, error)) << c.script;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << "\ngot: " << error;
+    }
+}
+
+TEST(SolvePlanTest, APlayersAttemptGoesThroughTheRecordedDragsAgainUntilTheOwnerIsDue) {
+    pz::LevelSettings level;
+    level.timer = 20.0f; // drags begin until 4 + 20 - 0.3 = 23.7 s
+    level.stars = {{{2.0f, 0.0f}}};
+    const SolvePlan plan(LevelTargets::From(level), 1);
+    const auto times = [](const Candidate& c) {
+        std::vector<double> t;
+        for (const Flick& f : c.flicks)
+            t.push_back(f.time);
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::vector<double> recorded;
+        std::vector<double> attempt;
+    } cases[] = {
+        // Two drags 3 s apart: the round again every 6 s.
+        {"two drags", {4.0, 7.0}, {4.0, 7.0, 10.0, 13.0, 16.0, 19.0, 22.0}},
+        // One drag: again every 3 s, the search's mean gap.
+        {"one drag", {5.0}, {5.0, 8.0, 11.0, 14.0, 17.0, 20.0, 23.0}},
+        // Drags closer than the search leaves them: the next round waits its shortest gap, 2.4 s.
+        {"close drags",
+         {4.0, 4.5},
+         {4.0, 4.5, 6.9, 7.4, 9.8, 10.3, 12.7, 13.2, 15.6, 16.1, 18.5, 19.0, 21.4, 21.9}},
+        // A win that took the whole timer has no time for another round.
+        {"a late win", {4.0, 23.0}, {4.0, 23.0}},
+    };
+    for (const auto& c : cases) {
+        Candidate recorded;
+        for (size_t i = 0; i < c.recorded.size(); ++i)
+            recorded.flicks.push_back(Flick{c.recorded[i], 20.0f + static_cast<float>(i), 5.0f, 0.1});
+        const Candidate attempt = plan.Attempt(recorded);
+        const std::vector<double> got = times(attempt);
+        ASSERT_EQ(got.size(), c.attempt.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.attempt[i], 1e-9) << c.what << ", drag " << i;
+            // Each drag of a round is the recorded drag it repeats.
+            EXPECT_EQ(attempt.flicks[i].dx, recorded.flicks[i % recorded.flicks.size()].dx) << c.what;
+        }
+    }
+    // A pull scrubs on until the owner is due.
+    Candidate pull;
+    pull.pulls = {Pull{4.0, 62.0f, 50.0f, 30.0f, 0.4, 9.0}};
+    const Candidate attempt = plan.Attempt(pull);
+    ASSERT_EQ(attempt.pulls.size(), 1u);
+    EXPECT_DOUBLE_EQ(attempt.pulls[0].end, 23.7);
+    EXPECT_TRUE(attempt.flicks.empty());
+}
+
 // A content folder with a solutions folder beside it, as in the source tree.
 class SolutionsCheckTest : public ::testing::Test {
 protected:
@@ -339,6 +447,98 @@ TEST_F(SolutionsCheckTest, MissingSolutionsAreFaultsOnlyBesideASolutionsFolderAn
     EXPECT_EQ(out.find("level 0 "), std::string::npos) << out;
 }
 
+// The measured difficulty of the solutions folder's figures against each level's target.
+TEST_F(SolutionsCheckTest, ALevelOffItsBandIsAWarningAndACurveMostlyOffIsAFault) {
+    const fs::path folder = m_Root / "tests" / "solutions";
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(std::string(PAWZOLLA_SOURCE_DIR) + "/tests/solutions"))
+        if (entry.path().extension() == ".input")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    std::vector<std::string> faults;
+    const std::string content = (m_Root / "content").string();
+    const pz::LevelContent shipped = pz::LevelContent::Read(
+        [&](const std::string& file) { return pz::FileUtil::ReadAll(pz::FileUtil::Join(content, file)); },
+        faults);
+    const auto levels = Solutions::RawLevels(shipped);
+    ASSERT_GE(levels.size(), 20u);
+    // figures.tsv with every level measured at its target, but for `off` of them 11 points
+    // under and those named in `missing`, which have no measure.
+    const auto figures = [&](size_t off, const std::set<std::string>& missing) {
+        std::ofstream out(folder / "figures.tsv", std::ios::trunc);
+        out << "level\tid\tmode\tplayer\n";
+        for (const auto& level : levels) {
+            const pz::LevelSettings& r = *level.record;
+            ASSERT_TRUE(r.targetDifficulty) << r.LevelID << " ships without a target";
+            const bool under = static_cast<size_t>(level.number) < off;
+            out << level.number << "\t" << r.LevelID << "\tstars\t"
+                << (missing.count(r.LevelID) ? std::string("-")
+                                             : std::to_string(*r.targetDifficulty - (under ? 11 : 0)) + ".0")
+                << "\n";
+        }
+    };
+    const auto check = [&](std::string& out) {
+        std::ostringstream s;
+        const int count = Solutions::CheckDifficulty(content, s);
+        out = s.str();
+        return count;
+    };
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    std::string out;
+    figures(0, {});
+    EXPECT_EQ(check(out), 0) << out;
+    EXPECT_EQ(out, "");
+
+    // A tenth off: each a warning, and the curve holds.
+    const size_t tenth = levels.size() / 10;
+    figures(tenth, {});
+    EXPECT_EQ(check(out), 0) << out;
+    EXPECT_EQ(count(out, "warning: "), tenth) << out;
+    const pz::LevelSettings& first = *levels[0].record;
+    EXPECT_NE(out.find("warning: JSON/LevelSettings.json: level \"" + first.LevelID + "\" (raw level 0, " +
+                       Solutions::Mode(first) + "): a typical player wins " +
+                       std::to_string(*first.targetDifficulty - 11) +
+                       ".0 % of attempts, outside its "
+                       "targetDifficulty " +
+                       std::to_string(*first.targetDifficulty) + " +- 10\n"),
+              std::string::npos)
+        << out;
+
+    // One more off: fewer than nine tenths within their band is a fault of the curve.
+    figures(tenth + 1 + (levels.size() % 10 == 0 ? 0 : 1), {});
+    EXPECT_EQ(check(out), 1) << out;
+    EXPECT_NE(out.find(" measured levels lie within their difficulty band; at least 90 % must\n"),
+              std::string::npos)
+        << out;
+
+    // A level with no measure is a fault, unless it is listed as not solved yet.
+    const std::string& a = levels[1].record->LevelID;
+    const std::string& b = levels[2].record->LevelID;
+    figures(0, {a, b});
+    std::ofstream(folder / "UNSOLVED") << b << " no winning input in 2000 tries\n";
+    EXPECT_EQ(check(out), 1) << out;
+    EXPECT_EQ(out, "JSON/LevelSettings.json: level \"" + a + "\" (raw level 1, " +
+                       Solutions::Mode(*levels[1].record) +
+                       "): no measured difficulty in tests/solutions/figures.tsv; run scripts/solve-all.sh "
+                       "--measure-only --levels 1\n");
+
+    // A level without a target is a fault.
+    fs::remove(folder / "UNSOLVED");
+    figures(0, {});
+    nlohmann::json records =
+        nlohmann::json::parse(std::ifstream(m_Root / "content" / "JSON" / "LevelSettings.json"));
+    for (nlohmann::json& r : records["Entries"])
+        if (r["LevelID"] == a)
+            r.erase("targetDifficulty");
+    std::ofstream(m_Root / "content" / "JSON" / "LevelSettings.json", std::ios::trunc) << records.dump(2);
+    EXPECT_EQ(check(out), 1) << out;
+    EXPECT_EQ(count(out, "no targetDifficulty; give it its place on the difficulty curve"), 1u) << out;
+}
+
 // The command itself, through the real executable.
 struct Solve {
     int code;
@@ -374,6 +574,52 @@ TEST(SolveCommandTest, BadInputIsOneClearLineAndExitCode2) {
     }
 }
 
+// A recorded solution is measured without a search: played once as it was recorded, then as a
+// typical player plays it; one that no longer wins, or was made for another level, is refused.
+TEST(SolveCommandTest, ARecordedSolutionIsMeasuredWithoutSearchingAgain) {
+    const fs::path dir = pz::test::TempRoot() / "solve-measure";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string solutions = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/solutions/";
+    const Solve s = RunSolve("--level 1 --measure " + solutions + "level-01-T02.input --plays 2 --jobs 3");
+    EXPECT_EQ(s.code, 0) << s.output;
+    EXPECT_NE(s.output.find("solve: level 1 (T02, stars): measured from " + solutions +
+                            "level-01-T02.input: a typical player wins "),
+              std::string::npos)
+        << s.output;
+    EXPECT_NE(s.output.find(" of 2 ("), std::string::npos) << s.output;
+
+    // A drag that falls short of both stars.
+    std::ofstream(dir / "short.input")
+        << "# level: 1 T02\ndrag 4.000 4.100 30.0% 30.0% 34.00% 30.00%\nend 8.00\n";
+    const Solve lost = RunSolve("--level 1 --measure " + (dir / "short.input").string() + " --plays 2");
+    EXPECT_EQ(lost.code, 1) << lost.output;
+    EXPECT_NE(lost.output.find("solve: level 1 (T02, stars): the recorded solution " +
+                               (dir / "short.input").string() +
+                               " no longer wins; solve the level again (scripts/solve-all.sh --levels 1)\n"),
+              std::string::npos)
+        << lost.output;
+
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--level 1 --measure " + solutions + "level-00-FTUE.input",
+         "pawzolla solve: '" + solutions +
+             "level-00-FTUE.input' was recorded for level 0 FTUE, not for level 1 T02\n"},
+        {"--level 1 --measure " + (dir / "none.input").string(),
+         "pawzolla solve: cannot read '" + (dir / "none.input").string() + "'\n"},
+        {"--level 1 --measure " + solutions + "level-01-T02.input --out " + (dir / "x.input").string(),
+         "pawzolla solve: --measure plays a recorded solution and writes none: leave out --out\n"},
+    };
+    for (const auto& c : cases) {
+        const Solve bad = RunSolve(c.args);
+        EXPECT_EQ(bad.code, 2) << c.args << "\n" << bad.output;
+        EXPECT_EQ(bad.output, c.message) << c.args;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(SolveCommandTest, AnUnwinnableLevelIsReportedNotSolvedAfterItsTries) {
     // T02 with both stars moved up under the ceiling behind the cat, where no flight goes.
     const fs::path root = pz::test::TempRoot() / "solve-unwinnable";
@@ -405,7 +651,7 @@ TEST(SolveCommandTest, AnUnwinnableLevelIsReportedNotSolvedAfterItsTries) {
 
 TEST(SolveCommandTest, ALevelWithoutItsSolutionIsSolvedAgainAndTheScriptSaysForWhichLevel) {
     const fs::path out = pz::test::TempRoot() / "solve-again.input";
-    const Solve s = RunSolve("--level 1 --jobs 100000 --out " + out.string());
+    const Solve s = RunSolve("--level 1 --jobs 100000 --plays 1 --out " + out.string());
     EXPECT_EQ(s.code, 0) << s.output;
     EXPECT_NE(s.output.find("processors; using"), std::string::npos)
         << "--jobs beyond the machine is clamped";

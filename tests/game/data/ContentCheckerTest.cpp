@@ -370,6 +370,47 @@ std::vector<RuleCase> Cases() {
          [](json& e) { Level(e, "K05")["CatsketBallTarget"] = 1e9; },
          {L + "level \"K05\": CatsketBallTarget: 1000000000.0 is above 10; 10 is used"},
          [] { EXPECT_EQ(LoadedLevel("K05")->CatsketBallTarget, 10); }},
+        // The designed difficulty: a share of attempts, 0 to 100, and a band of 1 to 100 points.
+        {"DifficultyNegative",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["targetDifficulty"] = -5; },
+         {L + "level \"T02\": targetDifficulty: -5 is below 0; 0 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->targetDifficulty, 0); }},
+        {"DifficultyAboveAHundred",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["targetDifficulty"] = 180; },
+         {L + "level \"T02\": targetDifficulty: 180 is above 100; 100 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->targetDifficulty, 100); }},
+        {"DifficultyFraction",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["targetDifficulty"] = 72.5; },
+         {L + "level \"T02\": targetDifficulty: 72.5 is not a whole number; 72 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->targetDifficulty, 72); }},
+        {"DifficultyNotANumber",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["targetDifficulty"] = "hard"; },
+         {L + "level \"T02\": targetDifficulty: expected a number, not a string; the record is left out",
+          P + "pack \"Tutorial\": levels: level \"T02\" is not in JSON/LevelSettings.json; the pack skips "
+              "it"},
+         [] { EXPECT_EQ(LoadedLevel("T02"), nullptr); }},
+        // A NaN has no JSON spelling: a tool that writes one writes null.
+        {"DifficultyNaN",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["targetDifficulty"] = std::nan(""); },
+         {L + "level \"T02\": targetDifficulty: expected a number, not null; the record is left out",
+          P + "pack \"Tutorial\": levels: level \"T02\" is not in JSON/LevelSettings.json; the pack skips "
+              "it"},
+         [] { EXPECT_EQ(LoadedLevel("T02"), nullptr); }},
+        {"BandZero",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["difficultyBand"] = 0; },
+         {L + "level \"T02\": difficultyBand: 0 is below 1; 1 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->difficultyBand, 1); }},
+        {"BandHuge",
+         "LevelSettings",
+         [](json& e) { Level(e, "T02")["difficultyBand"] = 1e9; },
+         {L + "level \"T02\": difficultyBand: 1000000000.0 is above 100; 100 is used"},
+         [] { EXPECT_EQ(LoadedLevel("T02")->difficultyBand, 100); }},
         {"StarDelayNegative",
          "LevelSettings",
          [](json& e) { Level(e, "T04")["starSpawnDelay"] = -1; },
@@ -926,6 +967,38 @@ TEST(ContentCheckerOwnerWalk, APickupOnTheOwnersWalkIsNamedWithItsLevelAndPlace)
                              firstId + "\": keys[" + std::to_string(key) + "] at (-2.38, 0.20, 0.00)" + walk +
                              "JSON/LevelSettings.json: level \"" + secondId + "\": coinRush[" +
                              std::to_string(grid) + "] coin (1, 0) at (-3.00, -0.50, 0.00)" + walk);
+    fs::remove_all(dir);
+}
+
+// A level that plays like another is named with both, on the check alone (the game plays it).
+TEST(ContentCheckerNearCopies, ALevelThatPlaysLikeAnotherIsNamedWithTheOne) {
+    const fs::path dir = TempRoot() / "pz-check-near-copies";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "JSON");
+    for (const char* name : kFiles)
+        fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"),
+                      dir / "JSON" / (std::string(name) + ".json"));
+    json root = json::parse(std::ifstream(dir / "JSON" / "LevelSettings.json"));
+    // T03 again, its stars 0.1 higher and its timer 2 s longer; and once more with the stars 0.5
+    // higher, which is a level of its own.
+    json copy = Level(root["Entries"], "T03");
+    copy["LevelID"] = "T03B";
+    copy["timer"] = copy["timer"].get<double>() + 2.0;
+    json other = copy;
+    other["LevelID"] = "T03C";
+    for (auto& star : copy["stars"])
+        star["location"]["y"] = star["location"]["y"].get<double>() + 0.1;
+    for (auto& star : other["stars"])
+        star["location"]["y"] = star["location"]["y"].get<double>() + 0.5;
+    root["Entries"].push_back(copy);
+    root["Entries"].push_back(other);
+    std::ofstream(dir / "JSON" / "LevelSettings.json", std::ios::trunc) << root.dump(2);
+    std::ostringstream out;
+    EXPECT_EQ(RunContentCheck(dir.string(), out), 1);
+    EXPECT_EQ(out.str(),
+              "JSON/LevelSettings.json: level \"T03B\": a near-copy of level \"T03\": the same mode "
+              "(stars), props and placements: stars a mean 0.10 m apart (under 0.35), timers 50 and "
+              "52 s; move its placements or change its props\n");
     fs::remove_all(dir);
 }
 
