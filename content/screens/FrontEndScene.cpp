@@ -48,6 +48,11 @@ std::shared_ptr<const AnimatorController> DragHintController() {
     return controller;
 }
 
+// The front end's buttons stand on the floor in the lower corners, below the table, so the cat,
+// the table and the owner stay in view: the way to the goals and to the cat's wardrobe on the
+// left, the daily reward on the right, above the banner strip.
+constexpr float kButtonsBottom = 250.0f;
+
 // A pack longer than this still shows its current level and its end node.
 constexpr int kMaxNodes = 12;
 constexpr float kRowWidth = 880.0f;
@@ -113,8 +118,8 @@ void BuildLevelProgression(Transform& safe) {
 // The way to the objectives screen, at the left edge, with its badge when one can be claimed. The
 // alert sits on a holder so that hiding the button never stops its own checks.
 void BuildObjectivesButton(Transform& safe) {
-    GameObject* holder =
-        MakeElement("ObjectivesWidget", safe, {{0.0f, 0.5f}, {36.0f, 60.0f}, {190.0f, 210.0f}, {0.0f, 0.5f}});
+    GameObject* holder = MakeElement("ObjectivesWidget", safe,
+                                     {{0.0f, 0.0f}, {36.0f, kButtonsBottom}, {190.0f, 210.0f}, {0.0f, 0.0f}});
     auto* analytics = holder->AddComponent<ObjectiveAlertAnalytics>();
     analytics->Event = "ObjectivesButton";
     analytics->EventWithAlert = "ObjectivesButtonAlert";
@@ -144,8 +149,8 @@ void BuildObjectivesButton(Transform& safe) {
 // The daily-reward button on the right, with its badge; the alert sits on a holder that stays
 // active while the button hides.
 void BuildDailyRewardButton(Transform& safe, CanvasGroup* frontEnd) {
-    GameObject* holder =
-        MakeElement("DailyRewardAlert", safe, {{1.0f, 0.5f}, {-130.0f, 60.0f}, {190.0f, 220.0f}});
+    GameObject* holder = MakeElement(
+        "DailyRewardAlert", safe, {{1.0f, 0.0f}, {-36.0f, kButtonsBottom}, {190.0f, 220.0f}, {1.0f, 0.0f}});
     auto* alert = holder->AddComponent<DailyRewardAlert>();
     auto* change = MakeElement("DailyRewardFlow", holder->GetTransform(), {})->AddComponent<FlowChange>();
     change->Type = FlowChange::Change::Push;
@@ -185,6 +190,7 @@ void BuildFrontEndScene() {
     canvas->AddComponent<FrontEnd>();
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
     BuildDailyRewardButton(safe, canvas->GetComponent<CanvasGroup>());
+    MakeCoinCounter("FrontEndCoins", safe);
 
     Image* banner = MakeImage("TitleBanner", safe, {{0.5f, 0.80f}, {0.0f, 0.0f}, {860.0f, 250.0f}},
                               palette::Tangerine, "", 72.0f);
@@ -200,7 +206,7 @@ void BuildFrontEndScene() {
 
     BuildLevelProgression(safe);
     BuildObjectivesButton(safe);
-    BuildCustomizeButton(safe, canvas->GetComponent<CanvasGroup>());
+    BuildCustomizeButton(safe, canvas->GetComponent<CanvasGroup>(), {36.0f, kButtonsBottom + 240.0f});
 
     GameObject* hint = MakeElement("DragHint", safe, {{0.5f, 0.2f}, {0.0f, 0.0f}, {700.0f, 320.0f}});
     Image* hand = MakeImage("Hand", hint->GetTransform(), {{0.5f, 0.5f}, kHandRest, {170.0f, 170.0f}},
