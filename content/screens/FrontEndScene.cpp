@@ -52,6 +52,9 @@ std::shared_ptr<const AnimatorController> DragHintController() {
 // the table and the owner stay in view: the way to the goals and to the cat's wardrobe on the
 // left, the daily reward on the right, above the banner strip.
 constexpr float kButtonsBottom = 250.0f;
+// The title, the level's name and the pack's row hang from here, under the coin pill and above
+// the table, the stars and the owner's head.
+constexpr float kTitleHeight = 0.85f;
 
 // A pack longer than this still shows its current level and its end node.
 constexpr int kMaxNodes = 12;
@@ -79,7 +82,7 @@ void BuildLevelProgression(Transform& safe) {
 
     // The row sits on a glass pill of its own, so it reads over any room and over the stars.
     Image* backdrop = MakeImage("LevelProgressionPanel", safe,
-                                {{0.5f, 0.80f}, {0.0f, -340.0f}, {kRowWidth + 40.0f, 150.0f}},
+                                {{0.5f, kTitleHeight}, {0.0f, -300.0f}, {kRowWidth + 40.0f, 150.0f}},
                                 palette::CocoaGlass, "", 75.0f);
     GameObject* row = MakeElement("LevelProgression", backdrop->GetTransform(),
                                   {{0.5f, 0.5f}, {0.0f, 0.0f}, {kRowWidth, 140.0f}});
@@ -192,15 +195,16 @@ void BuildFrontEndScene() {
     BuildDailyRewardButton(safe, canvas->GetComponent<CanvasGroup>());
     MakeCoinCounter("FrontEndCoins", safe);
 
-    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, 0.80f}, {0.0f, 0.0f}, {860.0f, 250.0f}},
+    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, kTitleHeight}, {0.0f, 0.0f}, {780.0f, 210.0f}},
                               palette::Tangerine, "", 72.0f);
-    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 6.0f}, {820.0f, 200.0f}},
-                     "Pawzolla", 168.0f, palette::Cream);
+    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 6.0f}, {740.0f, 170.0f}},
+                     "Pawzolla", 150.0f, palette::Cream);
 
     // Built each time the screen opens, so it names the level about to be played.
     const LevelSettings* level = GameInstance::CurrentLevel();
-    Image* levelPill = MakeImage("LevelPanel", safe, {{0.5f, 0.80f}, {0.0f, -205.0f}, {420.0f, 100.0f}},
-                                 palette::CocoaGlass, "", 50.0f);
+    Image* levelPill =
+        MakeImage("LevelPanel", safe, {{0.5f, kTitleHeight}, {0.0f, -175.0f}, {420.0f, 100.0f}},
+                  palette::CocoaGlass, "", 50.0f);
     MakeText("LevelLabel", levelPill->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 90.0f}},
              level ? level->displayString : "", 60.0f, palette::Cream);
 
