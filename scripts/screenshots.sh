@@ -75,7 +75,6 @@ for size in $sizes; do
     shot coin-rush "$size" 14.0 "$(fresh cr "$size")" --level 8 --input "$scenarios/win-coin-rush.input"
     shot pause "$size" 6.3 "$(fresh pa "$size")" --level 1 --input "$scenarios/pause-options.input"
     shot front-end "$size" 2.5 "$(fresh fe "$size")" --level 3 --input "$work/idle.input"
-    shot reveal "$size" 40.2 "$(fresh rv "$size")" --level 30 --input "$scenarios/win-to-chest.input"
     shot chest-room "$size" 2.5 "$(fresh ch "$size")" --scene Chests --input "$work/idle.input"
     shot customization "$size" 2.5 "$(fresh cu "$size")" --scene Customization --input "$work/idle.input"
 done
