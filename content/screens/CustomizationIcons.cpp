@@ -11,7 +11,7 @@
 #include "engine/render/SpriteLibrary.h"
 
 // The icons of the customization items and the menu's glyphs, drawn as shapes: skins are cat
-// heads shaded by the coat's lightness with the coat's pattern, hats are silhouettes over a faint
+// heads in the coat's own colours with the coat's pattern, hats are silhouettes over a faint
 // head, dances are notes with one spark per dance.
 namespace pz::content {
 namespace {
@@ -52,42 +52,51 @@ bool InEyes(Vector2 p, Vector2 centre, float scale) {
 
 enum class Coat { Plain, Striped, Spotted, Patched, Points };
 
-Sample SkinIcon(Vector2 p, float shade, Coat coat) {
+// A skin's colours as its icon shows them: the coat, and the markings in the colour of the coat's
+// bands that stands out most from it.
+struct SkinColours {
+    Color coat;
+    Color mark;
+};
+
+float Lightness(const Color& c) {
+    return std::clamp(0.3f * c.r + 0.59f * c.g + 0.11f * c.b, 0.0f, 1.0f);
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
+}
+
+Sample SkinIcon(Vector2 p, const SkinColours& colours, Coat coat) {
     const Vector2 centre{0.5f, 0.42f};
     Sample s{InHead(p, centre, 1.25f), 1.0f};
     if (!s.inside)
         return s;
-    const float base = 0.35f + 0.65f * shade;
-    // Dark coats get light markings and light coats dark ones, so every pattern reads.
-    const float mark = shade > 0.5f ? base * 0.62f : std::min(1.0f, base + 0.3f);
-    float light = base;
+    bool marked = false;
     switch (coat) {
     case Coat::Striped:
-        if (std::sin((p.y + 0.3f * std::abs(p.x - 0.5f)) * 40.0f) > 0.35f)
-            light = mark;
+        marked = std::sin((p.y + 0.3f * std::abs(p.x - 0.5f)) * 40.0f) > 0.35f;
         break;
     case Coat::Spotted: {
         const Vector2 cell = glm::fract(p * 5.0f) - Vector2(0.5f);
-        if (glm::length(cell) < 0.22f)
-            light = mark;
+        marked = glm::length(cell) < 0.22f;
         break;
     }
     case Coat::Patched:
-        if ((p.x < 0.5f) == (p.y > 0.45f))
-            light = mark;
+        marked = (p.x < 0.5f) == (p.y > 0.45f);
         break;
     case Coat::Points:
-        if (p.y > 0.68f || InCircle(p, {0.5f, 0.32f}, 0.12f))
-            light = mark;
+        marked = p.y > 0.68f || InCircle(p, {0.5f, 0.32f}, 0.12f);
         break;
     case Coat::Plain:
         break;
     }
+    s.colour = marked ? colours.mark : colours.coat;
+    const bool dark = Lightness(colours.coat) < 0.5f;
     if (!InHead(p, centre, 1.15f))
-        light = 1.0f; // a bright rim keeps dark coats visible on a dark slot
+        s.colour = Mix(colours.coat, {1.0f, 1.0f, 1.0f}, 0.7f); // a bright rim keeps dark coats visible
     if (InEyes(p, centre, 1.25f))
-        light = shade > 0.5f ? 0.15f : 0.95f;
-    s.light = light;
+        s.colour = dark ? Color{0.95f, 0.95f, 0.9f} : Color{0.12f, 0.1f, 0.08f};
     return s;
 }
 
@@ -185,11 +194,20 @@ Sample Arrow(Vector2 p) {
     return {InTriangle(p, {0.3f, 0.1f}, {0.3f, 0.9f}, {0.82f, 0.5f}), 1.0f};
 }
 
-float Lightness(const std::shared_ptr<Material>& material) {
+SkinColours ColoursOf(const std::shared_ptr<Material>& material) {
     if (!material)
-        return 0.5f;
-    const Color c = material->GetColor();
-    return std::clamp(0.3f * c.r + 0.59f * c.g + 0.11f * c.b, 0.0f, 1.0f);
+        return {{0.6f, 0.6f, 0.6f}, {0.3f, 0.3f, 0.3f}};
+    SkinColours colours{material->GetColor(), material->GetColor()};
+    float farthest = 0.0f;
+    for (const Vector4& band : material->GetVectorArray(Material::kPaletteColors)) {
+        const Color c{band.r, band.g, band.b};
+        const float apart = std::abs(Lightness(c) - Lightness(colours.coat));
+        if (apart > farthest) {
+            farthest = apart;
+            colours.mark = c;
+        }
+    }
+    return colours;
 }
 
 } // namespace
@@ -200,9 +218,10 @@ void RegisterCustomizationIcons() {
     constexpr Coat coats[] = {Coat::Striped, Coat::Patched, Coat::Points,  Coat::Striped, Coat::Plain,
                               Coat::Plain,   Coat::Patched, Coat::Spotted, Coat::Plain};
     for (size_t i = 0; i < skins.size(); ++i) {
-        const float shade = Lightness(i < materials.size() ? materials[i] : nullptr);
+        const SkinColours colours = ColoursOf(i < materials.size() ? materials[i] : nullptr);
         const Coat coat = coats[i % std::size(coats)];
-        SpriteLibrary::Register(skins[i].icon, [shade, coat](Vector2 p) { return SkinIcon(p, shade, coat); });
+        SpriteLibrary::Register(skins[i].icon,
+                                [colours, coat](Vector2 p) { return SkinIcon(p, colours, coat); });
     }
     for (const CatalogueItem& hat : HatItems()) {
         const std::string kind = hat.icon.substr(hat.icon.rfind('_') + 1);

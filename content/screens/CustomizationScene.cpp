@@ -375,10 +375,10 @@ void RegisterCustomizationTemplates() {
     });
 }
 
-void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd) {
+void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd, const Vector2& bottomLeft) {
     // The alert sits outside the button it hides until the feature is first available.
     GameObject* holder =
-        MakeElement("CustomizeAlert", parent, {{0.0f, 0.5f}, {130.0f, -220.0f}, {190.0f, 230.0f}});
+        MakeElement("CustomizeAlert", parent, {{0.0f, 0.0f}, bottomLeft, {190.0f, 230.0f}, {0.0f, 0.0f}});
     auto* alert = holder->AddComponent<CustomizationAlert>();
     alert->HideUntilFirstAvailable = true;
 

@@ -48,6 +48,14 @@ std::shared_ptr<const AnimatorController> DragHintController() {
     return controller;
 }
 
+// The front end's buttons stand on the floor in the lower corners, below the table, so the cat,
+// the table and the owner stay in view: the way to the goals and to the cat's wardrobe on the
+// left, the daily reward on the right, above the banner strip.
+constexpr float kButtonsBottom = 250.0f;
+// The title, the level's name and the pack's row hang from here, under the coin pill and above
+// the table, the stars and the owner's head.
+constexpr float kTitleHeight = 0.85f;
+
 // A pack longer than this still shows its current level and its end node.
 constexpr int kMaxNodes = 12;
 constexpr float kRowWidth = 880.0f;
@@ -74,7 +82,7 @@ void BuildLevelProgression(Transform& safe) {
 
     // The row sits on a glass pill of its own, so it reads over any room and over the stars.
     Image* backdrop = MakeImage("LevelProgressionPanel", safe,
-                                {{0.5f, 0.80f}, {0.0f, -340.0f}, {kRowWidth + 40.0f, 150.0f}},
+                                {{0.5f, kTitleHeight}, {0.0f, -300.0f}, {kRowWidth + 40.0f, 150.0f}},
                                 palette::CocoaGlass, "", 75.0f);
     GameObject* row = MakeElement("LevelProgression", backdrop->GetTransform(),
                                   {{0.5f, 0.5f}, {0.0f, 0.0f}, {kRowWidth, 140.0f}});
@@ -113,8 +121,8 @@ void BuildLevelProgression(Transform& safe) {
 // The way to the objectives screen, at the left edge, with its badge when one can be claimed. The
 // alert sits on a holder so that hiding the button never stops its own checks.
 void BuildObjectivesButton(Transform& safe) {
-    GameObject* holder =
-        MakeElement("ObjectivesWidget", safe, {{0.0f, 0.5f}, {36.0f, 60.0f}, {190.0f, 210.0f}, {0.0f, 0.5f}});
+    GameObject* holder = MakeElement("ObjectivesWidget", safe,
+                                     {{0.0f, 0.0f}, {36.0f, kButtonsBottom}, {190.0f, 210.0f}, {0.0f, 0.0f}});
     auto* analytics = holder->AddComponent<ObjectiveAlertAnalytics>();
     analytics->Event = "ObjectivesButton";
     analytics->EventWithAlert = "ObjectivesButtonAlert";
@@ -144,8 +152,8 @@ void BuildObjectivesButton(Transform& safe) {
 // The daily-reward button on the right, with its badge; the alert sits on a holder that stays
 // active while the button hides.
 void BuildDailyRewardButton(Transform& safe, CanvasGroup* frontEnd) {
-    GameObject* holder =
-        MakeElement("DailyRewardAlert", safe, {{1.0f, 0.5f}, {-130.0f, 60.0f}, {190.0f, 220.0f}});
+    GameObject* holder = MakeElement(
+        "DailyRewardAlert", safe, {{1.0f, 0.0f}, {-36.0f, kButtonsBottom}, {190.0f, 220.0f}, {1.0f, 0.0f}});
     auto* alert = holder->AddComponent<DailyRewardAlert>();
     auto* change = MakeElement("DailyRewardFlow", holder->GetTransform(), {})->AddComponent<FlowChange>();
     change->Type = FlowChange::Change::Push;
@@ -185,22 +193,24 @@ void BuildFrontEndScene() {
     canvas->AddComponent<FrontEnd>();
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
     BuildDailyRewardButton(safe, canvas->GetComponent<CanvasGroup>());
+    MakeCoinCounter("FrontEndCoins", safe);
 
-    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, 0.80f}, {0.0f, 0.0f}, {860.0f, 250.0f}},
+    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, kTitleHeight}, {0.0f, 0.0f}, {780.0f, 210.0f}},
                               palette::Tangerine, "", 72.0f);
-    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 6.0f}, {820.0f, 200.0f}},
-                     "Pawzolla", 168.0f, palette::Cream);
+    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 6.0f}, {740.0f, 170.0f}},
+                     "Pawzolla", 150.0f, palette::Cream);
 
     // Built each time the screen opens, so it names the level about to be played.
     const LevelSettings* level = GameInstance::CurrentLevel();
-    Image* levelPill = MakeImage("LevelPanel", safe, {{0.5f, 0.80f}, {0.0f, -205.0f}, {420.0f, 100.0f}},
-                                 palette::CocoaGlass, "", 50.0f);
+    Image* levelPill =
+        MakeImage("LevelPanel", safe, {{0.5f, kTitleHeight}, {0.0f, -175.0f}, {420.0f, 100.0f}},
+                  palette::CocoaGlass, "", 50.0f);
     MakeText("LevelLabel", levelPill->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 90.0f}},
              level ? level->displayString : "", 60.0f, palette::Cream);
 
     BuildLevelProgression(safe);
     BuildObjectivesButton(safe);
-    BuildCustomizeButton(safe, canvas->GetComponent<CanvasGroup>());
+    BuildCustomizeButton(safe, canvas->GetComponent<CanvasGroup>(), {36.0f, kButtonsBottom + 240.0f});
 
     GameObject* hint = MakeElement("DragHint", safe, {{0.5f, 0.2f}, {0.0f, 0.0f}, {700.0f, 320.0f}});
     Image* hand = MakeImage("Hand", hint->GetTransform(), {{0.5f, 0.5f}, kHandRest, {170.0f, 170.0f}},

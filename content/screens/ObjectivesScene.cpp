@@ -267,17 +267,6 @@ void BuildCard(Transform& column, int slot, float y) {
     panel->m_PanelAnimator = animator;
 }
 
-void BuildCoinCounter(Transform& safe) {
-    Image* pill = MakeImage("Coins", safe, {{1.0f, 1.0f}, {-40.0f, -60.0f}, {280.0f, 100.0f}, {1.0f, 1.0f}},
-                            palette::Cream, "", 50.0f);
-    MakeImage("CoinIcon", pill->GetTransform(), {{0.0f, 0.5f}, {54.0f, 0.0f}, {80.0f, 80.0f}}, palette::Honey,
-              "coin");
-    Text* label = MakeText("CoinLabel", pill->GetTransform(),
-                           {{1.0f, 0.5f}, {-28.0f, 0.0f}, {170.0f, 84.0f}, {1.0f, 0.5f}}, "0", 54.0f,
-                           palette::Cocoa, Text::Alignment::Right);
-    pill->GetGameObject().AddComponent<PlayerCoins>()->CoinLabel = label;
-}
-
 } // namespace
 
 void BuildObjectivesScene() {
@@ -286,7 +275,7 @@ void BuildObjectivesScene() {
     MakeFill("Backdrop", canvas->GetTransform())->AddComponent<Image>()->SetColor(palette::Backdrop);
     Transform& safe = MakeFill("SafeArea", canvas->GetTransform(), true)->GetTransform();
 
-    BuildCoinCounter(safe);
+    MakeCoinCounter("Coins", safe);
     Image* banner = MakeImage("TitleBanner", safe, {{0.5f, 1.0f}, {0.0f, -245.0f}, {740.0f, 150.0f}},
                               palette::Tangerine, "", 60.0f);
     MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 4.0f}, {720.0f, 140.0f}},

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "content/screens/ScreenContent.h"
 #include "content/screens/UIKit.h"
@@ -9,6 +10,7 @@
 #include "game/player/PlayerData.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/PauseScreen.h"
+#include "game/widgets/ColumnLayout.h"
 #include "game/widgets/ToggleGroup.h"
 #include "game/widgets/ToggleOption.h"
 
@@ -19,10 +21,11 @@ using namespace screens;
 
 // One option row: its name, and a switch whose "OFF" and "ON" pills are the two members of a
 // radio group, so exactly one shows.
-void BuildOptionRow(Transform& card, const char* label, const char* name, PlayerData::Option option,
-                    float y) {
-    MakeText(std::string(name) + "Name", card, {{0.0f, 1.0f}, {80.0f, y}, {380.0f, 100.0f}, {0.0f, 0.5f}},
-             label, 62.0f, palette::Cocoa, Text::Alignment::Left);
+std::vector<GameObject*> BuildOptionRow(Transform& card, const char* label, const char* name,
+                                        PlayerData::Option option, float y) {
+    Text* caption =
+        MakeText(std::string(name) + "Name", card, {{0.0f, 1.0f}, {80.0f, y}, {380.0f, 100.0f}, {0.0f, 0.5f}},
+                 label, 62.0f, palette::Cocoa, Text::Alignment::Left);
     Image* track = MakeImage(name, card, {{1.0f, 1.0f}, {-80.0f, y}, {260.0f, 110.0f}, {1.0f, 0.5f}},
                              palette::CocoaGlass, "", 55.0f);
     track->SetRaycastTarget(true);
@@ -45,10 +48,11 @@ void BuildOptionRow(Transform& card, const char* label, const char* name, Player
     members[1]->OtherToggles = {members[0]};
     members[1]->Default = true;
     go->AddComponent<ToggleOption>()->Option = option;
+    return {go, &caption->GetGameObject()};
 }
 
 // A development row: shown by the screen only while the debug tools are open.
-void BuildLevelSelector(Transform& card, PauseScreen& screen) {
+std::vector<GameObject*> BuildLevelSelector(Transform& card, PauseScreen& screen) {
     Text* name =
         MakeText("LevelSelectorName", card, {{0.0f, 0.0f}, {80.0f, 150.0f}, {380.0f, 80.0f}, {0.0f, 0.5f}},
                  "LEVEL", 44.0f, palette::Cocoa, Text::Alignment::Left);
@@ -69,6 +73,7 @@ void BuildLevelSelector(Transform& card, PauseScreen& screen) {
         if (LevelSelect* s = select.Get())
             s->OnValueChanged(index);
     });
+    return {&box->GetGameObject(), &name->GetGameObject()};
 }
 
 } // namespace
@@ -83,17 +88,19 @@ void BuildPauseScene() {
     Image* card =
         MakeImage("Card", safe, {{0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 1240.0f}}, palette::Cream, "", 64.0f);
     Transform& c = card->GetTransform();
-    MakeText("Title", c, {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 130.0f}}, "PAUSED", 100.0f,
-             palette::Tangerine);
-    BuildOptionRow(c, "SOUND", "SoundToggle", PlayerData::Option::Sounds, -300.0f);
-    BuildOptionRow(c, "MUSIC", "MusicToggle", PlayerData::Option::Music, -450.0f);
-    BuildOptionRow(c, "VIBRATION", "VibrationToggle", PlayerData::Option::Vibrations, -600.0f);
+    Text* title = MakeText("Title", c, {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 130.0f}}, "PAUSED", 100.0f,
+                           palette::Tangerine);
+    const auto sound = BuildOptionRow(c, "SOUND", "SoundToggle", PlayerData::Option::Sounds, -300.0f);
+    const auto music = BuildOptionRow(c, "MUSIC", "MusicToggle", PlayerData::Option::Music, -450.0f);
+    const auto vibration =
+        BuildOptionRow(c, "VIBRATION", "VibrationToggle", PlayerData::Option::Vibrations, -600.0f);
 
-    MakeButton("ResumeButton", c, {{0.5f, 0.0f}, {0.0f, 330.0f}, {480.0f, 140.0f}}, palette::Mint, "RESUME",
-               66.0f, palette::Cream, [screen = Ref<PauseScreen>(screen)] {
-                   if (PauseScreen* s = screen.Get())
-                       s->OnClickResume();
-               });
+    GameObject* resume =
+        MakeButton("ResumeButton", c, {{0.5f, 0.0f}, {0.0f, 330.0f}, {480.0f, 140.0f}}, palette::Mint,
+                   "RESUME", 66.0f, palette::Cream, [screen = Ref<PauseScreen>(screen)] {
+                       if (PauseScreen* s = screen.Get())
+                           s->OnClickResume();
+                   });
     // Starts over as a new player; the screen asks for a second tap first.
     GameObject* reset =
         MakeButton("ResetSaveButton", c, {{0.5f, 0.0f}, {0.0f, 470.0f}, {480.0f, 76.0f}}, palette::Coral,
@@ -103,7 +110,7 @@ void BuildPauseScene() {
                    });
     if (Transform* label = reset->GetTransform().Find("ResetSaveButtonLabel"))
         screen->m_ResetSaveLabel = label->GetGameObject().GetComponent<Text>();
-    BuildLevelSelector(c, *screen);
+    const auto levelRow = BuildLevelSelector(c, *screen);
     // Shown by the screen only where the law asks for a consent form; it opens the form again.
     screen->m_GDPRButton =
         MakeButton("PrivacyButton", c, {{0.5f, 0.0f}, {0.0f, 62.0f}, {360.0f, 76.0f}}, palette::CocoaGlass,
@@ -111,6 +118,20 @@ void BuildPauseScene() {
                        if (PauseScreen* s = screen.Get())
                            s->OnClickGDPR();
                    });
+
+    // The card holds what shows: the development row and the privacy button give their place
+    // back when hidden, so the card has no hole.
+    auto* layout = card->GetGameObject().AddComponent<ColumnLayout>();
+    layout->m_Bottom = 24.0f;
+    layout->AddRow({&title->GetGameObject()}, 45.0f);
+    layout->AddRow(sound, 70.0f);
+    layout->AddRow(music, 40.0f);
+    layout->AddRow(vibration, 40.0f);
+    layout->AddRow({reset}, 77.0f);
+    layout->AddRow({resume}, 32.0f);
+    layout->AddRow(levelRow, 70.0f);
+    layout->AddRow({screen->m_GDPRButton.Get()}, 40.0f);
+    layout->Arrange();
 }
 
 } // namespace pz::content

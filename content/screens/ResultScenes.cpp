@@ -24,6 +24,7 @@
 #include "game/screens/RetryKeyAnalytics.h"
 #include "game/widgets/AnimationCallback.h"
 #include "game/widgets/CoinRoller.h"
+#include "game/widgets/ColumnLayout.h"
 
 namespace pz::content {
 
@@ -165,21 +166,6 @@ std::shared_ptr<const AnimatorController> FeedbackLineController() {
         return std::shared_ptr<const AnimatorController>(std::move(c));
     }();
     return controller;
-}
-
-// The HUD's coin counter is hidden between attempts: the screen carries its own, which the coins
-// fly into.
-Transform& BuildCoinCounter(Transform& safe) {
-    Image* pill =
-        MakeImage("ResultCoins", safe, {{1.0f, 1.0f}, {-40.0f, -60.0f}, {300.0f, 104.0f}, {1.0f, 1.0f}},
-                  palette::Cream, "", 52.0f);
-    Image* icon = MakeImage("CoinIcon", pill->GetTransform(), {{0.0f, 0.5f}, {56.0f, 0.0f}, {84.0f, 84.0f}},
-                            palette::Honey, "coin");
-    Text* label = MakeText("CoinLabel", pill->GetTransform(),
-                           {{1.0f, 0.5f}, {-28.0f, 0.0f}, {170.0f, 84.0f}, {1.0f, 0.5f}}, "0", 58.0f,
-                           palette::Cocoa, Text::Alignment::Right);
-    pill->GetGameObject().AddComponent<PlayerCoins>()->CoinLabel = label;
-    return icon->GetTransform();
 }
 
 void BuildStars(Transform& card, ResultScreen& screen) {
@@ -325,6 +311,30 @@ void BuildThumbnailSlot(Transform& safe, Ref<ThumbnailCrossPromo>& slot) {
     slot = holder->AddComponent<ThumbnailCrossPromo>();
 }
 
+// The won card's rows, top to bottom: a star row that does not show (an attempt without a
+// rating) and a gift bar that will not show give their place back, and the card closes up.
+void BuildCardLayout(Image& card, ResultScreen& screen) {
+    Transform& c = card.GetTransform();
+    const auto find = [&c](const char* name) {
+        Transform* t = c.Find(name);
+        return t ? &t->GetGameObject() : nullptr;
+    };
+    auto* layout = card.GetGameObject().AddComponent<ColumnLayout>();
+    layout->m_Bottom = 20.0f;
+    screen.m_StarRow = find("Stars");
+    layout->AddRow({find("LevelLabel")}, 110.0f);
+    layout->AddRow({find("Stars")}, 45.0f);
+    layout->AddRow({find("FeedbackArea")}, 30.0f);
+    std::vector<GameObject*> reward{find("RewardPanel"), find("CoinsUp")};
+    for (int i = 0; i < kFlyingCoins; ++i)
+        reward.push_back(find(("FlyingCoin_" + std::to_string(i)).c_str()));
+    layout->AddRow(reward, 75.0f, false, 140.0f);
+    layout->AddRow({find("FillBox")}, 75.0f, true);
+    layout->AddRow({screen.m_ContinueWithAdsRoot.Get(), screen.m_ContinueNoAdsRoot.Get()}, 35.0f, true);
+    layout->Arrange();
+    screen.m_CardLayout = layout;
+}
+
 GameObject* BuildScreenBase(const char* canvasName, Transform*& safeOut, Image*& cardOut, float cardHeight) {
     GameObject* canvas = MakeScreenCanvas(canvasName, 20);
     // The dimmed room behind the card takes the pointer, so no drag reaches the table.
@@ -351,13 +361,16 @@ void BuildSuccessScene() {
     screen->m_LevelLabel = MakeText("LevelLabel", c, {{0.5f, 1.0f}, {0.0f, -150.0f}, {800.0f, 80.0f}}, "",
                                     56.0f, palette::Cocoa);
     BuildStars(c, *screen);
-    Transform& coinIcon = BuildCoinCounter(*safe);
+    // The HUD's coin counter is hidden between attempts: the screen carries its own, which the coins
+    // fly into.
+    Transform& coinIcon = MakeCoinCounter("ResultCoins", *safe);
     BuildFeedbackList(c, *screen);
     BuildReward(c, *screen, coinIcon);
     BuildFillBox(c, *screen);
     screen->m_ContinueWithAdsRoot = BuildContinueRoot("ContinueWithAds", c, *screen, true);
     screen->m_ContinueNoAdsRoot = BuildContinueRoot("ContinueNoAds", c, *screen, false);
     BuildThumbnailSlot(*safe, screen->m_ThumbNailCrossPromo);
+    BuildCardLayout(*card, *screen);
     SetSound(screen->m_ContinueSFX, "Click");
     SetSound(screen->m_StarRevealSFX, "Chime");
     screen->m_StarHaptics = {HapticFeedbackManager::FeedbackType::LightImpact,

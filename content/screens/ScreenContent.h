@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace pz {
 class CanvasGroup;
 class PropRespawner;
@@ -34,7 +36,7 @@ void RegisterCustomizationTemplates();
 void RegisterCustomizationIcons();
 // The front end's button into the customization menu, with its badge; `frontEnd` is hidden
 // under the menu.
-void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd);
+void BuildCustomizeButton(Transform& parent, CanvasGroup* frontEnd, const Vector2& bottomLeft);
 // The objectives screen ("Objectives"): a card per slot, the coin counter and a way back.
 void BuildObjectivesScene();
 // Registers the "Objectives" scene builder with its sprites and the claimed coin's template.

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/SafeArea.h"
+#include "game/player/PlayerCoins.h"
 #include "game/screens/ActiveMenu.h"
 #include "game/screens/CanvasFader.h"
 
@@ -123,6 +124,18 @@ MeterParts MakeMeterBar(Transform& parent, const Place& place, Color trackColor,
     slider->SetInteractable(false);
     slider->SetFillRect(fill->GetRectTransform());
     return {track, trail, slider};
+}
+
+Transform& MakeCoinCounter(const std::string& name, Transform& safe) {
+    Image* pill = MakeImage(name, safe, {{1.0f, 1.0f}, {-40.0f, -60.0f}, {300.0f, 104.0f}, {1.0f, 1.0f}},
+                            palette::Cream, "", 52.0f);
+    Image* icon = MakeImage("CoinIcon", pill->GetTransform(), {{0.0f, 0.5f}, {56.0f, 0.0f}, {84.0f, 84.0f}},
+                            palette::Honey, "coin");
+    Text* label = MakeText("CoinLabel", pill->GetTransform(),
+                           {{1.0f, 0.5f}, {-28.0f, 0.0f}, {170.0f, 84.0f}, {1.0f, 0.5f}}, "0", 58.0f,
+                           palette::Cocoa, Text::Alignment::Right);
+    pill->GetGameObject().AddComponent<PlayerCoins>()->CoinLabel = label;
+    return icon->GetTransform();
 }
 
 } // namespace pz::content::screens

@@ -71,6 +71,9 @@ struct MeterParts {
 };
 MeterParts MakeMeterBar(Transform& parent, const Place& place, Color trackColor, Color fillColor,
                         float cornerRadius);
+// The player's coin balance in the screen's top-right corner: a cream pill with the coin and the
+// count (PlayerCoins keeps it current). Returns the coin icon, where flying coins land.
+Transform& MakeCoinCounter(const std::string& name, Transform& safe);
 // A text over a soft drop shadow, for titles drawn straight over the room.
 Text* MakeShadowedText(const std::string& name, Transform& parent, const Place& place,
                        const std::string& text, float fontSize, Color color);

@@ -46,7 +46,8 @@ SpriteLibrary::SpriteLibrary() {
     for (size_t e = 0; e < entries.size(); ++e)
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
-                float coverage = 0, light = 0;
+                float coverage = 0;
+                Vector3 light{0.0f};
                 // Only pixels on an edge need supersampling; the rest take their centre sample.
                 const Shape& shape = entries[e].shape;
                 Sample centre = shape({(x + 0.5f) / kCell, (y + 0.5f) / kCell});
@@ -57,7 +58,8 @@ SpriteLibrary::SpriteLibrary() {
                                   .inside == centre.inside;
                 if (uniform) {
                     coverage = centre.inside ? kSub * kSub : 0;
-                    light = centre.light * coverage;
+                    light =
+                        Vector3(centre.colour.r, centre.colour.g, centre.colour.b) * centre.light * coverage;
                 } else {
                     for (int sy = 0; sy < kSub; ++sy)
                         for (int sx = 0; sx < kSub; ++sx) {
@@ -65,14 +67,15 @@ SpriteLibrary::SpriteLibrary() {
                                 shape({(x + (sx + 0.5f) / kSub) / kCell, (y + (sy + 0.5f) / kSub) / kCell});
                             if (s.inside) {
                                 coverage += 1;
-                                light += s.light;
+                                light += Vector3(s.colour.r, s.colour.g, s.colour.b) * s.light;
                             }
                         }
                 }
-                float l = coverage > 0 ? light / coverage : 1.0f;
+                const Vector3 l = coverage > 0 ? light / coverage : Vector3(1.0f);
                 // Rows are stored bottom-up, matching GL's texture origin.
                 uint8_t* px = &m_Pixels[(static_cast<size_t>(y) * m_Width + e * kCell + x) * 4];
-                px[0] = px[1] = px[2] = static_cast<uint8_t>(std::lround(l * 255));
+                for (int c = 0; c < 3; ++c)
+                    px[c] = static_cast<uint8_t>(std::lround(std::clamp(l[c], 0.0f, 1.0f) * 255));
                 px[3] = static_cast<uint8_t>(std::lround(coverage / (kSub * kSub) * 255));
             }
 }

@@ -11,16 +11,18 @@
 namespace pz {
 
 // Named procedural UI sprites, registered by the content as shapes and drawn into one RGBA
-// atlas when a library is built: white shapes with shading in their brightness, tinted by the
-// UI colour. CPU only.
+// atlas when a library is built: white shapes with shading in their brightness (or coloured
+// shapes), tinted by the UI colour. CPU only.
 class SpriteLibrary {
 public:
     static constexpr int kCell = 128;
 
-    // What a shape answers for a point of its unit cell (y up): covered or not, and brightness.
+    // What a shape answers for a point of its unit cell (y up): covered or not, brightness, and
+    // a colour of its own for shapes that stand for something coloured (white takes the tint).
     struct Sample {
         bool inside = false;
         float light = 1.0f;
+        Color colour{1.0f, 1.0f, 1.0f, 1.0f};
     };
     using Shape = std::function<Sample(Vector2)>;
 

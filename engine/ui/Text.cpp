@@ -25,13 +25,17 @@ float Text::FittedFontSize() const {
     const RectTransform* rect = GetRectTransform();
     if (!rect || m_Text.empty())
         return m_FontSize;
-    const float room = rect->Size().x;
-    const float needed = PreferredSize().x;
-    if (!(room > 0.0f) || !(needed > room))
-        return m_FontSize;
-    // The measure is close to linear in the size; a second pass takes up any rounding.
-    float size = m_FontSize * room / needed;
-    for (int pass = 0; pass < 4 && UI::MeasureText(m_Text, size).x > room; ++pass)
+    const Vector2 room = rect->Size();
+    const Vector2 needed = PreferredSize();
+    float size = m_FontSize;
+    // The lines' height is linear in the size: one step brings them within the frame's height.
+    if (room.y > 0.0f && needed.y > room.y)
+        size = m_FontSize * room.y / needed.y;
+    if (!(room.x > 0.0f) || !(needed.x * size / m_FontSize > room.x))
+        return size;
+    // The width is close to linear in the size; a second pass takes up any rounding.
+    size = m_FontSize * room.x / needed.x;
+    for (int pass = 0; pass < 4 && UI::MeasureText(m_Text, size).x > room.x; ++pass)
         size *= 0.97f;
     return size;
 }

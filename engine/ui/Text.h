@@ -8,9 +8,9 @@
 namespace pz {
 
 // A text label laid out in its element's rectangle, vertically centred. On a world-space canvas
-// it is drawn at its world position, projected by the renderer. A text wider than its rectangle
-// is drawn at a smaller size, just enough for its widest line to fit: no label runs past its
-// frame, whatever text it is given.
+// it is drawn at its world position, projected by the renderer. A text wider or taller than its
+// rectangle is drawn at a smaller size, just enough for its widest line and all its lines to
+// fit: no label runs past its frame, whatever text it is given.
 class Text final : public Graphic {
 public:
     enum class Alignment { Left, Center, Right };
@@ -27,7 +27,8 @@ public:
 
     // The size the text needs at its font size, in canvas units (UI::MeasureText).
     Vector2 PreferredSize() const;
-    // The size it is drawn at: FontSize(), or less when the text is wider than its rectangle.
+    // The size it is drawn at: FontSize(), or less when the text is wider or taller than its
+    // rectangle.
     float FittedFontSize() const;
 
 private:

@@ -33,6 +33,7 @@
 #include "game/screens/RevealScreen.h"
 #include "game/widgets/AnimationCallback.h"
 #include "game/widgets/CoinRoller.h"
+#include "game/widgets/ColumnLayout.h"
 
 namespace pz {
 
@@ -105,11 +106,15 @@ void ResultScreen::OnFirstStart() {
             }
         }
     }
+    SetActive(m_StarRow, rated); // and the card closes up over it
     if (m_InitializeRewardLabel && m_RewardLabel)
         m_RewardLabel->SetText(std::to_string(m_Reward));
 
-    if (FillBox* box = m_FillBox.Get(); box && !GiftPageHasLockedItems())
+    if (FillBox* box = m_FillBox.Get(); box && !GiftPageHasLockedItems()) {
         box->GetGameObject().SetActive(false);
+        if (ColumnLayout* layout = m_CardLayout.Get())
+            layout->SetReserved(&box->GetGameObject(), false); // it will not show on this visit
+    }
 
     const PlayerData* player = PlayerData::Instance();
     KeyPanel::SetOverride((player ? player->Keys : 0) + (PlaySession::Current().CollectedKey ? 1 : 0));

@@ -14,6 +14,7 @@ namespace pz {
 
 class Animator;
 class CanvasGroup;
+class ColumnLayout;
 class CoinRoller;
 class FillBox;
 class ResultScreenFeedbackList;
@@ -34,6 +35,8 @@ public:
     Ref<CanvasGroup> m_CanvasGroup;
     Ref<Text> m_LevelLabel;
     std::vector<Ref<CanvasGroup>> m_Stars; // each slot's object carries an animator
+    Ref<GameObject> m_StarRow;             // holds the slots; hidden with them (optional)
+    Ref<ColumnLayout> m_CardLayout;        // the card's rows (optional)
     Ref<Text> m_RewardLabel;
     std::vector<Ref<GameObject>> m_RewardObjects;
     Ref<GameObject> m_ContinueNoAdsRoot;

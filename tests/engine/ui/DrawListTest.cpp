@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
@@ -246,4 +248,39 @@ TEST(DrawListCoverTest, OnlyAnOpaquePlainRectOverTheWholeScreenCovers) {
     two.commands = {backdrop(), UIDrawCommand{}, backdrop()};
     EXPECT_EQ(two.LastCover(720, 1280), 2u);
     EXPECT_EQ(UIDrawList{}.LastCover(720, 1280), UIDrawList::kNoCover);
+}
+
+// A label is drawn at its own size while it fits its frame and smaller when it does not, across
+// or down: a line too wide or lines too many for the frame's height.
+TEST_F(DrawListTest, TextShrinksToFitItsFrameAcrossAndDown) {
+    // Half the size a character across, 1.2 times it a line down.
+    UI::SetTextMeasure([](const std::string& s, float size) {
+        size_t lines = 1, longest = 0, current = 0;
+        for (char c : s) {
+            current = c == '\n' ? 0 : current + 1;
+            lines += c == '\n' ? 1 : 0;
+            longest = std::max(longest, current);
+        }
+        return Vector2(0.5f * size * float(longest), 1.2f * size * float(lines));
+    });
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    // The frame is 100 wide and 60 high; the font size 40.
+    for (const Case& c : {Case{"abcd", 40.0f},                  // 80 x 48: fits
+                          Case{"abcdefghij", 20.0f},            // 200 wide
+                          Case{"ab\ncd", 25.0f},                // 96 high
+                          Case{"abcdefghij\nab", 20.0f},        // too wide and too high: the tighter
+                          Case{"abcdefgh\nabcdefgh", 25.0f}}) { // too high; at 25 just as wide
+
+        Text* t = MakeElement("T", MakeCanvas("C"), {0, 0}, {100, 60})->AddComponent<Text>();
+        t->SetText(c.text);
+        t->SetFontSize(40);
+        EXPECT_NEAR(t->FittedFontSize(), c.expected, 0.01f) << c.text;
+        const Vector2 drawn = UI::MeasureText(c.text, t->FittedFontSize());
+        EXPECT_LE(drawn.x, 100.01f) << c.text;
+        EXPECT_LE(drawn.y, 60.01f) << c.text;
+    }
+    UI::SetTextMeasure(nullptr);
 }

@@ -503,7 +503,8 @@ TEST_F(CustomizationMenuTest, TheMenuOpensOnTheFirstAffordablePageAndStandsInFor
 TEST_F(CustomizationMenuTest,
        TheBadgeLightsTheFrameTheCoinsCoverAPriceAndTheButtonShowsOnceTheFeatureIsAvailable) {
     Catalogue({Page(0, 0, 4, 300, 0, 1), Page(1, 0, 4, 300, 0, 1), Page(2, 0, 4, 300, 0, 1)});
-    content::BuildCustomizeButton(GameObject::CreateWith<RectTransform>("Parent")->GetTransform(), nullptr);
+    content::BuildCustomizeButton(GameObject::CreateWith<RectTransform>("Parent")->GetTransform(), nullptr,
+                                  {0.0f, 0.0f});
     auto* alert = GameObject::FindObjectOfType<CustomizationAlert>();
     auto* analytics = GameObject::FindObjectOfType<CustomizationAlertAnalytics>();
     ASSERT_NE(alert, nullptr);

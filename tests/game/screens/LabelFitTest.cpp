@@ -7,24 +7,33 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "game/data/LevelSettings.h"
+#include "game/flow/GameInstance.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using namespace pz;
 
 namespace {
 
-// Every scene of the game on the narrowest supported screen (9:21), over the real content.
+// Every scene of the game on the narrowest supported screen (9:21), over the real content, measured
+// with the font the window draws with: its own advance widths and kerning, loaded without a window.
 class LabelFitTest : public test::FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
+        ASSERT_NE(Font::Default(), nullptr) << "the game font is not installed: labels cannot be measured";
+        UI::SetTextMeasure(
+            [](const std::string& text, float size) { return RenderSystem::MeasureText(text, size); });
         Screen::SetSize(1080, 2520);
         Boot();
     }
     void TearDown() override {
+        UI::SetTextMeasure(nullptr);
         Screen::SetSize(720, 1280);
         FlowFixture::TearDown();
     }
@@ -42,13 +51,18 @@ protected:
             path = t->GetGameObject().Name() + "/" + path;
         return path;
     }
-    // The label is drawn within its frame, and no smaller than `least` of its size.
+    // The label is drawn within its frame, across and down, and no smaller than `least` of its size.
     static void ExpectFits(const Text& text, float least, const std::string& what) {
         const RectTransform* rect = text.GetRectTransform();
         ASSERT_NE(rect, nullptr) << what;
         const float drawn = text.FittedFontSize();
-        EXPECT_LE(UI::MeasureText(text.GetText(), drawn).x, rect->Size().x + 0.5f)
-            << what << ": \"" << text.GetText() << "\" runs past its frame";
+        const Vector2 needed = UI::MeasureText(text.GetText(), drawn);
+        EXPECT_LE(needed.x, rect->Size().x + 0.5f)
+            << what << ": \"" << text.GetText() << "\" runs past its frame (" << needed.x << " in "
+            << rect->Size().x << ")";
+        EXPECT_LE(needed.y, rect->Size().y + 0.5f)
+            << what << ": \"" << text.GetText() << "\" runs out of its frame's height (" << needed.y << " in "
+            << rect->Size().y << ")";
         EXPECT_GE(drawn, least * text.FontSize())
             << what << ": \"" << text.GetText() << "\" shrinks too far to be read; the frame is too small";
     }
@@ -74,18 +88,35 @@ TEST_F(LabelFitTest, EveryLabelOfEverySceneFitsItsFrameOnTheNarrowestScreen) {
         if (!text->GetText().empty())
             ExpectFits(*text, 0.7f, PathOf(text->GetGameObject()));
 
-    // Texts set while playing, in the frames that show them.
+    // Texts set while playing, in every frame of that name that shows them: the longest each
+    // one meets.
     struct Case {
         const char* label;
-        const char* text;
+        std::string text;
     };
-    for (const Case& c :
-         {Case{"LevelText", "TABLECLOTH TERROR"}, Case{"LevelText", "BOSS LEVEL"},
-          Case{"PurchaseLabel", "NOT ENOUGH COINS"}, Case{"PurchaseLabel", "UNLOCK RANDOM"}}) {
-        GameObject* go = UI::Find(c.label, true);
-        ASSERT_NE(go, nullptr) << c.label;
-        Text* text = go->GetComponent<Text>();
-        text->SetText(c.text);
-        ExpectFits(*text, 0.7f, c.label);
+    std::vector<Case> cases = {{"LevelText", "TABLECLOTH TERROR"},
+                               {"LevelText", "BOSS LEVEL"},
+                               {"PurchaseLabel", "NOT ENOUGH COINS"},
+                               {"PurchaseLabel", "UNLOCK RANDOM"},
+                               {"ResetSaveButtonLabel", "TAP AGAIN TO RESET"},
+                               {"PropsLeftLabel", "LEFT: 99"},
+                               {"DayLabel", "DAY 30"},
+                               {"CoinLabel", "999999"},
+                               {"RewardLabel", "99999"}};
+    for (int level = 0; GameInstance::GetLevelId(level, false); ++level)
+        if (const LevelSettings* settings = GameInstance::GetLevelSettings(level))
+            for (const char* label : {"LevelText", "LevelLabel"})
+                cases.push_back({label, settings->displayString});
+    for (const Case& c : cases) {
+        int frames = 0;
+        for (Text* text : Labels())
+            if (text->GetGameObject().Name() == c.label) {
+                ++frames;
+                const std::string shown = text->GetText();
+                text->SetText(c.text);
+                ExpectFits(*text, 0.7f, PathOf(text->GetGameObject()));
+                text->SetText(shown);
+            }
+        EXPECT_GT(frames, 0) << "no label " << c.label;
     }
 }
