@@ -553,7 +553,7 @@ TEST_F(LevelScenarioTest, ALevelWithoutOwnerClockIsNeverLostByTimeUntilItLoops) 
     struct Case {
         int level;
         double failureAt; // game time of the loss; < 0: none
-    } cases[] = {{5, -1.0}, {40, 50.0}};
+    } cases[] = {{5, -1.0}, {100, 50.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         fs::remove_all(m_Dir / "data");

@@ -433,7 +433,7 @@ TEST_F(SolutionsCheckTest, MissingSolutionsAreFaultsOnlyBesideASolutionsFolderAn
     std::ofstream(folder / "level-00-FTUE.input") << "end 1\n";
     std::ofstream(folder / "UNSOLVED") << "# comment\nK05 hoops level: the mode is not built yet\n";
     const int faults = Check(out);
-    EXPECT_EQ(faults, 38) << out; // 40 levels, one solved, one expected unsolved
+    EXPECT_EQ(faults, 98) << out; // 100 levels, one solved, one expected unsolved
     EXPECT_NE(
         out.find("note: tests/solutions: level 9 (K05, hoops) has no solution yet: hoops level: the mode is "
                  "not built yet\n"),
@@ -557,8 +557,8 @@ TEST(SolveCommandTest, BadInputIsOneClearLineAndExitCode2) {
         std::string args;
         std::string message;
     } cases[] = {
-        {"--level 40", "pawzolla solve: level 40 does not exist: the progression has raw levels 0 to 39\n"},
-        {"--level -1", "pawzolla solve: level -1 does not exist: the progression has raw levels 0 to 39\n"},
+        {"--level 100", "pawzolla solve: level 100 does not exist: the progression has raw levels 0 to 99\n"},
+        {"--level -1", "pawzolla solve: level -1 does not exist: the progression has raw levels 0 to 99\n"},
         {"--level 1 --tries 0", "pawzolla solve: --tries must be at least 1, not 0\n"},
         {"--level 1 --out " + (dir / "no" / "such" / "folder.input").string(),
          "pawzolla solve: cannot write '" + (dir / "no" / "such" / "folder.input").string() + "'\n"},

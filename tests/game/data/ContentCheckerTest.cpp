@@ -40,7 +40,7 @@ const char* const kFiles[] = {"ProgressionSettings", "LevelPackSettings", "Locat
 TEST(ContentCheckerTest, TheShippedContentPasses) {
     std::ostringstream out;
     EXPECT_EQ(RunContentCheck(Shipped.string(), out), 0) << out.str();
-    EXPECT_EQ(out.str(), "Content check passed: 40 levels, 7 packs, 3 locations, 6 customization pages, 30 "
+    EXPECT_EQ(out.str(), "Content check passed: 100 levels, 13 packs, 3 locations, 6 customization pages, 30 "
                          "objectives, 8 daily rewards.\n");
 }
 
@@ -111,7 +111,7 @@ const TabSettingsData* LoadedPage(int tab, int page) {
     return CustomizationDatabase::Instance() ? CustomizationDatabase::Instance()->GetTab(tab, page) : nullptr;
 }
 // The raw levels of the shipped progression, and of its LivingRoom pack.
-constexpr int kShippedLevels = 40;
+constexpr int kShippedLevels = 100;
 constexpr int kLivingRoomLevels = 7;
 
 int LoadedLevelCount() {
@@ -872,6 +872,14 @@ TEST(ContentCheckerNames, RegisteredTemplatesAreMatchedIgnoringCase) {
               "JSON/LevelSettings.json: level \"L07\": bossID: unknown boss \"Pigeon\" (no such template is "
               "registered)\n"
               "JSON/LevelSettings.json: level \"S11\": bossID: unknown boss \"Pigeon\" (no such template is "
+              "registered)\n"
+              "JSON/LevelSettings.json: level \"L17\": bossID: unknown boss \"Pigeon\" (no such template is "
+              "registered)\n"
+              "JSON/LevelSettings.json: level \"S21\": bossID: unknown boss \"Pigeon\" (no such template is "
+              "registered)\n"
+              "JSON/LevelSettings.json: level \"L27\": bossID: unknown boss \"Pigeon\" (no such template is "
+              "registered)\n"
+              "JSON/LevelSettings.json: level \"L32\": bossID: unknown boss \"Pigeon\" (no such template is "
               "registered)\n"
               "JSON/LocationSettings.json: location \"Kitchen\": palettes[0]: unknown palette "
               "\"KitchenPalette\" (no "
