@@ -23,6 +23,8 @@
 #include "app/SolvePlan.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileUtil.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "game/data/JsonFields.h"
 
 namespace pz::app {
 
@@ -338,7 +340,8 @@ int RunSolve(int argc, char** argv) {
     cli.add_option("--tries", o.tries, "plays to search before giving up (default 2000)");
     cli.add_option("--jobs", o.jobs, "plays at once (default: every processor)");
     cli.add_option("--out", o.out, "write the winning script here (default: standard output)");
-    cli.add_option("--seed", o.seed, "seed of the search and of the game's random generator (default 1)");
+    CLI::Option* seedOption =
+        cli.add_option("--seed", o.seed, "seed of the search and of the game's random generator (default 1)");
     cli.add_option("--plays", o.plays,
                    "plays of the win with a typical player's imprecision, for the difficulty (default 48)");
     cli.add_option("--measure", o.measure,
@@ -366,6 +369,20 @@ int RunSolve(int argc, char** argv) {
         return Error("--measure plays a recorded solution and writes none: leave out --out");
     if (!o.out.empty() && !CanWrite(o.out))
         return Error("cannot write '" + o.out + "'");
+    // A solution recorded with a seed of its own (its `# args:` line) wins only with that seed:
+    // the game's random draws (which prop comes next, a boss's moves) are part of the win.
+    if (!o.measure.empty() && seedOption->count() == 0) {
+        const std::vector<std::string> recorded = ScriptedInputSource::ExtraArgs(o.measure);
+        for (size_t i = 0; i + 1 < recorded.size(); ++i)
+            if (recorded[i] == "--seed") {
+                const std::string& text = recorded[i + 1];
+                char* end = nullptr;
+                const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+                if (text.empty() || *end != '\0' || value > 0xffffffffUL)
+                    return Error("'" + o.measure + "' records a seed that is not a number: " + DTO::Quoted(text));
+                o.seed = static_cast<uint32_t>(value);
+            }
+    }
 
     std::vector<std::string> faults;
     const LevelContent content = LevelContent::Read(

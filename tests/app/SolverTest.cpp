@@ -589,6 +589,13 @@ TEST(SolveCommandTest, ARecordedSolutionIsMeasuredWithoutSearchingAgain) {
         << s.output;
     EXPECT_NE(s.output.find(" of 2 ("), std::string::npos) << s.output;
 
+    // A solution recorded with a seed of its own wins only with that seed: the measure plays it
+    // with the seed its `# args:` line names (this cloth level loses with the default seed).
+    const Solve seeded = RunSolve("--level 46 --measure " + solutions + "level-46-K19.input --plays 1");
+    EXPECT_EQ(seeded.code, 0) << seeded.output;
+    std::ofstream(dir / "bad-seed.input") << "# args: --level 1 --seed 12x\n# level: 1 T02\n"
+                                          << "drag 4.000 4.124 30.0% 30.0% 61.90% 36.07%\nend 7.00\n";
+
     // A drag that falls short of both stars.
     std::ofstream(dir / "short.input")
         << "# level: 1 T02\ndrag 4.000 4.100 30.0% 30.0% 34.00% 30.00%\nend 8.00\n";
@@ -607,6 +614,9 @@ TEST(SolveCommandTest, ARecordedSolutionIsMeasuredWithoutSearchingAgain) {
         {"--level 1 --measure " + solutions + "level-00-FTUE.input",
          "pawzolla solve: '" + solutions +
              "level-00-FTUE.input' was recorded for level 0 FTUE, not for level 1 T02\n"},
+        {"--level 1 --measure " + (dir / "bad-seed.input").string(),
+         "pawzolla solve: '" + (dir / "bad-seed.input").string() +
+             "' records a seed that is not a number: \"12x\"\n"},
         {"--level 1 --measure " + (dir / "none.input").string(),
          "pawzolla solve: cannot read '" + (dir / "none.input").string() + "'\n"},
         {"--level 1 --measure " + solutions + "level-01-T02.input --out " + (dir / "x.input").string(),
