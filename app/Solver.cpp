@@ -379,7 +379,8 @@ int RunSolve(int argc, char** argv) {
                 char* end = nullptr;
                 const unsigned long value = std::strtoul(text.c_str(), &end, 10);
                 if (text.empty() || *end != '\0' || value > 0xffffffffUL)
-                    return Error("'" + o.measure + "' records a seed that is not a number: " + DTO::Quoted(text));
+                    return Error("'" + o.measure +
+                                 "' records a seed that is not a number: " + DTO::Quoted(text));
                 o.seed = static_cast<uint32_t>(value);
             }
     }
