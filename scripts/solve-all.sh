@@ -13,7 +13,8 @@
 #   --build         which preset's binary solves (default release)
 #   --tries         plays per level before it counts as unsolved (default: the solver's, 2000)
 #   --jobs          plays at once (default: every processor)
-#   --seed          seed of the search and of the player's hand (default 1)
+#   --seed          seed of the search and of the player's hand (default 1; a measure takes each
+#                   solution's own seed from its `# args:` line unless --seed is given)
 #   --plays         plays with a typical player's hand, for the difficulty (default 96, as in the
 #                   committed figures; solving and measuring alone give the same figure)
 #   --levels        only these raw levels (the others keep their solutions and figures)
@@ -27,6 +28,7 @@ build=release
 tries=""
 jobs=""
 seed=1
+seed_given=0
 only=""
 plays=96
 measure_only=0
@@ -35,11 +37,11 @@ while [[ $# -gt 0 ]]; do
     --build) build="${2:?--build needs release or debug}"; shift 2 ;;
     --tries) tries="${2:?--tries needs a number}"; shift 2 ;;
     --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
-    --seed) seed="${2:?--seed needs a number}"; shift 2 ;;
+    --seed) seed="${2:?--seed needs a number}"; seed_given=1; shift 2 ;;
     --levels) only="${2:?--levels needs level numbers}"; shift 2 ;;
     --plays) plays="${2:?--plays needs a number}"; shift 2 ;;
     --measure-only) measure_only=1; shift ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "solve-all: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -77,7 +79,10 @@ drop_line() { # file column key
 
 began=$(date +%s)
 if [[ $measure_only -eq 1 ]]; then
-  measure_args=(--seed "$seed")
+  # Each solution is measured with the seed it was recorded with (its `# args:` line), unless
+  # --seed names one for all.
+  measure_args=()
+  [[ $seed_given -eq 1 ]] && measure_args+=(--seed "$seed")
   [[ -n "$jobs" ]] && measure_args+=(--jobs "$jobs")
   measure_args+=(--plays "$plays")
   lost=0
