@@ -39,7 +39,7 @@ const std::vector<std::string> kHeader = {"level",
                                           "mean attempts",
                                           "never came back",
                                           "median s to pass",
-                                          "solver wins",
+                                          "typical player wins",
                                           "gap (points)"};
 std::string Escape(const std::string& s) {
     std::string out;
@@ -62,8 +62,8 @@ std::string FunnelWriter::DisagreementLines(const LevelFunnel& funnel) {
     for (const LevelFunnel::Level* l : funnel.Disagreements(kDisagreements, kMinPlayersToJudge)) {
         const double gap = *l->Gap();
         out << "level " << l->Number << (l->Name.empty() ? "" : " (" + l->Name + ")") << ": "
-            << Percent(l->FirstTryRate()) << " pass at the first try, the solver wins "
-            << Percent(*l->PredictedPass) << " of its tries: " << (gap < 0 ? "harder" : "easier")
+            << Percent(l->FirstTryRate()) << " pass at the first try, a typical player wins "
+            << Percent(*l->PredictedPass) << " of attempts: " << (gap < 0 ? "harder" : "easier")
             << " for players than predicted by " << Format("%.1f", std::fabs(gap) * 100) << " points\n";
     }
     return out.str();
@@ -85,7 +85,7 @@ std::string FunnelWriter::Markdown(const LevelFunnel& funnel) {
         out << "\n";
     }
     const std::string lines = DisagreementLines(funnel);
-    out << "\n## Where players and the solver disagree most\n\n";
+    out << "\n## Where players and the difficulty disagree most\n\n";
     if (lines.empty())
         out << "No level has both a prediction and " << kMinPlayersToJudge << " players.\n";
     std::istringstream in(lines);
@@ -127,7 +127,7 @@ std::string FunnelWriter::Svg(const LevelFunnel& funnel) {
            "font-family=\"sans-serif\" font-size=\"11\">\n<rect width=\"760\" height=\"330\" "
            "fill=\"white\"/>\n"
         << "<text x=\"60\" y=\"18\" font-size=\"13\">Level funnel of " << funnel.Players()
-        << " players: first-try pass rate (blue) beside the solver's winning share (grey, dashed)</text>\n"
+        << " players: first-try pass rate (blue) beside a typical player's difficulty (grey, dashed)</text>\n"
         << "<text x=\"60\" y=\"34\">bars: the players who reached each level</text>\n";
     for (int q = 0; q <= 4; ++q) {
         const double yy = y(q / 4.0);
@@ -173,7 +173,8 @@ std::string FunnelWriter::Svg(const LevelFunnel& funnel) {
             << "\" r=\"8\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2\"/>\n";
     }
     out << "<text x=\"400\" y=\"296\" text-anchor=\"middle\">raw level</text>\n"
-        << "<text x=\"60\" y=\"320\">red rings: the levels where players and the solver disagree most; bars "
+        << "<text x=\"60\" y=\"320\">red rings: the levels where players and the difficulty disagree most; "
+           "bars "
            "scale "
            "to "
         << maxPlayers << " players</text>\n</svg>\n";

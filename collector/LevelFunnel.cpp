@@ -110,26 +110,28 @@ bool LevelFunnel::AddPredictions(const std::string& path, std::string& error) {
         const auto it = std::find(header.begin(), header.end(), name);
         return it == header.end() ? -1 : int(it - header.begin());
     };
-    const int levelColumn = column("level"), idColumn = column("id"), shareColumn = column("share");
-    if (levelColumn < 0 || idColumn < 0 || shareColumn < 0) {
-        error = path + ": the header names no level, id and share columns";
+    // The prediction is the level's difficulty: the share of a typical player's attempts that win
+    // (the "share" column is the search's share of winning tries, which says nothing of a player).
+    const int levelColumn = column("level"), idColumn = column("id"), playerColumn = column("player");
+    if (levelColumn < 0 || idColumn < 0 || playerColumn < 0) {
+        error = path + ": the header names no level, id and player columns";
         return false;
     }
     while (std::getline(in, line)) {
         const std::vector<std::string> cells = SplitTabs(line);
-        if (int(cells.size()) <= std::max({levelColumn, idColumn, shareColumn}))
+        if (int(cells.size()) <= std::max({levelColumn, idColumn, playerColumn}))
             continue;
         char* end = nullptr;
         const long number = std::strtol(cells[levelColumn].c_str(), &end, 10);
         if (*end)
             continue;
-        const double share = std::strtod(cells[shareColumn].c_str(), &end);
+        const double difficulty = std::strtod(cells[playerColumn].c_str(), &end);
         for (Level& level : m_Levels) {
             if (level.Number != number)
                 continue;
             level.Name = cells[idColumn];
-            if (!*end && std::isfinite(share))
-                level.PredictedPass = std::clamp(share / 100.0, 0.0, 1.0);
+            if (!*end && std::isfinite(difficulty))
+                level.PredictedPass = std::clamp(difficulty / 100.0, 0.0, 1.0);
         }
     }
     return true;

@@ -23,7 +23,7 @@ public:
         double MeanAttempts = 0;                   // starts up to the first completion, over those who passed
         int Stopped = 0;                           // whose last progression event was on this level
         std::optional<double> MedianSecondsToPass; // game time over the attempts up to the first pass
-        std::optional<double> PredictedPass;       // the solver's share of winning tries, 0..1
+        std::optional<double> PredictedPass;       // a typical player's share of winning attempts, 0..1
         double FirstTryRate() const { return Players ? double(FirstTryPassed) / Players : 0; }
         double StoppedShare() const { return Players ? double(Stopped) / Players : 0; }
         // Observed minus predicted first-try pass rate; empty without a prediction.
@@ -32,8 +32,8 @@ public:
 
     // rows ordered by player, then as they happened (as the stores read them).
     static LevelFunnel Compute(const std::vector<ProgressionRow>& rows);
-    // Adds the solver's predictions from a figures table (tab-separated, a header naming "level",
-    // "id" and "share"); false with `error` when the file cannot be read.
+    // Adds the predictions from the solver's figures table (tab-separated, a header naming "level",
+    // "id" and "player", the level's difficulty); false with `error` when the file cannot be read.
     bool AddPredictions(const std::string& path, std::string& error);
     // The levels with the largest gap between observed and predicted, largest first, of those
     // with at least `minPlayers` players.

@@ -39,15 +39,14 @@ int ReportCommand::Run(const Options& options) {
                                     ? std::string(PAWZOLLA_SOURCE_DIR) + "/tests/solutions/figures.tsv"
                                     : options.FiguresPath;
     if (!funnel.AddPredictions(figures, error))
-        std::cerr << "pawzolla-collector: " << error
-                  << "; the report goes without the solver's predictions\n";
+        std::cerr << "pawzolla-collector: " << error << "; the report goes without the levels' difficulty\n";
 
     std::cout << funnel.Players() << " players, " << store->CountEvents() << " events, "
               << store->CountRejected() << " kept aside\n\n"
               << FunnelWriter::Terminal(funnel);
     const std::string disagreements = FunnelWriter::DisagreementLines(funnel);
     if (!disagreements.empty())
-        std::cout << "\nWhere players and the solver disagree most:\n" << disagreements;
+        std::cout << "\nWhere players and the difficulty disagree most:\n" << disagreements;
     if (options.OutDir.empty())
         return 0;
     std::error_code ec;

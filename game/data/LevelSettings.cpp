@@ -1,6 +1,7 @@
 #include "game/data/LevelSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -88,15 +89,22 @@ bool ReadPlacement(const nlohmann::json& e, LevelSettings::StarSetup& s) {
     e.get_to(s);
     const auto clampX = [](float x) { return std::clamp(x, Limits::RoomMinX, Limits::RoomMaxX); };
     const auto clampY = [](float y) { return std::clamp(y, Limits::RoomMinY, Limits::RoomMaxY); };
+    // A placement written to end on the room's edge (0.3 - 1.2 = -0.9) sums a hair past it in
+    // floats; only what lies farther out than that is outside.
+    constexpr float kEdgeTolerance = 1e-4f;
+    const auto outside = [](Vector2 point, Vector2 inside) {
+        return std::fabs(point.x - inside.x) > kEdgeTolerance ||
+               std::fabs(point.y - inside.y) > kEdgeTolerance;
+    };
     const Vector2 start(clampX(s.location.x), clampY(s.location.y));
-    if (start.x != s.location.x || start.y != s.location.y) {
+    if (outside(s.location, start)) {
         FieldFaults::Report("location", Point(s.location.x, s.location.y) + " is outside the room; " +
                                             Point(start.x, start.y) + " is used");
         s.location = start;
     }
     const Vector2 end = s.location + s.movement;
     const Vector2 inside(clampX(end.x), clampY(end.y));
-    if (inside.x != end.x || inside.y != end.y) {
+    if (outside(end, inside)) {
         const Vector2 movement = inside - s.location;
         FieldFaults::Report("movement", Point(s.movement.x, s.movement.y) + " swings outside the room; " +
                                             Point(movement.x, movement.y) + " is used");

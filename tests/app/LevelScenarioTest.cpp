@@ -97,11 +97,14 @@ protected:
 
     // Plays a scenario (bounded, as every run of the program in a test); returns the event log's
     // lines, or fails the test.
-    Lines Play(const std::string& scenario) {
+    // With `content` the game plays a copy of the shipped content with that change to its levels.
+    Lines Play(const std::string& scenario, void (*content)(nlohmann::json& levels) = nullptr) {
         const std::string script = std::string(PAWZOLLA_SOURCE_DIR) + "/tests/scenarios/" + scenario;
         const fs::path log = m_Dir / "events.jsonl";
         std::string args = "--headless --data-dir " + (m_Dir / "data").string() + " --input " + script +
                            " --events " + log.string();
+        if (content)
+            args += " --content " + WriteContent(content).string();
         for (const std::string& arg : pz::ScriptedInputSource::ExtraArgs(script))
             args += " " + arg;
         pz::test::RunPawzolla(args, true);
@@ -109,7 +112,29 @@ protected:
     }
 
     fs::path m_Dir;
+
+private:
+    fs::path WriteContent(void (*change)(nlohmann::json& levels)) {
+        const fs::path dir = m_Dir / "content";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(fs::path(PAWZOLLA_SOURCE_DIR) / "content" / "JSON", dir / "JSON",
+                 fs::copy_options::recursive);
+        const fs::path levels = dir / "JSON" / "LevelSettings.json";
+        nlohmann::json root = nlohmann::json::parse(std::ifstream(levels));
+        change(root["Entries"]);
+        std::ofstream(levels, std::ios::trunc) << root.dump(2);
+        return dir;
+    }
 };
+
+// Level T03 with props that do not come again once thrown: the shipped one brings them round
+// again, so no shipped level of its size runs out of props.
+void PropsThatDoNotComeAgain(nlohmann::json& levels) {
+    for (auto& level : levels)
+        if (level["LevelID"] == "T03")
+            level["loopProps"] = false;
+}
 
 // One level played to its end by a script: how the attempt ends, the analytics it reports (in
 // this order, others between), and what the level itself adds.
@@ -121,6 +146,7 @@ struct AttemptCase {
     // Played once more from a fresh start, the script gives the same log.
     bool replayed;
     void (*check)(const Lines& lines);
+    void (*content)(nlohmann::json& levels) = nullptr; // played on the shipped content so changed
 };
 
 void PrintTo(const AttemptCase& c, std::ostream* out) {
@@ -251,7 +277,8 @@ const AttemptCase kAttempts[] = {
      false,
      {},
      false,
-     LostByProps},
+     LostByProps,
+     PropsThatDoNotComeAgain},
     {"PullingTheClothBreaksThePropsAndWinsATableClothLevel",
      "win-table-cloth.input",
      true,
@@ -265,7 +292,7 @@ class LevelAttemptTest : public LevelScenarioTest, public ::testing::WithParamIn
 
 TEST_P(LevelAttemptTest, EndsAsScripted) {
     const AttemptCase& c = GetParam();
-    const Lines lines = Play(c.script);
+    const Lines lines = Play(c.script, c.content);
     const std::vector<std::string> attempt = Attempt(lines);
     // The front end fades out once the first drag has started the attempt, then goes.
     const std::vector<std::string> expected = {
@@ -278,7 +305,8 @@ TEST_P(LevelAttemptTest, EndsAsScripted) {
     EXPECT_TRUE(InOrder(analytics, c.analytics)) << Join(analytics);
     if (c.replayed) {
         fs::remove_all(m_Dir / "data");
-        EXPECT_TRUE(Play(c.script) == lines) << "the same script from a fresh start gives the same log";
+        EXPECT_TRUE(Play(c.script, c.content) == lines)
+            << "the same script from a fresh start gives the same log";
     }
 }
 

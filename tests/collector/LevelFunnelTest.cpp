@@ -76,26 +76,33 @@ TEST(LevelFunnel, SetsThePredictionBesideAndNamesTheWidestGaps) {
     }
     LevelFunnel funnel = LevelFunnel::Compute(rows);
     const auto figures = pz::test::TempRoot() / "figures.tsv";
-    std::ofstream(figures)
-        << "level\tid\tmode\tshare\n0\tFTUE\tstars\t95.0\n1\tT02\tstars\t90.0\n2\tT03\tstars\tn/a\n";
+    // The prediction is the typical player's difficulty ("player"), not the search's share of
+    // winning tries beside it; a level not yet measured ("-") predicts nothing.
+    std::ofstream(figures) << "level\tid\tmode\tshare\tplayer\n0\tFTUE\tstars\t40.0\t95.0\n"
+                              "1\tT02\tstars\t30.0\t90.0\n2\tT03\tstars\t91.2\t-\n";
     std::string error;
     ASSERT_TRUE(funnel.AddPredictions(figures.string(), error)) << error;
     EXPECT_EQ(funnel.Levels()[1].Name, "T02");
     EXPECT_NEAR(*funnel.Levels()[1].Gap(), 0.3 - 0.9, 1e-9);
-    EXPECT_FALSE(funnel.Levels()[2].PredictedPass) << "a share that is no number predicts nothing";
+    EXPECT_FALSE(funnel.Levels()[2].PredictedPass) << "a difficulty that is no number predicts nothing";
     const auto worst = funnel.Disagreements(3, 5);
     ASSERT_EQ(worst.size(), 2u);
     EXPECT_EQ(worst[0]->Number, 1);
     EXPECT_EQ(worst[1]->Number, 0);
     EXPECT_NE(FunnelWriter::DisagreementLines(funnel).find(
-                  "level 1 (T02): 30.0 % pass at the first try, the solver "
-                  "wins 90.0 % of its tries: harder"),
+                  "level 1 (T02): 30.0 % pass at the first try, a typical player "
+                  "wins 90.0 % of attempts: harder"),
               std::string::npos)
         << FunnelWriter::DisagreementLines(funnel);
     const std::string svg = FunnelWriter::Svg(funnel);
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_FALSE(funnel.AddPredictions((pz::test::TempRoot() / "missing.tsv").string(), error));
+    // Figures from before the difficulty was measured name no player column: refused, not read as 0.
+    const auto older = pz::test::TempRoot() / "figures-older.tsv";
+    std::ofstream(older) << "level\tid\tmode\tshare\n0\tFTUE\tstars\t95.0\n";
+    EXPECT_FALSE(funnel.AddPredictions(older.string(), error));
+    EXPECT_NE(error.find("no level, id and player columns"), std::string::npos) << error;
 }
 
 } // namespace

@@ -978,6 +978,45 @@ TEST(ContentCheckerOwnerWalk, APickupOnTheOwnersWalkIsNamedWithItsLevelAndPlace)
     fs::remove_all(dir);
 }
 
+// A swing written to end on the room's edge stays as written, however its sum rounds in floats;
+// one that ends past the edge is still named and cut back to it.
+TEST(ContentCheckerPlacements, ASwingEndingOnTheRoomsEdgeIsInside) {
+    struct Case {
+        double x, y, moveX, moveY;
+        const char* fault; // the line's end, or nullptr for none
+    };
+    const Case cases[] = {
+        {0.0, 0.3, 0.0, -1.2, nullptr}, // 0.3f - 1.2f is a hair below -0.9f
+        {0.7, 0.3, 3.3, 0.0, nullptr},  // to the right wall
+        {0.0, -0.9, 0.0, 0.5, nullptr}, // from the floor's edge
+        {0.0, 0.3, 0.0, -1.25, "stars[1].movement: (0, -1.25) swings outside the room; (0, -1.2) is used"},
+    };
+    const fs::path dir = TempRoot() / "pz-check-room-edge";
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "JSON");
+        for (const char* name : kFiles)
+            fs::copy_file(Shipped / "JSON" / (std::string(name) + ".json"),
+                          dir / "JSON" / (std::string(name) + ".json"));
+        json root = json::parse(std::ifstream(dir / "JSON" / "LevelSettings.json"));
+        Level(root["Entries"], "K01")["stars"][1] = {{"location", {{"x", c.x}, {"y", c.y}}},
+                                                     {"movement", {{"x", c.moveX}, {"y", c.moveY}}},
+                                                     {"cycleDuration", 3.0}};
+        std::ofstream(dir / "JSON" / "LevelSettings.json", std::ios::trunc) << root.dump(2);
+        std::ostringstream out;
+        const int code = RunContentCheck(dir.string(), out);
+        if (c.fault) {
+            EXPECT_EQ(code, 1) << out.str();
+            EXPECT_NE(out.str().find(std::string("level \"K01\": ") + c.fault), std::string::npos)
+                << out.str();
+        } else {
+            EXPECT_EQ(code, 0) << c.x << ", " << c.y << " + " << c.moveX << ", " << c.moveY << ":\n"
+                               << out.str();
+        }
+    }
+    fs::remove_all(dir);
+}
+
 // A level that plays like another is named with both, on the check alone (the game plays it).
 TEST(ContentCheckerNearCopies, ALevelThatPlaysLikeAnotherIsNamedWithTheOne) {
     const fs::path dir = TempRoot() / "pz-check-near-copies";
