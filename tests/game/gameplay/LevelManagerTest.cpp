@@ -58,7 +58,6 @@ protected:
         m_Engine->AddSystem(m_World.get());
         GameInstance::ResetForTests();
         Gameflow::ResetForTests();
-        PickupStar::ResetStatics();
         LevelManager::Stars.clear();
         m_Settings = std::make_unique<GameSettings>();
         m_Settings->Init();
@@ -99,7 +98,6 @@ protected:
         m_Settings.reset();
         GameInstance::ResetForTests();
         Gameflow::ResetForTests();
-        PickupStar::ResetStatics();
         LevelManager::Stars.clear();
     }
 
@@ -110,12 +108,13 @@ protected:
     }
 
     // Front end opened, then the first drag: reset, start and activation as the flow runs them.
-    // The flow is not running here: it is made fresh, so the new attempt's outcome is open.
+    // The flow is not running here: it is made fresh, and the attempt is opened on the session
+    // as the flow's start does, so the new attempt's outcome is open.
     void ResetAndActivate() {
         Gameflow::ResetForTests();
         Gameflow::OnActionPhaseReset.Raise();
         Step();
-        PlaySession::Current().Active = true;
+        PlaySession::Current().BeginAttempt();
         Gameflow::OnActionPhaseStart.Raise();
         LevelManager::ActivateGame();
         Step();
@@ -322,7 +321,7 @@ TEST_F(LevelManagerTest, TheEndOfAnAttemptMovesTheObjectives) {
         wins.Values = {4.0f};
         beat.Values = {0.0f};
         wins.ActiveSlot = c.slot;
-        PlaySession::Current().Attempts = 2;
+        PlaySession::Current().Attempts = 1; // the attempt opened below is the second
         ResetAndActivate();
         (std::string(c.end) == "Failure" ? Gameflow::OnActionPhaseFailure : Gameflow::OnActionPhaseSuccess)
             .Raise();
