@@ -23,6 +23,12 @@ void PlaySession::SetLevel(int rawLevel) {
     m_Record = resolved.record;
 }
 
+void PlaySession::ChooseLevel(int rawLevel) {
+    SetLevel(rawLevel);
+    Attempts = 0;
+    CollectedKey = false;
+}
+
 void PlaySession::BeginAttempt() {
     Active = true;
     m_Ending = Ending::Open;

@@ -44,6 +44,9 @@ public:
     void SetLevel(int rawLevel);
     // Plays record as the current level without resolving it (tools and tests).
     void SetRecord(const LevelSettings* record) { m_Record = record; }
+    // The player chose this raw level (the level selector, a reset save, a development jump):
+    // it is played from its first attempt, with no key collected.
+    void ChooseLevel(int rawLevel);
 
     // The attempt, opened by Gameflow::StartActionPhase.
     bool Active = false;       // an action phase is running

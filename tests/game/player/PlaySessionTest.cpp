@@ -164,3 +164,24 @@ TEST(PlaySessionTest, OnlyTheFirstSignalDecidesAnAttempt) {
     }
     session.Reset();
 }
+
+// Choosing a level (the level selector, a reset save, a development jump) plays it from its
+// first attempt with no key collected; winning a level keeps its key for the result screen.
+TEST(PlaySessionTest, ChoosingALevelStartsItsAttemptsAndKeyAfresh) {
+    PlaySession& session = PlaySession::Current();
+    session.Reset();
+    session.SetLevel(4);
+    session.BeginAttempt();
+    session.BeginAttempt();
+    session.CollectedKey = true;
+
+    session.ChooseLevel(7);
+    EXPECT_EQ(session.Level(), 7);
+    EXPECT_EQ(session.Attempts, 0);
+    EXPECT_FALSE(session.CollectedKey);
+
+    session.CollectedKey = true;
+    session.ResetAttempts(); // the level was won
+    EXPECT_TRUE(session.CollectedKey);
+    session.Reset();
+}
