@@ -125,8 +125,7 @@ bool Start(const AppOptions& o, bool& refused) {
     if (o.level && PlayerData::Instance()) {
         // Like the level selector: play from this level without touching the save.
         PlayerData::Instance()->Level = *o.level;
-        GameInstance::SetLevel(*o.level);
-        PlaySession::Current().Attempts = 0;
+        PlaySession::Current().ChooseLevel(*o.level);
         // A development jump lands on the level: the daily-reward menu does not open by itself
         // over it (its button and badge still show), so scripted level runs play as recorded.
         DailyRewardAlert::s_AutoDisplay = false;

@@ -79,8 +79,7 @@ bool Cheats::JumpToLevel(int level) {
         return false;
     Record("JumpToLevel", {{"level", level}});
     PlayerData::Instance()->Level = level;
-    GameInstance::SetLevel(level);
-    PlaySession::Current().Attempts = 0;
+    PlaySession::Current().ChooseLevel(level);
     ShowFrontEnd();
     return true;
 }
@@ -96,8 +95,7 @@ bool Cheats::ResetSave() {
     }
     Record("ResetSave");
     SaveSystem::Load(); // no file: a new player's record, saved at once, as on a first run
-    GameInstance::SetLevel(PlayerData::Instance() ? PlayerData::Instance()->Level : 0);
-    PlaySession::Current().Attempts = 0;
+    PlaySession::Current().ChooseLevel(PlayerData::Instance() ? PlayerData::Instance()->Level : 0);
     ShowFrontEnd();
     return true;
 }

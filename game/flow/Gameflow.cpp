@@ -31,7 +31,6 @@ namespace pz {
 
 Gameflow* Gameflow::s_Instance = nullptr;
 bool Gameflow::s_LoadingDone = false;
-Gameflow::Ending Gameflow::s_Ending = Gameflow::Ending::Open;
 
 Event<> Gameflow::OnActionPhaseStart;
 Event<> Gameflow::OnActionPhaseReset;
@@ -74,7 +73,6 @@ Gameflow::~Gameflow() {
 void Gameflow::ResetForTests() {
     s_Instance = nullptr;
     s_LoadingDone = false;
-    s_Ending = Ending::Open;
 }
 
 void Gameflow::Init() {
@@ -322,7 +320,6 @@ void Gameflow::StartActionPhase(int level) {
         PlayerData::Instance()->RequestStoreReview();
     session.SetLevel(level);
     session.BeginAttempt();
-    s_Ending = Ending::Open;
     PopAllScreens();
     EventLog::Write("flow",
                     {{"event", "OnActionPhaseStart"}, {"level", level}, {"attempt", session.Attempts}});
@@ -337,14 +334,12 @@ void Gameflow::ShowLevelIntro() {
 }
 
 bool Gameflow::AcceptEnding(bool success, bool handleFlow) {
-    const bool accepted =
-        s_Ending == Ending::Open || (s_Ending == Ending::PhaseEnded && success && !handleFlow);
-    if (accepted) {
-        s_Ending = Ending::Signalled;
+    PlaySession& session = PlaySession::Current();
+    const PlaySession::Ending before = session.EndingReached();
+    if (session.DecideOutcome(success, handleFlow))
         return true;
-    }
     Log::Info(std::string("Gameflow: the attempt has already ") +
-              (s_Ending == Ending::Signalled ? "been decided" : "ended") + "; a later " +
+              (before == PlaySession::Ending::Signalled ? "been decided" : "ended") + "; a later " +
               (success ? "success" : "failure") + " is ignored.");
     return false;
 }
@@ -386,8 +381,7 @@ Routine Gameflow::TriggerEndOfActionPhase(Ref<Gameflow> self, float delay, bool 
 }
 
 void Gameflow::EndActionPhase(bool levelSuccess, bool showResults) {
-    PlaySession::Current().Active = false;
-    s_Ending = Ending::PhaseEnded;
+    PlaySession::Current().EndPhase();
     EventLog::Write("flow", {{"event", "OnActionPhaseEnd"}, {"levelSuccess", levelSuccess}});
     OnActionPhaseEnd.Raise(levelSuccess);
     GameSettings* settings = GameSettings::Instance();

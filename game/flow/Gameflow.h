@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineHandle.h"
 #include "engine/core/Scene.h"
+#include "game/player/PlaySession.h"
 #include "game/runtime/Bootstrap.h"
 
 namespace pz {
@@ -92,7 +93,7 @@ public:
     // as SignalSuccess is once the outcome is decided or the phase has ended.
     static bool SignalFailure(int score, int param, float delay = -1.0f);
     // The outcome of the current attempt has been signalled, or its phase has ended.
-    static bool OutcomeDecided() { return s_Ending != Ending::Open; }
+    static bool OutcomeDecided() { return PlaySession::Current().OutcomeDecided(); }
     void EndActionPhase(bool levelSuccess, bool showResults);
     void LoadResults(bool levelSuccess, bool showResults);
     // Waits delay game seconds, then ends the action phase; ends early when self is gone.
@@ -138,19 +139,14 @@ private:
     void LaunchFade(Scene scene);
     void LoadDatabases();
 
-    // How far the current attempt's ending has got. One place for every mode's ending (stars,
-    // owner, coin rush, boss, hoops, cloth, skip, props running out): a prop that lands after
-    // the owner came home cannot turn a lost attempt into a won one, nor end it twice.
-    enum class Ending { Open, Signalled, PhaseEnded };
-    // Whether a signal may decide the outcome now; logs the one refused.
+    // Whether a signal may decide the attempt's outcome now (the session's ending, which only
+    // the flow moves: StartActionPhase, AcceptEnding, EndActionPhase); logs the one refused.
     static bool AcceptEnding(bool success, bool handleFlow);
 
     // Owned by the flow: the boot systems' Gameflow sets s_Instance in Init and clears it when
-    // destroyed; the loading screen sets s_LoadingDone (OnLoadingDone) once "Game" has loaded;
-    // s_Ending moves only through StartActionPhase, AcceptEnding and EndActionPhase.
+    // destroyed; the loading screen sets s_LoadingDone (OnLoadingDone) once "Game" has loaded.
     static Gameflow* s_Instance;
     static bool s_LoadingDone;
-    static Ending s_Ending;
 
     RoutineHandle m_CurrentRoutine;
     std::map<int, int> m_ExpectedFades; // scene handle -> fade-outs still running

@@ -10,11 +10,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/Gameflow.h"
-#include "game/gameplay/PickupKey.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/gameplay/PropLayers.h"
 #include "game/gameplay/PropRespawner.h"
 #include "game/gameplay/StatsAccumulator.h"
+#include "game/player/PlaySession.h"
 #include "game/player/PlayerData.h"
 
 namespace pz {
@@ -156,8 +156,8 @@ void Fracture::OnLastStarPickedUp() {
     if (m_Fractured)
         return;
     // The key's own burst comes first; the props follow once it is on its way.
-    if (PickupKey::Active)
-        StartRoutine(BreakAfter(this, PickupKey::WinDelay));
+    if (PlaySession::Current().KeyWaiting)
+        StartRoutine(BreakAfter(this, PlaySession::Current().KeyWinDelay));
     else
         FractureProp();
 }

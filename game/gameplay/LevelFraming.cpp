@@ -211,7 +211,7 @@ void LevelFraming::Gather() {
         if (const GameObject* boss = spawner->Boss(); boss && !boss->IsDestroying())
             m_Boss = Floating(*boss);
     }
-    for (const Ref<PickupStar>& star : LevelManager::Stars)
+    for (const Ref<PickupStar>& star : LevelManager::Stars())
         if (const PickupStar* s = star.Get())
             m_Pickups.push_back(Star(*s, level));
     if (manager)

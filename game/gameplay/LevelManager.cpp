@@ -62,6 +62,11 @@ void LevelManager::OnFirstStart() {
     m_Subscriptions += PickupStar::OnLastStarPickedUp.Subscribe([this] { OnLastStarPickup(); });
 }
 
+const std::vector<Ref<PickupStar>>& LevelManager::Stars() {
+    static const std::vector<Ref<PickupStar>> none;
+    return s_Instance ? s_Instance->m_Stars : none;
+}
+
 void LevelManager::OnDestroy() {
     m_Subscriptions.Clear();
     for (RoutineHandle h : m_SpawnStarRoutines)
@@ -124,7 +129,7 @@ int LevelManager::TableVoices() const {
     // Every pickup sounds once as it is taken, and one throw can take a whole row of them inside
     // one clip; every prop on the table can break (or be hit) at the same moment, as a pulled
     // cloth shows; each hoop sounds on a net; the paw sounds on each prop it meets.
-    int voices = static_cast<int>(Stars.size()) + 1; // the stars and the key
+    int voices = static_cast<int>(m_Stars.size()) + 1; // the stars and the key
     if (const PropRespawner* spawner = m_PropSpawner.Get())
         voices += static_cast<int>(spawner->SpawnedCoins().size());
     voices += static_cast<int>(level->casketballHoops.size());
@@ -309,7 +314,7 @@ void LevelManager::OnLastStarPickup() {
 }
 
 Routine LevelManager::WaitSpawnStar(Ref<LevelManager> self) {
-    if (!self || self->m_ActivatedStars >= static_cast<int>(Stars.size()))
+    if (!self || self->m_ActivatedStars >= static_cast<int>(self->m_Stars.size()))
         co_return;
     const LevelSettings* level = GameInstance::CurrentLevel();
     // Real time: pausing or slowing the game does not hold the next target back.
@@ -317,9 +322,9 @@ Routine LevelManager::WaitSpawnStar(Ref<LevelManager> self) {
     if (!self)
         co_return;
     const int index = self->m_ActivatedStars;
-    if (index >= static_cast<int>(Stars.size()))
+    if (index >= static_cast<int>(self->m_Stars.size()))
         co_return;
-    if (PickupStar* star = Stars[static_cast<size_t>(index)].Get()) {
+    if (PickupStar* star = self->m_Stars[static_cast<size_t>(index)].Get()) {
         star->Initialize(false);
         star->PlaySpawn();
     }
@@ -327,7 +332,7 @@ Routine LevelManager::WaitSpawnStar(Ref<LevelManager> self) {
 }
 
 void LevelManager::SpawnStarsAndKey() {
-    Stars.clear();
+    m_Stars.clear();
     const LevelSettings* level = GameInstance::CurrentLevel();
     const size_t count = level ? level->stars.size() : 0;
     for (size_t i = 0; i < count; ++i) {
@@ -341,13 +346,13 @@ void LevelManager::SpawnStarsAndKey() {
             continue;
         }
         star->Id = static_cast<int>(i);
-        Stars.emplace_back(star);
+        m_Stars.emplace_back(star);
     }
 
     if (level && level->sequentialStars) {
         m_ActivatedStars = 0;
-        for (size_t i = 0; i < Stars.size(); ++i) {
-            PickupStar* star = Stars[i].Get();
+        for (size_t i = 0; i < m_Stars.size(); ++i) {
+            PickupStar* star = m_Stars[i].Get();
             if (i == 0) {
                 star->Initialize(true);
                 m_ActivatedStars = 1;
@@ -357,7 +362,7 @@ void LevelManager::SpawnStarsAndKey() {
             }
         }
     } else {
-        for (const Ref<PickupStar>& star : Stars)
+        for (const Ref<PickupStar>& star : m_Stars)
             star->Initialize(true);
     }
 
@@ -379,14 +384,14 @@ void LevelManager::DisableStars() {
     for (RoutineHandle h : m_SpawnStarRoutines)
         RoutineStarter::Stop(h);
     m_SpawnStarRoutines.clear();
-    for (const Ref<PickupStar>& star : Stars)
+    for (const Ref<PickupStar>& star : m_Stars)
         if (star)
             pz::Destroy(&star->GetGameObject());
-    Stars.clear();
+    m_Stars.clear();
 }
 
 void LevelManager::EnableStarsAndKeyCollisions(bool enabled) {
-    for (const Ref<PickupStar>& star : Stars)
+    for (const Ref<PickupStar>& star : m_Stars)
         if (star && star->GetGameObject().ActiveInHierarchy())
             star->EnableCollision(enabled);
     if (KeysEnabled())

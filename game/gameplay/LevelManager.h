@@ -30,8 +30,9 @@ public:
     static LevelManager* Instance() { return s_Instance; }
     // Raised when the first input activates the level; listeners must not destroy the table.
     static Event<> OnActivateGame;
-    // The stars of this attempt in setup order; entries read empty once destroyed.
-    static inline std::vector<Ref<PickupStar>> Stars;
+    // The stars of this attempt in setup order, the loaded level manager's (none without one);
+    // entries read empty once destroyed.
+    static const std::vector<Ref<PickupStar>>& Stars();
 
     // Scene wiring (set by the game scene's builder).
     Ref<PropRespawner> m_PropSpawner;
@@ -116,6 +117,7 @@ private:
     Ref<OwnerAgent> m_Owner;
     Ref<CatAgent> m_Cat;
     bool m_AllStarsPickedUp = false;
+    std::vector<Ref<PickupStar>> m_Stars; // set up by SpawnStarsAndKey, gone with DisableStars
     int m_ActivatedStars = 0;
     float m_FlightWait = 0.0f; // game seconds the end has waited for props in flight
     bool m_Paused = false;

@@ -29,7 +29,7 @@ void PickupKey::OnFirstStart() {
         pz::Destroy(&GetGameObject());
         return;
     }
-    WinDelay = m_ExplosionDelay;
+    PlaySession::Current().KeyWinDelay = m_ExplosionDelay;
     ResetPulse();
     m_Collider = GetComponentInChildren<Collider>(true);
     GetGameObject().SetActive(false);
@@ -49,7 +49,7 @@ void PickupKey::Initialize() {
     } else {
         GetGameObject().SetActive(false);
     }
-    Active = Enabled();
+    PlaySession::Current().KeyWaiting = Enabled();
 }
 
 void PickupKey::EnableCollision(bool enabled) {
@@ -60,7 +60,7 @@ void PickupKey::EnableCollision(bool enabled) {
 void PickupKey::OnTriggerEnter(Collider& other) {
     // Taken once: the key stays in the scene while it flies to the panel, and another prop
     // through it must not take it again.
-    if (!Active || !CanCollect(other))
+    if (!PlaySession::Current().KeyWaiting || !CanCollect(other))
         return;
     const Rigidbody* body = other.AttachedRigidbody();
     Collect((body ? body->GetGameObject() : other.GetGameObject()).Name());
@@ -75,7 +75,7 @@ void PickupKey::Collect(const std::string& prop) {
         return;
     const PlayerData* player = PlayerData::Instance();
     const int keyIndex = player ? player->Keys : 0;
-    Active = false;
+    PlaySession::Current().KeyWaiting = false;
     EnableCollision(false);
     // Scripted runs and their tests see which flight took the key (no prop: the ad skip).
     nlohmann::ordered_json line = {{"kind", "key"}, {"key", Id}, {"level", GameInstance::Level()}};
@@ -95,7 +95,7 @@ void PickupKey::Collect(const std::string& prop) {
 // the player's too.
 void PickupKey::SubscribeAdSkip() {
     m_Subscriptions += AdSkip::OnTrigger.Subscribe([self = Ref<PickupKey>(this)] {
-        if (PickupKey* key = self.Get(); key && Active)
+        if (PickupKey* key = self.Get(); key && PlaySession::Current().KeyWaiting)
             key->Collect();
     });
 }

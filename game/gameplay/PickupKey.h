@@ -11,16 +11,12 @@ class Collider;
 
 // The chest-room key of a key level: hidden until the level manager initialises it, collected by
 // its trigger volume (or by the in-level ad skip while it waits), then flown to the key panel.
+// Whether it waits, and the win delay it sets, are the play session's (KeyWaiting, KeyWinDelay).
 // Main thread.
 class PickupKey final : public Pickup {
 public:
-    // A key is waiting to be collected in this level.
-    static inline bool Active = false;
-    // Seconds breaking props wait after the last star while a key waits; set when a key starts.
-    static inline float WinDelay = 0.0f;
-
     int Id = 0;                     // index in the level's keys list
-    float m_ExplosionDelay = 0.35f; // becomes WinDelay
+    float m_ExplosionDelay = 0.35f; // becomes the session's KeyWinDelay
 
     // Shows the key at its place of the level's keys list, or hides it when there is none.
     void Initialize();

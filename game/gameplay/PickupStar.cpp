@@ -45,11 +45,6 @@ template <typename T> T* OnPropOf(Collider& collider) {
 }
 } // namespace
 
-void PickupStar::ResetStatics() {
-    PlaySession::Current().StarsPickedUp = 0;
-    s_CollectingThrowID.fill(0);
-}
-
 void PickupStar::Initialize(bool resetCollected) {
     ResetPulse();
     m_Collider = GetComponentInChildren<Collider>(true);
@@ -75,7 +70,7 @@ void PickupStar::Initialize(bool resetCollected) {
     const LevelSettings::StarSetup& s = level->stars[static_cast<size_t>(Id)];
     SetPath(1, Vector3(s.movement.x, s.movement.y, 0.0f), s.cycleDuration);
     StartPath(Vector3(s.location.x, s.location.y, 0.0f));
-    s_CollectingThrowID[static_cast<size_t>(Id)] = 0;
+    PlaySession::Current().StarThrowIDs[static_cast<size_t>(Id)] = 0;
 }
 
 void PickupStar::PlaySpawn() {
@@ -137,12 +132,13 @@ void PickupStar::ScoreThrow(Collider& other) {
         if (stats->ThrowID() == 0)
             stats->SetThrowID(ObjectDetector::RefreshThrowID());
         const int throwId = stats->ThrowID();
+        auto& throws = PlaySession::Current().StarThrowIDs;
         if (Id >= 0 && Id < kMaxStars)
-            s_CollectingThrowID[static_cast<size_t>(Id)] = throwId;
+            throws[static_cast<size_t>(Id)] = throwId;
         bool uniqueThrow = true;
         const int count = std::min(LevelStarCount(), kMaxStars);
         for (int i = 0; i < count; ++i)
-            uniqueThrow = uniqueThrow && s_CollectingThrowID[static_cast<size_t>(i)] == throwId;
+            uniqueThrow = uniqueThrow && throws[static_cast<size_t>(i)] == throwId;
         stats->OnPickupStar(uniqueThrow);
     }
     const LevelSettings* level = GameInstance::CurrentLevel();

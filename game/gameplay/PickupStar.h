@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
-
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/gameplay/Pickup.h"
+#include "game/player/PlaySession.h"
 
 namespace pz {
 
@@ -12,17 +11,16 @@ class Collider;
 
 // A star target of the level. Something entering its trigger volume collects it: the one-shot
 // bookkeeping of the throw that hit it, the flight of the star to its slot of the star panel,
-// and the win condition through OnLastStarPickedUp. Main thread.
+// and the win condition through OnLastStarPickedUp. The count collected and the throw that took
+// each star are the play session's (StarsPickedUp, StarThrowIDs). Main thread.
 class PickupStar final : public Pickup {
 public:
-    static constexpr int kMaxStars = 10; // slots of s_CollectingThrowID
+    static constexpr int kMaxStars = PlaySession::MaxStars;
 
     // Raised first thing when any star is collected; listeners must not destroy stars.
     static Event<> OnStarPickedUp;
     // Raised when the collected count reaches the level's number of stars.
     static Event<> OnLastStarPickedUp;
-    // Per star Id, the throw number of the prop that collected it.
-    static inline std::array<int, kMaxStars> s_CollectingThrowID{};
 
     int Id = 0;                    // index in the level's stars list, set by the level manager
     float m_PitchIncrease = 0.25f; // pitch step of the sound per star collected before
@@ -37,9 +35,6 @@ public:
     void EnableCollision(bool enabled);
     // The trigger volume found at initialisation; null before.
     Collider* GetCollider() const { return m_Collider.Get(); }
-
-    // Collected count and throw slots back to zero (tests start each case fresh).
-    static void ResetStatics();
 
 protected:
     void OnTriggerEnter(Collider& other) override;

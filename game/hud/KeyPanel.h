@@ -67,6 +67,8 @@ private:
     Routine HideRoutine();
 
     static inline KeyPanel* s_Instance = nullptr;
+    // The count the result screen shows while it counts the attempt's key in (its owner:
+    // SetOverride when the screen opens, ClearOverride when it closes); -1 for none.
     static inline int m_KeyOverride = -1;
     bool m_Displaying = false;
     Ref<CanvasGroup> m_CanvasGroup;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/player/ScoreModel.h"
 
 namespace pz {
@@ -22,6 +24,14 @@ public:
     };
     using LevelResolver = ResolvedLevel (*)(int rawLevel);
 
+    // The most stars a level may have (slots of StarThrowIDs).
+    static constexpr int MaxStars = 10;
+
+    // How far the attempt's ending has got. One place for every mode's ending (stars, owner,
+    // coin rush, boss, hoops, cloth, skip, props running out): a prop that lands after the owner
+    // came home cannot turn a lost attempt into a won one, nor end it twice.
+    enum class Ending { Open, Signalled, PhaseEnded };
+
     // The session of this process.
     static PlaySession& Current();
     // Registers the level database (null: a level is its raw number, with no record).
@@ -34,6 +44,9 @@ public:
     void SetLevel(int rawLevel);
     // Plays record as the current level without resolving it (tools and tests).
     void SetRecord(const LevelSettings* record) { m_Record = record; }
+    // The player chose this raw level (the level selector, a reset save, a development jump):
+    // it is played from its first attempt, with no key collected.
+    void ChooseLevel(int rawLevel);
 
     // The attempt, opened by Gameflow::StartActionPhase.
     bool Active = false;       // an action phase is running
@@ -49,6 +62,15 @@ public:
     int Fractured = 0;      // props broken in the attempt
     int StarsPickedUp = 0;  // stars collected in the level (PickupStar)
     int Nets = 0;           // props thrown through a hoop, all hoops together (CasketballHoop)
+    // Per star Id, the throw number of the prop that collected it (PickupStar; a star's slot
+    // starts afresh when the star is set up).
+    std::array<int, MaxStars> StarThrowIDs{};
+    // A key level's key is waiting on the table to be collected (PickupKey: set when the key is
+    // set up, cleared when it is taken).
+    bool KeyWaiting = false;
+    // Seconds breaking props wait after the last star while the key waits (the key's explosion
+    // delay, set when the key starts).
+    float KeyWinDelay = 0.0f;
 
     // The tricks awarded in the attempt, and the payout of a won level.
     ScoreModel Score;
@@ -56,17 +78,30 @@ public:
     // coins collected and the tricks.
     ScoreModel::Payout Payout() const { return Score.PayoutFor(m_Record, Stars, CollectedCoins); }
 
-    // Opens an attempt at the current level: active and counted, its stars, result, key and
-    // score cleared (the table's counters are started by their writers).
+    // Opens an attempt at the current level: active and counted, its ending open, its stars,
+    // result, key and score cleared (the table's counters are started by their writers).
     void BeginAttempt();
     // The current level counts its attempts from 0 again.
     void ResetAttempts() { Attempts = 0; }
+
+    // The ending of the attempt, moved by the flow (Gameflow) only: BeginAttempt opens it, an
+    // accepted success or failure signal decides it, EndPhase closes the phase.
+    Ending EndingReached() const { return m_Ending; }
+    // The outcome of the attempt has been signalled, or its phase has ended.
+    bool OutcomeDecided() const { return m_Ending != Ending::Open; }
+    // Whether a success or failure signal may decide the outcome now: while the ending is open,
+    // or once the phase has ended a success without handleFlow (a screen's skip). An accepted
+    // signal marks the outcome decided.
+    bool DecideOutcome(bool success, bool handleFlow);
+    // The action phase is over: the attempt is no longer active.
+    void EndPhase();
     // Back to the state at start-up, the resolver kept (tests, tools).
     void Reset();
 
 private:
     int m_Level = 0;
     const LevelSettings* m_Record = nullptr;
+    Ending m_Ending = Ending::Open;
 };
 
 } // namespace pz

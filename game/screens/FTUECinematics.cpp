@@ -111,8 +111,8 @@ Routine FTUECinematics::PlayFTUECinematic(Ref<FTUECinematics> self) {
     for (int i = 0; i < kStagedStars; ++i) {
         if (!self)
             co_return;
-        if (i < static_cast<int>(LevelManager::Stars.size()))
-            if (PickupStar* star = LevelManager::Stars[static_cast<size_t>(i)].Get()) {
+        if (i < static_cast<int>(LevelManager::Stars().size()))
+            if (PickupStar* star = LevelManager::Stars()[static_cast<size_t>(i)].Get()) {
                 star->GetGameObject().SetActive(true);
                 star->PlaySpawn();
             }
@@ -158,7 +158,7 @@ void FTUECinematics::Stage() {
         spawner->DestroyProps();
         spawner->EnableRespawn(false);
     }
-    for (const Ref<PickupStar>& star : LevelManager::Stars)
+    for (const Ref<PickupStar>& star : LevelManager::Stars())
         if (PickupStar* s = star.Get())
             s->GetGameObject().SetActive(false);
     for (int i = 0; i < stars; ++i)

@@ -51,10 +51,8 @@ void LevelSelect::OnValueChanged(int index) {
         Log::Warning("LevelSelect: no player record; no level is started.");
         return;
     }
-    GameInstance::SetLevel(index);
-    PlaySession::Current().CollectedKey = false;
+    PlaySession::Current().ChooseLevel(index);
     player->Level = GameInstance::GetLevelIndex(list->Options()[static_cast<size_t>(index)].Text);
-    PlaySession::Current().Attempts = 0;
     Gameflow::Interrupt();
     // The selector sits on the pause screen: the new level starts unpaused.
     PauseScreen::Resume();

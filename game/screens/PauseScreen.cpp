@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/player/PlaySession.h"
@@ -118,8 +117,7 @@ void PauseScreen::OnResetSave() {
     PlayerData::SetInstance(PlayerData::CreateNew());
     SaveSystem::Save();
     // The new player's level and first attempt; an attempt's pending end no longer applies.
-    GameInstance::SetLevel(PlayerData::Instance()->Level);
-    PlaySession::Current().Attempts = 0;
+    PlaySession::Current().ChooseLevel(PlayerData::Instance()->Level);
     Gameflow::Interrupt();
     Resume();
     Gameflow::ResetAndInit();

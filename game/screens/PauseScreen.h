@@ -23,7 +23,7 @@ public:
 
     // Editor values.
     Ref<GameObject> m_GDPRButton;
-    Ref<Text> m_ResetSaveLabel; // the reset button's caption: it asks for the second tap
+    Ref<Text> m_ResetSaveLabel;                     // the reset button's caption: it asks for the second tap
     std::vector<Ref<GameObject>> m_DevelopmentRows; // hidden from players
 
     // Set by the debug tools while they are open: the development rows show.
@@ -63,8 +63,11 @@ protected:
 private:
     static void EndPause();
 
+    // Owned by the pause screen: set while one is open (Pause), cleared when it resumes the game
+    // (Resume, or its object destroyed without closing).
     static inline bool s_Paused = false;
     bool m_ResetSaveArmed = false;
+    // The debug tools are open (their owner: SetDevelopmentToolsOpen); the rows follow it.
     static inline bool s_DevelopmentToolsOpen = false;
     Subscription m_LeaveScene;
 };

@@ -18,9 +18,9 @@
 #include "engine/services/Haptics.h"
 #include "game/flow/Gameflow.h"
 #include "game/gameplay/Fracture.h"
-#include "game/gameplay/PickupKey.h"
 #include "game/gameplay/PickupStar.h"
 #include "game/meta/Pool.h"
+#include "game/player/PlaySession.h"
 #include "tests/game/gameplay/PropFixture.h"
 
 namespace pz::test {
@@ -51,11 +51,9 @@ protected:
             ConstructionScope scope;
             GameObject::Create("Pools")->AddComponent<Pool>()->m_Pool = {{"AudioSource", m_Source.get(), 8}};
         }
-        PickupKey::Active = false;
-        PickupKey::WinDelay = 0.35f;
+        PlaySession::Current().KeyWinDelay = 0.35f;
     }
     void TearDown() override {
-        PickupKey::Active = false;
         PropFixture::TearDown();
         PlayerData::SetInstance(nullptr);
         Haptics::ClearHistory();
@@ -209,7 +207,7 @@ TEST_F(FractureTest, TheLastStarBreaksEveryPropAtOnceOrAfterTheFlyingKeysDelay) 
         Fracture* fracture = Breakable("Prop", {keyFlying ? 2.0f : 0.0f, 0.5f, 0});
         Body(&fracture->GetGameObject()).SetKinematic(true);
         Steps(1);
-        PickupKey::Active = keyFlying;
+        PlaySession::Current().KeyWaiting = keyFlying;
         PickupStar::OnLastStarPickedUp.Raise();
         EXPECT_EQ(fracture->IsFractured(), !keyFlying);
         Steps(15); // 0.30 s

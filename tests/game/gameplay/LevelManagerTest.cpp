@@ -58,8 +58,6 @@ protected:
         m_Engine->AddSystem(m_World.get());
         GameInstance::ResetForTests();
         Gameflow::ResetForTests();
-        PickupStar::ResetStatics();
-        LevelManager::Stars.clear();
         m_Settings = std::make_unique<GameSettings>();
         m_Settings->Init();
         auto player = std::make_unique<PlayerData>();
@@ -99,8 +97,6 @@ protected:
         m_Settings.reset();
         GameInstance::ResetForTests();
         Gameflow::ResetForTests();
-        PickupStar::ResetStatics();
-        LevelManager::Stars.clear();
     }
 
     static LevelSettings::StarSetup At(float x, float y) {
@@ -110,12 +106,13 @@ protected:
     }
 
     // Front end opened, then the first drag: reset, start and activation as the flow runs them.
-    // The flow is not running here: it is made fresh, so the new attempt's outcome is open.
+    // The flow is not running here: it is made fresh, and the attempt is opened on the session
+    // as the flow's start does, so the new attempt's outcome is open.
     void ResetAndActivate() {
         Gameflow::ResetForTests();
         Gameflow::OnActionPhaseReset.Raise();
         Step();
-        PlaySession::Current().Active = true;
+        PlaySession::Current().BeginAttempt();
         Gameflow::OnActionPhaseStart.Raise();
         LevelManager::ActivateGame();
         Step();
@@ -140,7 +137,7 @@ protected:
     }
     // Drops a prop through star i.
     void HitStar(size_t i) {
-        Prop(LevelManager::Stars.at(i)->GetTransform().Position() + Vector3(0, 0.5f, 0));
+        Prop(LevelManager::Stars().at(i)->GetTransform().Position() + Vector3(0, 0.5f, 0));
         Simulate(0.5);
     }
     int Count(const std::string& text) const {
@@ -165,7 +162,7 @@ TEST_F(LevelManagerTest, OnlyTheFirstInputActivatesTheLevel) {
     ASSERT_NE(m_Manager->Owner(), nullptr);
     EXPECT_EQ(m_Manager->Owner()->RunTime(), 20.0f);
     EXPECT_TRUE(m_Zone->IsActive());
-    EXPECT_TRUE(LevelManager::Stars.at(0)->GetCollider()->Enabled());
+    EXPECT_TRUE(LevelManager::Stars().at(0)->GetCollider()->Enabled());
     Simulate(1.0);
     LevelManager::ActivateGame();
     EXPECT_EQ(Count("FirstInput:0000"), 1);
@@ -278,22 +275,22 @@ TEST_F(LevelManagerTest, SequentialStarsAppearOneByOneAfterTheRealTimeDelay) {
     ResetAndActivate();
     auto shown = [] {
         int n = 0;
-        for (const auto& star : LevelManager::Stars)
+        for (const auto& star : LevelManager::Stars())
             n += star->GetGameObject().ActiveSelf();
         return n;
     };
-    ASSERT_EQ(LevelManager::Stars.size(), 3u);
+    ASSERT_EQ(LevelManager::Stars().size(), 3u);
     EXPECT_EQ(shown(), 1);
 
     HitStar(0); // 0.5 s of the delay pass while the prop falls
     EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1);
     Time::SetTimeScale(0.0f); // the delay counts real time, not game time
     Simulate(0.9);
-    EXPECT_FALSE(LevelManager::Stars[1]->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(LevelManager::Stars()[1]->GetGameObject().ActiveSelf());
     Simulate(0.4);
-    EXPECT_TRUE(LevelManager::Stars[1]->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(LevelManager::Stars[1]->GetCollider()->Enabled());
-    EXPECT_FALSE(LevelManager::Stars[2]->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(LevelManager::Stars()[1]->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(LevelManager::Stars()[1]->GetCollider()->Enabled());
+    EXPECT_FALSE(LevelManager::Stars()[2]->GetGameObject().ActiveSelf());
     EXPECT_EQ(PlaySession::Current().StarsPickedUp, 1) << "the count is kept for the later stars";
     EXPECT_EQ(m_Manager->ActivatedStars(), 2);
     Time::SetTimeScale(1.0f);
@@ -322,7 +319,7 @@ TEST_F(LevelManagerTest, TheEndOfAnAttemptMovesTheObjectives) {
         wins.Values = {4.0f};
         beat.Values = {0.0f};
         wins.ActiveSlot = c.slot;
-        PlaySession::Current().Attempts = 2;
+        PlaySession::Current().Attempts = 1; // the attempt opened below is the second
         ResetAndActivate();
         (std::string(c.end) == "Failure" ? Gameflow::OnActionPhaseFailure : Gameflow::OnActionPhaseSuccess)
             .Raise();
@@ -330,7 +327,7 @@ TEST_F(LevelManagerTest, TheEndOfAnAttemptMovesTheObjectives) {
         EXPECT_EQ(beat.Values[0], c.beatLevels);
         EXPECT_EQ(PlaySession::Current().Attempts, std::string(c.end) == "Success" ? 0 : 2);
         EXPECT_FALSE(m_Manager->Enabled());
-        EXPECT_FALSE(LevelManager::Stars.at(0)->GetCollider()->Enabled());
+        EXPECT_FALSE(LevelManager::Stars().at(0)->GetCollider()->Enabled());
     }
 }
 

@@ -44,7 +44,6 @@ protected:
         m_Engine->AddSystem(m_World.get());
         GameInstance::ResetForTests();
         Gameflow::ResetForTests();
-        PickupStar::ResetStatics();
         m_Settings = std::make_unique<GameSettings>();
         m_Settings->Init();
         auto player = std::make_unique<PlayerData>();
@@ -70,7 +69,6 @@ protected:
         m_Settings.reset();
         GameInstance::ResetForTests();
         Gameflow::ResetForTests();
-        PickupStar::ResetStatics();
     }
 
     static LevelSettings::StarSetup At(float x, float y) {
@@ -175,7 +173,7 @@ TEST_F(PickupTest, APropWithoutAThrowGetsTheCurrentThrowNumber) {
     StatsAccumulator* prop = Drop(stars[1]->GetTransform().Position(), 0);
     Fall();
     EXPECT_EQ(prop->ThrowID(), m_Detector->ThrowID());
-    EXPECT_EQ(PickupStar::s_CollectingThrowID[1], prop->ThrowID());
+    EXPECT_EQ(PlaySession::Current().StarThrowIDs[1], prop->ThrowID());
 }
 
 TEST_F(PickupTest, CoinsCountOnceAndTheLastWinsAtOnceEvenWithPropsInFlight) {
@@ -236,7 +234,7 @@ TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
     auto* key = Resources::Instantiate("Key")->GetComponent<PickupKey>();
     Step();
     EXPECT_FALSE(key->GetGameObject().ActiveSelf()) << "hidden until a key level shows it";
-    EXPECT_FLOAT_EQ(PickupKey::WinDelay, 0.35f);
+    EXPECT_FLOAT_EQ(PlaySession::Current().KeyWinDelay, 0.35f);
 
     key->GetGameObject().SetActive(true);
     key->Initialize();
@@ -246,13 +244,13 @@ TEST_F(PickupTest, KeyShowsOnlyWithAPlacementAndIsCollectedOnce) {
     key->GetGameObject().SetActive(true);
     key->Initialize();
     ASSERT_TRUE(key->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(PickupKey::Active);
+    EXPECT_TRUE(PlaySession::Current().KeyWaiting);
     EXPECT_EQ(key->GetTransform().Position(), Vector3(3, 1, 0));
 
     Drop({3, 1, 0});
     Fall();
     EXPECT_TRUE(PlaySession::Current().CollectedKey);
-    EXPECT_FALSE(PickupKey::Active);
+    EXPECT_FALSE(PlaySession::Current().KeyWaiting);
 
     // With the HUD's key panel the key flies there and stays in the scene meanwhile; a second
     // prop through it on the way takes nothing.
@@ -280,10 +278,10 @@ TEST_F(PickupTest, TheAdSkipCollectsAWaitingKeyOnce) {
     m_Level.keys = {At(3, 1)};
     key->GetGameObject().SetActive(true);
     key->Initialize();
-    ASSERT_TRUE(PickupKey::Active);
+    ASSERT_TRUE(PlaySession::Current().KeyWaiting);
     AdSkip::OnTrigger.Raise();
     EXPECT_TRUE(PlaySession::Current().CollectedKey);
-    EXPECT_FALSE(PickupKey::Active);
+    EXPECT_FALSE(PlaySession::Current().KeyWaiting);
 
     PlaySession::Current().CollectedKey = false;
     AdSkip::OnTrigger.Raise();

@@ -121,3 +121,67 @@ TEST(PlaySessionTest, AnAttemptBeginsCountedWithNothingWonAndResetForgetsTheRun)
     EXPECT_EQ(session.CollectedCoins, 0);
     EXPECT_EQ(session.Record(), nullptr);
 }
+
+// One ending per attempt: the first signal decides, later ones are refused, and after the phase
+// has ended only a screen's win without the flow's handling (the failure screen's skip) may
+// still decide. The next attempt opens the ending again.
+TEST(PlaySessionTest, OnlyTheFirstSignalDecidesAnAttempt) {
+    struct Signal {
+        bool success;
+        bool handleFlow;
+    };
+    struct Case {
+        const char* name;
+        bool phaseEnded; // EndPhase before the second signal
+        Signal first, second;
+        bool secondAccepted;
+    };
+    const Case cases[] = {
+        {"success then failure", false, {true, true}, {false, true}, false},
+        {"failure then success", false, {false, true}, {true, true}, false},
+        {"failure then a screen's skip", false, {false, true}, {true, false}, false},
+        {"ended, then a screen's skip", true, {false, true}, {true, false}, true},
+        {"ended, then a handled success", true, {false, true}, {true, true}, false},
+        {"ended, then a failure", true, {false, true}, {false, true}, false},
+    };
+    PlaySession& session = PlaySession::Current();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.Reset();
+        session.BeginAttempt();
+        EXPECT_FALSE(session.OutcomeDecided());
+        EXPECT_TRUE(session.DecideOutcome(c.first.success, c.first.handleFlow));
+        EXPECT_TRUE(session.OutcomeDecided());
+        if (c.phaseEnded) {
+            session.EndPhase();
+            EXPECT_FALSE(session.Active);
+            EXPECT_EQ(session.EndingReached(), PlaySession::Ending::PhaseEnded);
+        }
+        EXPECT_EQ(session.DecideOutcome(c.second.success, c.second.handleFlow), c.secondAccepted);
+        session.BeginAttempt();
+        EXPECT_FALSE(session.OutcomeDecided()) << "the next attempt is open";
+        EXPECT_TRUE(session.DecideOutcome(c.second.success, c.second.handleFlow));
+    }
+    session.Reset();
+}
+
+// Choosing a level (the level selector, a reset save, a development jump) plays it from its
+// first attempt with no key collected; winning a level keeps its key for the result screen.
+TEST(PlaySessionTest, ChoosingALevelStartsItsAttemptsAndKeyAfresh) {
+    PlaySession& session = PlaySession::Current();
+    session.Reset();
+    session.SetLevel(4);
+    session.BeginAttempt();
+    session.BeginAttempt();
+    session.CollectedKey = true;
+
+    session.ChooseLevel(7);
+    EXPECT_EQ(session.Level(), 7);
+    EXPECT_EQ(session.Attempts, 0);
+    EXPECT_FALSE(session.CollectedKey);
+
+    session.CollectedKey = true;
+    session.ResetAttempts(); // the level was won
+    EXPECT_TRUE(session.CollectedKey);
+    session.Reset();
+}

@@ -97,9 +97,9 @@ TEST_F(PlayScreensTest, TheFirstTimeCinematicStagesTheTableWithTheInputOffUntilT
     for (int frame = 0; frame < 400 && inputOn < 0; ++frame) {
         Step();
         const double t = Time::GameTime() - start;
-        for (size_t i = 0; i < 3 && i < LevelManager::Stars.size(); ++i)
-            if (starShown[i] < 0 && LevelManager::Stars[i] &&
-                LevelManager::Stars[i]->GetGameObject().ActiveSelf())
+        for (size_t i = 0; i < 3 && i < LevelManager::Stars().size(); ++i)
+            if (starShown[i] < 0 && LevelManager::Stars()[i] &&
+                LevelManager::Stars()[i]->GetGameObject().ActiveSelf())
                 starShown[i] = t;
         if (const OwnerAgent* owner = LevelManager::Instance()->Owner();
             ownerShown < 0 && owner && owner->GetGameObject().ActiveSelf() && starShown[2] >= 0)
