@@ -139,4 +139,8 @@ int RenderSystem::LastDrawCalls() const {
     return m_Backend->LastDrawCalls();
 }
 
+int RenderSystem::ShadowPasses() const {
+    return m_Backend->ShadowPasses();
+}
+
 } // namespace pz
