@@ -39,6 +39,7 @@ public:
     // The GL renderer's name while a context is current, else empty.
     std::string RendererName() const;
     int LastDrawCalls() const { return m_LastDrawCalls; }
+    int ShadowPasses() const { return m_Scene.ShadowPasses(); }
 
 private:
     bool EnsureContext();

@@ -50,8 +50,24 @@ bool RenderQuality::IsSoftwareRenderer(std::string_view glRenderer) {
                        [&](std::string_view word) { return lower.find(word) != std::string::npos; });
 }
 
+bool RenderQuality::IsHiddenRenderer(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto first = lower.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return true;
+    lower = lower.substr(first, lower.find_last_not_of(" \t") - first + 1);
+    // The names browsers give in place of the device's.
+    static constexpr std::array<std::string_view, 4> kGeneric{"webkit webgl", "mozilla", "webgl",
+                                                              "generic renderer"};
+    return std::find(kGeneric.begin(), kGeneric.end(), lower) != kGeneric.end();
+}
+
 RenderQuality::Level RenderQuality::StartLevel(std::string_view glRenderer) {
-    return IsSoftwareRenderer(glRenderer) ? Level::Low : Level::High;
+    if (IsSoftwareRenderer(glRenderer))
+        return Level::Low;
+    return IsHiddenRenderer(glRenderer) ? Level::Medium : Level::High;
 }
 
 } // namespace pz

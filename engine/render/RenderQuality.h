@@ -29,9 +29,12 @@ public:
     // The level named so, or none.
     static std::optional<Level> Parse(std::string_view name);
     // Where an automatic choice starts for a GL renderer's name: software rasterisers start at
-    // Low, everything else at High.
+    // Low, a name that hides the device (a browser's, or none) at Medium, one step from either
+    // end, and a named GPU at High.
     static Level StartLevel(std::string_view glRenderer);
     static bool IsSoftwareRenderer(std::string_view glRenderer);
+    // Whether the name says nothing of the device: empty, or a browser's generic WebGL name.
+    static bool IsHiddenRenderer(std::string_view glRenderer);
 };
 
 } // namespace pz

@@ -32,7 +32,9 @@ void RenderSystem::EndFrame() {
         m_Governor.emplace(RenderQuality::StartLevel(renderer));
         ApplyQuality(m_Governor->Current());
         Log::Info(std::string("Render: quality ") + RenderQuality::Name(m_Level) + " (auto, starting from " +
-                  (RenderQuality::IsSoftwareRenderer(renderer) ? "a software renderer" : "the GL renderer") +
+                  (RenderQuality::IsSoftwareRenderer(renderer) ? "a software renderer"
+                   : RenderQuality::IsHiddenRenderer(renderer) ? "a renderer that hides its name"
+                                                               : "the GL renderer") +
                   ")");
     }
     Render();
@@ -137,6 +139,10 @@ Vector2 RenderSystem::MeasureText(std::string_view text, float fontSize) {
 
 int RenderSystem::LastDrawCalls() const {
     return m_Backend->LastDrawCalls();
+}
+
+int RenderSystem::ShadowPasses() const {
+    return m_Backend->ShadowPasses();
 }
 
 } // namespace pz

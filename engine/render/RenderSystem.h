@@ -73,6 +73,8 @@ public:
 
     // Draw calls issued by the last frame (for benchmarks and tests).
     int LastDrawCalls() const;
+    // Shadow-map passes drawn in this GL context so far: a still scene draws one and reuses it.
+    int ShadowPasses() const;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/render/Gl.h"
 #include <glm/gtc/matrix_transform.hpp>
@@ -179,6 +180,9 @@ void SceneRenderer::Release(bool contextAlive) {
     m_Meshes.clear();
     m_ShadowFbo = m_ShadowTexture = 0;
     m_ShadowSize = 0;
+    m_ShadowValid = false;
+    m_ShadowCasters.clear();
+    m_ShadowPasses = 0;
 }
 
 const SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -237,6 +241,7 @@ void SceneRenderer::PurgeDeadMeshes() {
 bool SceneRenderer::EnsureShadowMap(int size) {
     if (m_ShadowTexture && m_ShadowSize == size)
         return true;
+    m_ShadowValid = false;
     if (m_ShadowFbo)
         glDeleteFramebuffers(1, &m_ShadowFbo);
     if (m_ShadowTexture)
@@ -362,27 +367,41 @@ void SceneRenderer::Draw(FrameContext& frame, const RenderSettings& settings, un
     if (shadows) {
         lightViewProjection =
             FitLightViewProjection(frame, sun.direction, settings.shadowDistance, m_ShadowSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-        glViewport(0, 0, m_ShadowSize, m_ShadowSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        m_Shadow.Use();
-        m_Shadow.Set("u_LightViewProjection", lightViewProjection);
+        // The casters of this frame, from the draw lists already built (registered renderers only).
+        m_FrameCasters.clear();
         for (const auto* list : {&opaque, &transparent})
-            for (const DrawItem& item : *list) {
-                if (!item.renderer->CastShadows())
-                    continue;
-                const GpuMesh* gpu = Upload(item.renderer->GetMesh());
-                m_Shadow.Set("u_Model", item.model);
-                glBindVertexArray(gpu->vao);
-                glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-                ++frame.drawCalls;
-            }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
-        glViewport(0, 0, frame.width, frame.height);
+            for (const DrawItem& item : *list)
+                if (item.renderer->CastShadows())
+                    m_FrameCasters.push_back({item.renderer->GetMesh()->Id(), item.model});
+        const bool reuse =
+            m_ShadowValid && m_ShadowLightView == lightViewProjection && m_FrameCasters == m_ShadowCasters;
+        if (!reuse) {
+            glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+            glViewport(0, 0, m_ShadowSize, m_ShadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            m_Shadow.Use();
+            m_Shadow.Set("u_LightViewProjection", lightViewProjection);
+            for (const auto* list : {&opaque, &transparent})
+                for (const DrawItem& item : *list) {
+                    if (!item.renderer->CastShadows())
+                        continue;
+                    const GpuMesh* gpu = Upload(item.renderer->GetMesh());
+                    m_Shadow.Set("u_Model", item.model);
+                    glBindVertexArray(gpu->vao);
+                    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+                    ++frame.drawCalls;
+                }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+            glViewport(0, 0, frame.width, frame.height);
+            m_ShadowValid = true;
+            m_ShadowLightView = lightViewProjection;
+            std::swap(m_ShadowCasters, m_FrameCasters);
+            ++m_ShadowPasses;
+        }
     }
 
     LitPrograms& programs = Lit(settings.quality.shadowTaps, settings.quality.highlights);

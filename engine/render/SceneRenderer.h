@@ -28,6 +28,9 @@ public:
     void Release(bool contextAlive);
     // Draws into the bound framebuffer, restoring it after the shadow pass.
     void Draw(FrameContext& frame, const RenderSettings& settings, unsigned targetFramebuffer);
+    // Shadow-map passes drawn since Init: the map is redrawn only when a shadow caster, the light
+    // or the camera's fitted light view changed.
+    int ShadowPasses() const { return m_ShadowPasses; }
 
 private:
     struct GpuMesh {
@@ -64,6 +67,17 @@ private:
     unsigned m_ShadowFbo = 0;
     unsigned m_ShadowTexture = 0;
     int m_ShadowSize = 0;
+    // What the shadow map holds: the light's view and each caster's mesh and placement, in
+    // drawing order; a frame that matches all of them reuses the map.
+    struct ShadowCaster {
+        uint64_t mesh;
+        Matrix4 model;
+        bool operator==(const ShadowCaster&) const = default;
+    };
+    bool m_ShadowValid = false;
+    Matrix4 m_ShadowLightView{1};
+    std::vector<ShadowCaster> m_ShadowCasters, m_FrameCasters;
+    int m_ShadowPasses = 0;
     int m_FramesSincePurge = 0;
 };
 

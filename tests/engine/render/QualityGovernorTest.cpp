@@ -101,7 +101,13 @@ TEST(RenderQualityTest, LevelsNamesAndStartingPoints) {
         {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", Level::Low},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", Level::High},
         {"NVIDIA GeForce RTX 3060/PCIe/SSE2", Level::High},
-        {"WebKit WebGL", Level::High},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", Level::High},
+        // A browser's generic name says nothing of the device: one step from either end.
+        {"WebKit WebGL", Level::Medium},
+        {"Mozilla", Level::Medium},
+        {" WebGL ", Level::Medium},
+        {"", Level::Medium},
+        {"ANGLE (Intel, Mesa Intel(R) UHD Graphics 620 (KBL GT2), OpenGL 4.6)", Level::High},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RenderQuality::StartLevel(c.renderer), c.start) << c.renderer;

@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,79 @@ TEST_F(RenderSystemTest, OffscreenFrameShowsSceneShadowAndUI) {
                 bright += Luminance(image.At(x, y)) > 0.9f ? 1 : 0;
         EXPECT_GT(bright, 40) << "text pixels";
         EXPECT_GT(m_Render->LastDrawCalls(), 3);
+    }
+}
+
+// The shadow map is drawn once for a still scene and again only when what it shows changed: a
+// caster's placement (its own or a parent's), the set of casters, the light or the camera.
+TEST_F(RenderSystemTest, TheShadowMapIsRedrawnOnlyWhenACasterTheLightOrTheCameraMoved) {
+    std::string error;
+    if (!OpenWindow(&error))
+        GTEST_SKIP() << "No GL context can be made here: " << error;
+    AddRenderSystem();
+    BuildScene();
+    MeshRenderer* red = MeshRenderer::EnabledRenderers().back();
+    MeshRenderer* ghost = AddBox("Ghost", {0.3f, 0.3f, 0.3f}, {1.5f, 0.15f, 0}, {0, 0, 1, 1});
+    ghost->SetCastShadows(false);
+    GameObject* holder = GameObject::Create("Holder");
+    MeshRenderer* child = AddBox("Child", {0.3f, 0.3f, 0.3f}, {-1.5f, 0.15f, 0}, {0, 1, 0, 1});
+    child->GetTransform().SetParent(&holder->GetTransform());
+    m_Render->SetQuality(RenderQuality::Level::High);
+    Step(1);
+    const int first = m_Render->ShadowPasses();
+    ASSERT_GE(first, 1);
+    Step(5);
+    EXPECT_EQ(m_Render->ShadowPasses(), first) << "a still scene reuses its shadow map";
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool redraws;
+    };
+    const std::vector<Case> cases{
+        {"a caster moves",
+         [&] {
+             red->GetTransform().SetPosition({0.4f, 0.5f, 0});
+         },
+         true},
+        {"a caster turns",
+         [&] {
+             red->GetTransform().SetEulerAngles({0, 30, 0});
+         },
+         true},
+        {"a caster's parent moves",
+         [&] {
+             holder->GetTransform().SetPosition({0, 0, 0.3f});
+         },
+         true},
+        {"a caster is hidden", [&] { child->SetEnabled(false); }, true},
+        {"a renderer that casts nothing moves",
+         [&] {
+             ghost->GetTransform().SetPosition({1.5f, 0.15f, 0.5f});
+         },
+         false},
+        {"the light turns",
+         [&] {
+             m_Light->GetTransform().SetEulerAngles({55, 150, 0});
+         },
+         true},
+        {"the camera moves",
+         [&] {
+             m_Camera->GetTransform().SetPosition({0.5f, 3, -6});
+         },
+         true},
+        {"the same placement is set again",
+         [&] {
+             red->GetTransform().SetPosition({0.4f, 0.5f, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const int before = m_Render->ShadowPasses();
+        c.apply();
+        Step(3);
+        EXPECT_EQ(m_Render->ShadowPasses(), before + (c.redraws ? 1 : 0));
     }
 }
 
