@@ -63,8 +63,45 @@ fresh() {
     echo "$dir"
 }
 
+# A save made by playing: each level's recorded solution won headless in DIR, its result and any
+# rating prompt answered by name the way tests/scenarios do, so the next run starts where a player
+# who won them would. played DIR LEVEL...
+played() {
+    local dir="$1"
+    shift
+    local level solution end k t
+    for level in "$@"; do
+        solution="$(ls "$solutions"/level-"$(printf '%02d' "$level")"-*.input)"
+        end="$(awk '$1 == "end" { print $2 }' "$solution")"
+        {
+            grep -v '^#\|^end' "$solution"
+            for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
+                t="$(awk -v e="$end" -v k="$k" 'BEGIN { printf "%.2f", e + k * 0.6 }')"
+                printf 'at %s tap ReviewLater\nat %s tap NextButton\n' "$t" "$t"
+            done
+            awk -v e="$end" 'BEGIN { printf "end %.2f\n", e + 9 }'
+        } >"$work/played-$level.input"
+        local args=(--headless --level "$level" --data-dir "$dir" --input "$work/played-$level.input")
+        [[ -n "$content" ]] && args+=(--content "$content")
+        if ! "$bin" "${args[@]}" >"$work/played-$level.txt" 2>&1; then
+            echo "screenshots.sh: playing level $level for a save failed:" >&2
+            tail -5 "$work/played-$level.txt" >&2
+            return 1
+        fi
+    done
+}
+
 # The front end as it stands, with nobody tapping.
 printf 'end 30\n' >"$work/idle.input"
+# The customization menu opened from the front end, as a player does, so it shows the catalogue's
+# items with their icons (the button shows once a player can afford an item).
+printf 'at 2.0 tap CustomizeButton\nend 30\n' >"$work/customize.input"
+# The third level won after two: its result goes on to the progress gift's reveal.
+reveal_solution="$(ls "$solutions"/level-02-*.input)"
+{
+    grep -v '^#\|^end' "$reveal_solution"
+    printf 'at 7.6 tap ReviewLater\nat 7.6 tap NextButton\nat 8.2 tap NextButton\nat 8.8 tap NextButton\nend 30\n'
+} >"$work/reveal.input"
 
 for size in $sizes; do
     shot first-time "$size" 5.2 "$(fresh ft "$size")" --input "$scenarios/first-time.input"
@@ -76,5 +113,14 @@ for size in $sizes; do
     shot pause "$size" 6.3 "$(fresh pa "$size")" --level 1 --input "$scenarios/pause-options.input"
     shot front-end "$size" 2.5 "$(fresh fe "$size")" --level 3 --input "$work/idle.input"
     shot chest-room "$size" 2.5 "$(fresh ch "$size")" --scene Chests --input "$work/idle.input"
-    shot customization "$size" 2.5 "$(fresh cu "$size")" --scene Customization --input "$work/idle.input"
+    if [[ -z "$only" || "reveal" == *"$only"* ]]; then
+        data="$(fresh rv "$size")"
+        played "$data" 0 1
+        shot reveal "$size" 11.5 "$data" --level 2 --input "$work/reveal.input"
+    fi
+    if [[ -z "$only" || "customization" == *"$only"* ]]; then
+        data="$(fresh cu "$size")"
+        played "$data" 0 1 2 3 4
+        shot customization "$size" 3.6 "$data" --level 5 --input "$work/customize.input"
+    fi
 done

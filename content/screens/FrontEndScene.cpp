@@ -80,12 +80,13 @@ void BuildLevelProgression(Transform& safe) {
     const LevelPackSettings* pack = GameInstance::GetCurrentLevelPack(GameInstance::Level(), looped, index);
     const int nodes = std::clamp(pack ? static_cast<int>(pack->levels.size()) : 1, 1, kMaxNodes);
 
-    // The row sits on a glass pill of its own, so it reads over any room and over the stars.
+    // The row sits on a glass pill of its own, so it reads over any room and over the stars; the
+    // title, the level's name and the row stack tight under the top, above what hangs in the room.
     Image* backdrop = MakeImage("LevelProgressionPanel", safe,
-                                {{0.5f, kTitleHeight}, {0.0f, -300.0f}, {kRowWidth + 40.0f, 150.0f}},
+                                {{0.5f, kTitleHeight}, {0.0f, -240.0f}, {kRowWidth + 40.0f, 124.0f}},
                                 palette::CocoaGlass, "", 75.0f);
     GameObject* row = MakeElement("LevelProgression", backdrop->GetTransform(),
-                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {kRowWidth, 140.0f}});
+                                  {{0.5f, 0.5f}, {0.0f, 0.0f}, {kRowWidth, 120.0f}});
     // On the pill, so that hiding the meter hides the pill too.
     auto* meter = backdrop->GetGameObject().AddComponent<LevelProgressionMeter>();
     meter->m_LevelOffset = 1; // players count levels from 1, as the level's name does
@@ -195,17 +196,16 @@ void BuildFrontEndScene() {
     BuildDailyRewardButton(safe, canvas->GetComponent<CanvasGroup>());
     MakeCoinCounter("FrontEndCoins", safe);
 
-    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, kTitleHeight}, {0.0f, 0.0f}, {780.0f, 210.0f}},
+    Image* banner = MakeImage("TitleBanner", safe, {{0.5f, kTitleHeight}, {0.0f, 20.0f}, {780.0f, 190.0f}},
                               palette::Tangerine, "", 72.0f);
-    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 6.0f}, {740.0f, 170.0f}},
+    MakeShadowedText("Title", banner->GetTransform(), {{0.5f, 0.5f}, {0.0f, 6.0f}, {740.0f, 160.0f}},
                      "Pawzolla", 150.0f, palette::Cream);
 
     // Built each time the screen opens, so it names the level about to be played.
     const LevelSettings* level = GameInstance::CurrentLevel();
-    Image* levelPill =
-        MakeImage("LevelPanel", safe, {{0.5f, kTitleHeight}, {0.0f, -175.0f}, {420.0f, 100.0f}},
-                  palette::CocoaGlass, "", 50.0f);
-    MakeText("LevelLabel", levelPill->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 90.0f}},
+    Image* levelPill = MakeImage("LevelPanel", safe, {{0.5f, kTitleHeight}, {0.0f, -135.0f}, {420.0f, 84.0f}},
+                                 palette::CocoaGlass, "", 50.0f);
+    MakeText("LevelLabel", levelPill->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 78.0f}},
              level ? level->displayString : "", 60.0f, palette::Cream);
 
     BuildLevelProgression(safe);

@@ -138,14 +138,15 @@ void BuildCoinRushTally(Transform& bar) {
         MakeElement("CoinRushTally", bar, {{0.0f, 0.5f}, {28.0f, 0.0f}, {420.0f, 100.0f}, {0.0f, 0.5f}});
     GameObject* row =
         MakeElement("TallyLayout", holder->GetTransform(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 100.0f}});
-    MakeImage("TallyCoin", row->GetTransform(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}}, palette::Honey,
-              "coin");
+    Image* icon = MakeImage("TallyCoin", row->GetTransform(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}},
+                            palette::Honey, "coin");
     Text* count = MakeText("TallyLabel", row->GetTransform(),
                            {{0.0f, 0.5f}, {92.0f, 0.0f}, {320.0f, 80.0f}, {0.0f, 0.5f}}, "0", 60.0f,
                            palette::Cream, Text::Alignment::Left);
     auto* tally = holder->AddComponent<CoinRushTally>();
     tally->m_Layout = row;
     tally->m_CountLabel = count;
+    tally->m_Icon = &icon->GetTransform();
 }
 
 // Where the star row sits in the top bar: boss and table-cloth levels show no stars, so the

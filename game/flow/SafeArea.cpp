@@ -8,7 +8,8 @@
 namespace pz {
 
 void SafeArea::OnCreate() {
-    Panel = Ref<RectTransform>(dynamic_cast<RectTransform*>(&GetTransform()));
+    if (!Panel)
+        Panel = Ref<RectTransform>(dynamic_cast<RectTransform*>(&GetTransform()));
     if (!Panel)
         Log::Warning("SafeArea on '" + GetGameObject().Name() + "' has no rectangle transform to fit");
     Refresh();
@@ -32,6 +33,10 @@ void SafeArea::ApplySafeArea(const Rect& r) {
     m_LastWidth = Screen::Width();
     m_LastHeight = Screen::Height();
     ++m_ApplyCount;
+    // Applied by its builder on an object not yet active (before OnCreate): the fit must land on
+    // the panel now, or the unchanged area is never applied again.
+    if (!Panel)
+        Panel = Ref<RectTransform>(dynamic_cast<RectTransform*>(&GetTransform()));
     RectTransform* panel = Panel.Get();
     if (!panel)
         return;

@@ -4,11 +4,13 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/Gameflow.h"
+#include "game/hud/CoinRushTally.h"
 #include "game/meta/HapticFeedbackManager.h"
 #include "game/player/Counter.h"
 #include "game/player/PlaySession.h"
@@ -58,10 +60,18 @@ void PickupCoin::OnTriggerEnter(Collider& other) {
 }
 
 void PickupCoin::FlyToCounter() {
+    // Its amount was for picking out on the table; flying, the coin is only a coin.
+    if (Text* label = GetComponentInChildren<Text>(true))
+        label->GetGameObject().SetActive(false);
+    // To the tally that counts it; the coin counter, which moves only when the result pays,
+    // when no tally shows.
     UITranslation* flight = GetComponent<UITranslation>();
-    if (flight && !flight->Destination)
-        if (PlayerCoins* counter = PlayerCoins::Instance())
+    if (flight && !flight->Destination) {
+        if (Transform* tally = CoinRushTally::FlightTarget())
+            flight->Destination = tally;
+        else if (PlayerCoins* counter = PlayerCoins::Instance())
             flight->Destination = &counter->GetTransform();
+    }
     // Without a flight the coin just goes, so a collected coin never lingers in the air.
     if (!flight || !flight->Destination || !flight->Translate())
         GetGameObject().SetActive(false);

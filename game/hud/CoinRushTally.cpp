@@ -11,7 +11,17 @@
 
 namespace pz {
 
+namespace {
+Ref<CoinRushTally> s_Tally;
+} // namespace
+
+Transform* CoinRushTally::FlightTarget() {
+    CoinRushTally* tally = s_Tally.Get();
+    return tally && tally->Shown() ? tally->m_Icon.Get() : nullptr;
+}
+
 void CoinRushTally::OnFirstStart() {
+    s_Tally = this;
     m_Subscriptions += Gameflow::OnActionPhaseReset.Subscribe([this] {
         const LevelSettings* level = GameInstance::CurrentLevel();
         m_Frozen = false;
@@ -28,6 +38,8 @@ void CoinRushTally::OnFirstStart() {
 }
 
 void CoinRushTally::OnDestroy() {
+    if (s_Tally.Get() == this)
+        s_Tally = nullptr;
     m_Subscriptions.Clear();
 }
 

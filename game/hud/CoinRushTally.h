@@ -8,6 +8,7 @@ namespace pz {
 
 class GameObject;
 class Text;
+class Transform;
 
 // The coins picked up on a coin rush (the session's CollectedCoins), shown in the star row's place from the
 // level's set-up. Only a tally: the coins are the level's score and are paid by the result
@@ -19,8 +20,11 @@ public:
     // Editor values.
     Ref<GameObject> m_Layout;
     Ref<Text> m_CountLabel;
+    Ref<Transform> m_Icon; // where the coins picked up fly to
 
     bool Shown() const;
+    // The shown tally's icon, where a coin picked up flies; null when no tally shows.
+    static Transform* FlightTarget();
 
 protected:
     void OnFirstStart() override; // subscribes reset, success and failure, hides

@@ -263,6 +263,27 @@ TEST_F(RuntimeServicesTest, SafeAreaAppliesOnlyWhenTheAreaChanges) {
     Screen::SetSize(720, 1280);
 }
 
+// A screen's canvas is built inactive: the column fitted while building must hold once it shows.
+TEST_F(RuntimeServicesTest, ASafeAreaFittedBeforeItsObjectIsActiveKeepsThePortraitColumn) {
+    Screen::SetSize(1280, 720);
+    Screen::SetSafeArea({});
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->SetActive(false);
+    GameObject* go = GameObject::CreateWith<RectTransform>("Panel", &canvas->GetTransform());
+    auto* safe = go->AddComponent<SafeArea>();
+    safe->m_MaxAspect = 9.0f / 16.0f;
+    safe->ApplySafeArea(Screen::SafeArea());
+    canvas->SetActive(true);
+    Step();
+    auto* rect = dynamic_cast<RectTransform*>(&go->GetTransform());
+    const float column = 720.0f * 9.0f / 16.0f / 1280.0f;
+    EXPECT_NEAR(rect->AnchorMin().x, (1.0f - column) * 0.5f, 1e-5f);
+    EXPECT_NEAR(rect->AnchorMax().x, (1.0f + column) * 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(rect->AnchorMin().y, 0.0f);
+    EXPECT_FLOAT_EQ(rect->AnchorMax().y, 1.0f);
+    Screen::SetSize(720, 1280);
+}
+
 TEST_F(RuntimeServicesTest, ASecondRunnerLogsAndRemovesItself) {
     CreateRunner();
     GameObject* second = GameObject::Create("Second");

@@ -27,8 +27,11 @@
 #include "game/gameplay/ScoreFeedback.h"
 #include "game/gameplay/StatsAccumulator.h"
 #include "game/hud/AdSkip.h"
+#include "game/hud/CoinRushTally.h"
 #include "game/player/PlaySession.h"
+#include "game/player/PlayerCoins.h"
 #include "game/player/PlayerData.h"
+#include "game/widgets/UITranslation.h"
 #include "tests/support/EngineFixture.h"
 
 namespace pz {
@@ -214,6 +217,44 @@ TEST_F(PickupTest, CoinsCountOnceAndTheLastWinsAtOnceEvenWithPropsInFlight) {
     EXPECT_TRUE(inFlightAtWin);
     EXPECT_EQ(PlaySession::Current().CollectedCoins, 10);
     EXPECT_EQ(PlaySession::Current().CoinsLeft, 0);
+}
+
+// A coin picked up flies without its amount, to the tally that counts it while one shows and to
+// the coin counter otherwise.
+TEST_F(PickupTest, ACoinPickedUpFliesWithoutItsAmountToTheTallyThatCountsIt) {
+    GameObject* holder = GameObject::Create("CoinRushTally");
+    GameObject* row = GameObject::Create("TallyLayout", &holder->GetTransform());
+    GameObject* icon = GameObject::Create("TallyCoin", &row->GetTransform());
+    auto* tally = holder->AddComponent<CoinRushTally>();
+    tally->m_Layout = row;
+    tally->m_Icon = &icon->GetTransform();
+    GameObject* counter = GameObject::Create("Coins");
+    counter->AddComponent<PlayerCoins>();
+    Step();
+    ASSERT_EQ(CoinRushTally::FlightTarget(), nullptr) << "hidden until a coin rush starts";
+
+    struct Case {
+        bool tallyShown;
+        const Transform* destination;
+    };
+    const Case cases[] = {{true, &icon->GetTransform()}, {false, &counter->GetTransform()}};
+    for (const Case& c : cases) {
+        row->SetActive(c.tallyShown);
+        GameObject* coin = Resources::Instantiate("Coin");
+        coin->GetTransform().SetPosition({3, 1, 0});
+        PlaySession::Current().CoinsLeft = 2;
+        Step();
+        Text* amount = coin->GetComponentInChildren<Text>(true);
+        ASSERT_NE(amount, nullptr);
+        ASSERT_TRUE(amount->GetGameObject().ActiveInHierarchy());
+        Drop({3, 1, 0});
+        Fall();
+        EXPECT_EQ(coin->GetComponent<UITranslation>()->Destination.Get(), c.destination)
+            << "tally shown: " << c.tallyShown;
+        EXPECT_FALSE(amount->GetGameObject().ActiveSelf()) << "tally shown: " << c.tallyShown;
+        Destroy(coin);
+        Step();
+    }
 }
 
 TEST_F(PickupTest, ACoinAfterTheAttemptWasDecidedDoesNotEndItAgain) {
