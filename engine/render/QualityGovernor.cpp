@@ -34,6 +34,14 @@ void QualityGovernor::CloseWindow() {
         m_Settling = false;
         return;
     }
+    if (m_TrialWindows > 0) {
+        --m_TrialWindows;
+        if (median > m_Settings.targetSeconds * m_Settings.trialFactor) {
+            m_StepDowns[Index(m_Level)] = m_Settings.stepDownsBeforeLock;
+            ChangeTo(static_cast<RenderQuality::Level>(Index(m_Level) - 1));
+            return;
+        }
+    }
     const bool slow = median > m_Settings.targetSeconds * m_Settings.slowFactor;
     const bool fast = median < m_Settings.targetSeconds * m_Settings.fastFactor;
     m_SlowWindows = slow ? m_SlowWindows + 1 : 0;
@@ -43,8 +51,10 @@ void QualityGovernor::CloseWindow() {
         ChangeTo(static_cast<RenderQuality::Level>(Index(m_Level) - 1));
     } else if (m_FastWindows >= m_Settings.fastWindowsToStepUp && m_Level != RenderQuality::Level::High) {
         const auto up = static_cast<RenderQuality::Level>(Index(m_Level) + 1);
-        if (m_StepDowns[Index(up)] < m_Settings.stepDownsBeforeLock)
+        if (m_StepDowns[Index(up)] < m_Settings.stepDownsBeforeLock) {
             ChangeTo(up);
+            m_TrialWindows = m_Settings.trialWindows;
+        }
         m_FastWindows = 0;
     }
 }
@@ -52,6 +62,7 @@ void QualityGovernor::CloseWindow() {
 void QualityGovernor::ChangeTo(RenderQuality::Level level) {
     m_Level = level;
     m_SlowWindows = m_FastWindows = 0;
+    m_TrialWindows = 0;
     m_Settling = true;
 }
 

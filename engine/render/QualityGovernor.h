@@ -19,6 +19,12 @@ public:
         int slowWindowsToStepDown = 2;   // consecutive slow windows before a step down
         int fastWindowsToStepUp = 10;    // consecutive fast windows before a step up
         int stepDownsBeforeLock = 2;     // a level left this often for being slow is not tried again
+        // A level stepped up to is on trial for its first windows: it must hold the target itself
+        // (a median within target * trialFactor), or it is left at once and not tried again, so
+        // the governor never settles at a level that draws 50 frames a second where the one
+        // below drew 60.
+        int trialWindows = 6;
+        double trialFactor = 1.05;
         double windowSeconds = 0.5;      // a window closes once it holds this much frame time
         int windowMinFrames = 4;         // ... and at least this many frames
         double ignoreAboveSeconds = 1.0; // longer frames (a scene load, a stall) are not counted
@@ -40,6 +46,7 @@ private:
     std::vector<double> m_Window;
     double m_WindowSeconds = 0;
     bool m_Settling = false; // the first window after a change shows the change's own cost
+    int m_TrialWindows = 0;  // windows left of a stepped-up level's trial
     int m_SlowWindows = 0;
     int m_FastWindows = 0;
     std::array<int, RenderQuality::kLevelCount> m_StepDowns{}; // by level left

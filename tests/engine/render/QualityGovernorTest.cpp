@@ -73,6 +73,19 @@ TEST(QualityGovernorTest, StepsUpOnlyAfterLongFastRunsAndNeverFlaps) {
     EXPECT_EQ(downs, 2);
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(flapping.Current(), Level::Medium);
+
+    // Low very fast, Medium just short of the target (52 a second, within the slow margin): the
+    // step up is taken back at once, and Medium is not tried again.
+    QualityGovernor trial(Level::Low);
+    std::vector<Level> changes;
+    last = trial.Current();
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        const Level now = trial.AddFrame(last == Level::Low ? 1.0 / 150 : 1.0 / 52);
+        if (now != last)
+            changes.push_back(now);
+        last = now;
+    }
+    EXPECT_EQ(changes, (std::vector<Level>{Level::Medium, Level::Low}));
 }
 
 TEST(RenderQualityTest, LevelsNamesAndStartingPoints) {
