@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/meta/CatCustomization.h"
 #include "game/screens/RevealScreen.h"
 
@@ -96,6 +97,12 @@ void BuildRevealScene() {
                    "WATCH & CLAIM", 52.0f, palette::Cream, call(&RevealScreen::OnClaim));
     MakeImage("PlayIcon", claim->GetTransform(), {{0.0f, 0.5f}, {80.0f, 0.0f}, {76.0f, 76.0f}},
               palette::Cream, "play");
+    // The label keeps to the button's part right of the icon, so the two never overlap.
+    if (Transform* label = claim->GetTransform().Find("ClaimButtonLabel")) {
+        RectTransform& rect = RectOf(label->GetGameObject());
+        rect.SetAnchoredPosition({60.0f, 0.0f});
+        rect.SetSizeDelta({600.0f - 160.0f, 150.0f});
+    }
     GameObject* lose =
         MakeButton("LoseButton", r, {{0.5f, 0.0f}, {0.0f, 420.0f}, {380.0f, 100.0f}}, palette::CocoaGlass,
                    "LOSE IT", 48.0f, palette::Cream, call(&RevealScreen::OnLose));
