@@ -8,10 +8,20 @@
 #include <sstream>
 
 #include "engine/core/FileUtil.h"
+#include "game/data/LevelSimilarity.h"
 
 namespace pz::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The content as the game would load it from contentDir (its faults are the content check's).
+LevelContent ReadContent(const std::string& contentDir) {
+    std::vector<std::string> faults;
+    return LevelContent::Read(
+        [&](const std::string& file) { return FileUtil::ReadAll(FileUtil::Join(contentDir, file)); }, faults);
+}
+} // namespace
 
 std::vector<Solutions::Level> Solutions::RawLevels(const LevelContent& content) {
     std::vector<Level> out;
@@ -34,15 +44,7 @@ std::vector<Solutions::Level> Solutions::RawLevels(const LevelContent& content) 
 }
 
 std::string Solutions::Mode(const LevelSettings& level) {
-    if (!level.coinRush.empty())
-        return "coin rush";
-    if (!level.bossID.empty())
-        return "boss";
-    if (level.CatsketBallTarget > 0)
-        return "hoops";
-    if (level.TableClothTarget > 0)
-        return "table cloth";
-    return "stars";
+    return LevelSimilarity::Mode(level);
 }
 
 std::string Solutions::FileName(int number, const std::string& levelId) {
@@ -83,9 +85,7 @@ int Solutions::Check(const std::string& contentDir, std::ostream& out) {
     std::error_code ec;
     if (!fs::is_directory(solutions, ec))
         return 0;
-    std::vector<std::string> faults;
-    const LevelContent content = LevelContent::Read(
-        [&](const std::string& file) { return FileUtil::ReadAll(FileUtil::Join(contentDir, file)); }, faults);
+    const LevelContent content = ReadContent(contentDir);
     const auto unsolved = ReadUnsolved(solutions);
     int missing = 0;
     for (const Level& level : RawLevels(content)) {
@@ -143,9 +143,7 @@ int Solutions::CheckDifficulty(const std::string& contentDir, std::ostream& out)
     std::error_code ec;
     if (!fs::is_directory(solutions, ec))
         return 0;
-    std::vector<std::string> faults;
-    const LevelContent content = LevelContent::Read(
-        [&](const std::string& file) { return FileUtil::ReadAll(FileUtil::Join(contentDir, file)); }, faults);
+    const LevelContent content = ReadContent(contentDir);
     const auto unsolved = ReadUnsolved(solutions);
     const auto measured = ReadMeasured(solutions);
     int count = 0;
